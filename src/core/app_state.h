@@ -1,0 +1,127 @@
+#pragma once
+// The state of the running program, as a few explicit objects passed by
+// reference: the drawing (Document), the field-label table, the option
+// flags behind the menus' check marks, the view and edit state of the
+// drawing area, the file state, the working block of an export run and the
+// interface texts.  Nothing of this lives in globals, so every test starts
+// from a fresh AppState.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/document.h"
+#include "core/field_labels.h"
+#include "core/fixed_text.h"
+#include "core/ui_texts.h"
+
+namespace kalviro {
+
+inline constexpr std::string_view kVersionText = "V7.09";
+
+// 32-bit integers (1 on, 0 off) behind the check-mark menu items.
+struct OptionFlags {
+  std::int32_t grid = 0;                  // grid lines on the drawing area
+  std::int32_t autoNames = 0;             // automatic node and branch names
+  std::int32_t showNames = 1;             // element names shown; stored in the drawing
+  std::int32_t levelsColoured = 1;        // network levels coloured
+  std::int32_t sound = 0;
+  std::int32_t openDialogBox = 1;         // data dialog after placing an element
+  std::int32_t inputReliabilityData = 1;
+  std::int32_t fileOnly = 0;              // simulation runs write files only
+  std::int32_t plotColoursAuto = 0;
+  std::int32_t gridAuto = 0;
+  std::array<std::int32_t, 3> editMarks = {1, 0, 0};     // Modify, Copy, Delete
+  std::array<std::int32_t, 3> symbolStandard = {1, 0, 0};  // own, DIN, IEC
+  std::array<std::int32_t, 5> languageMarks = {1, 0, 0, 0, 0};
+  std::int32_t importEnabled = 1;         // File > Import item
+};
+
+// Edit modes of the drawing area.
+enum EditMode : std::int32_t {
+  EDIT_MODIFY = 2,
+  EDIT_DELETE = 3,
+  EDIT_MOVING = 4,
+  EDIT_INSERTING = 6,
+  EDIT_READING = 8,
+};
+
+struct ViewState {
+  std::int32_t gridPitch = 15;  // pixels per grid step: 15, 10 or 5
+  std::int32_t scrollX = 0;     // scroll origin in grid steps
+  std::int32_t scrollY = 0;
+  std::int32_t rangeX = 100;
+  std::int32_t rangeY = 100;
+  std::int32_t sheetSize = 90;  // grid steps: A4 90, A3 127, A2 180, A1 255, A0 360
+  std::array<std::int32_t, 5> sheetMarks = {0, 0, 0, 0, 0};  // A4..A0
+  std::array<std::int32_t, 3> zoomMarks = {1, 0, 0};         // 1:1, 1:1.5, 1:3
+  std::int32_t dotRadius = 3;
+  std::int32_t colourIndex = 1;
+};
+
+struct EditState {
+  std::int32_t editMode = EDIT_MODIFY;
+  std::int32_t dialogGuard = 0;   // 1 while the element data dialog is open
+  std::int32_t undoPending = 0;   // 1 while the last move can be undone
+  std::int32_t curType = 0;
+  Name8 searchText;               // Edit > Search keeps the last name searched
+  std::int32_t controlDialogKind = 0;  // 1 simulation, 2 load flow, 0 none
+  std::int32_t cursorSelect = 1;  // 1 arrow, 2 cross
+  std::array<std::int32_t, 15> toolbarButtons{};
+};
+
+// Date (YYYYMMDD) and time (HHMMSS) of the drawing file's last write or
+// read; a change of the drawing sets values above every real date.
+struct ResultStamp {
+  std::int32_t date = 0;
+  std::int32_t time = 0;
+
+  static constexpr std::int32_t kChangedDate = 99999999;
+  static constexpr std::int32_t kChangedTime = 999999;
+
+  // A result table is current when it is not older than the stamp.
+  bool isCurrent(std::int32_t tableDate, std::int32_t tableTime) const {
+    return tableDate > date || (tableDate == date && tableTime >= time);
+  }
+};
+
+struct FileState {
+  std::int32_t savedFlag = 1;     // 0: unsaved changes
+  std::int32_t untitledFlag = 1;  // 1: no file name of its own yet
+  ResultStamp stamp;
+  std::string drawingPath;        // native path of the current drawing
+  std::string currentFolder;      // where the file dialogs start
+};
+
+// Working variables of one export run that the core resets.
+struct ExportWorkBlock {
+  std::int32_t plotCurveCount = 0;
+};
+
+struct AppState {
+  Document doc;
+  FieldLabelTable labels;
+  OptionFlags options;
+  ViewState view;
+  EditState edit;
+  FileState file;
+  ExportWorkBlock exportWork;
+  UiTexts texts = UiTexts::english();
+  Language currentLanguage = Language::English;
+  Language nextStartLanguage = Language::English;
+};
+
+// Resets everything that belongs to one drawing (element store, registries,
+// in-use marks of the levels, names of the plot definition, control data,
+// fault lists, protection relay, export curve count, grid option).
+void CLEAR(AppState& s);
+
+// Gives a new drawing its default control data, plot definition and editing
+// state; always runs after CLEAR.
+void DEFAULTS(AppState& s);
+
+// Text of the main window caption for a drawing file name:
+// "KALVIRO V7.09   -   NAME", with "*" before the name when modified.
+std::string mainCaption(std::string_view fileName, bool modified);
+
+}  // namespace kalviro
