@@ -86,3 +86,13 @@ std::int32_t ElementTable::restoreNewestDeletion() {
 }
 
 }  // namespace kalviro
+
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+void ALLOCERR(UserInteraction& ui) {
+  ui.messageBox("KALVIRO-Error", "Failed dynamic allocation!", MessageIcon::Stop, MessageButtons::Ok);
+}
+
+}  // namespace kalviro

@@ -122,3 +122,15 @@ class ElementTable {
 };
 
 }  // namespace kalviro
+
+namespace kalviro {
+
+class UserInteraction;
+
+// Reports a failed allocation of the element store or of an import work
+// list, in English whatever the interface language.  The caller then ends
+// the program through the exit sequence, which must not write the
+// incomplete table.
+void ALLOCERR(UserInteraction& ui);
+
+}  // namespace kalviro

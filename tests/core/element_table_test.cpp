@@ -130,3 +130,22 @@ TEST(ElementTable, InitArrayEmptiesAGrownTable) {
 
 }  // namespace
 }  // namespace kalviro
+
+#include "platform/scripted_interaction.h"
+
+namespace kalviro {
+namespace {
+
+TEST(ElementTable, AllocationFailureIsReportedInEnglish) {
+  ScriptedInteraction ui;
+  ui.queueAnswer(MessageAnswer::Ok);
+  ALLOCERR(ui);
+  ASSERT_EQ(ui.records().size(), 1u);
+  EXPECT_EQ(ui.records()[0].title, "KALVIRO-Error");
+  EXPECT_EQ(ui.records()[0].text, "Failed dynamic allocation!");
+  EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+  EXPECT_EQ(ui.records()[0].buttons, MessageButtons::Ok);
+}
+
+}  // namespace
+}  // namespace kalviro

@@ -1,0 +1,50 @@
+#pragma once
+// Path texts.  On Linux "\" is an ordinary character of a file name, so a
+// path the user typed or picked in a dialog is split on "/" only, while a
+// path stored in a drawing or configuration file (written on systems with
+// "\" separators) is split on both.  Stored names may differ in letter case
+// from the files on disk; they are matched without changing their case.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalviro {
+
+enum class PathSource {
+  Native,    // typed by the user or from a file dialog: "/" separates
+  FromFile,  // read from one of our files: "/" and "\" separate
+};
+
+// 0-based index of the last separator, std::string_view::npos when none.
+std::size_t lastSeparator(std::string_view path, PathSource src);
+
+// The part after the last separator (the whole text when there is none).
+std::string_view fileName(std::string_view path, PathSource src);
+
+// The part up to and including the last separator, empty when there is none.
+std::string_view folderOf(std::string_view path, PathSource src);
+
+// A stored path with every "\" turned into "/".
+std::string toNative(std::string_view pathFromFile);
+
+// The entry of `folder` called `name` regardless of ASCII letter case.  An
+// entry with exactly that name is preferred; among several that differ only
+// in case, the byte-wise smallest name is taken so that the choice does not
+// depend on the directory order.  nullopt when there is none or the folder
+// cannot be read.
+std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& folder,
+                                                         std::string_view name);
+
+// `relative`, a stored path such as "MACRO\X.TXT", resolved below `base`
+// segment by segment with findCaseInsensitive.  Both "/" and "\" separate;
+// empty and "." segments are skipped and ".." goes to the parent folder
+// (kept as a ".." step in the result, which the file system resolves).
+// The path is always taken relative to `base`, also when it begins with a
+// separator.  nullopt when a segment does not exist.
+std::optional<std::filesystem::path> resolveCaseInsensitive(const std::filesystem::path& base,
+                                                            std::string_view relative);
+
+}  // namespace kalviro
