@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   auto state = std::make_unique<kalviro::AppState>();
   try {
     kalviro::CLEAR(*state);
-    kalviro::INITTEXT(state->labels, kalviro::LabelRoutines::pageCountsOnly(), state->currentLanguage, ui);
+    kalviro::INITTEXT(state->labels, kalviro::LabelRoutines::pageCountsOnly(), state->language(), ui);
     kalviro::DEFAULTS(*state);
   } catch (const kalviro::AllocationError&) {
     kalviro::ALLOCERR(ui);

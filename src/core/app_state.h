@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/document.h"
@@ -91,6 +92,25 @@ struct FileState {
   ResultStamp stamp;
   std::string drawingPath;        // native path of the current drawing
   std::string currentFolder;      // where the file dialogs start
+  // What the caption shows behind its separator, and whether it carries the
+  // modified mark.  The mark is separate from savedFlag: a save prompt
+  // answered No clears the flag's meaning but leaves the caption as it is.
+  std::string captionName;
+  bool captionMarked = false;
+};
+
+// What the core asks of the window without knowing it: show the caption
+// again, redraw the whole drawing area.  Unset hooks do nothing.
+struct ShellHooks {
+  std::function<void()> captionChanged;
+  std::function<void()> fullRedraw;
+
+  void notifyCaption() const {
+    if (captionChanged) captionChanged();
+  }
+  void redrawAll() const {
+    if (fullRedraw) fullRedraw();
+  }
 };
 
 // Working variables of one export run that the core resets.
@@ -107,8 +127,15 @@ struct AppState {
   FileState file;
   ExportWorkBlock exportWork;
   UiTexts texts = UiTexts::english();
-  Language currentLanguage = Language::English;
-  Language nextStartLanguage = Language::English;
+  // Language codes as stored in the configuration; any value other than 1
+  // to 4 acts as English but is kept as it is (languageFromCode).
+  std::int32_t currentLanguage = 0;
+  std::int32_t nextStartLanguage = 0;
+  // The program's own folder, with its trailing separator.
+  std::string programFolder;
+  ShellHooks hooks;
+
+  Language language() const { return languageFromCode(currentLanguage); }
 };
 
 // Resets everything that belongs to one drawing (element store, registries,

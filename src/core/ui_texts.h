@@ -1,10 +1,12 @@
 #pragma once
 // The fixed set of interface texts of one language.  Texts are Windows-1252
-// bytes; a carriage return inside a text is a line break.  Each group is an
-// array indexed from 1, in the order of the interface text list.  The full
-// five-language tables are filled by the language module; a fresh object
-// holds the English texts that the core itself shows.
+// bytes; a carriage return inside a text is a line break; a menu caption
+// that names its accelerator carries the key text after the character with
+// code 20.  Each group is an array indexed from 1, in the order of the
+// interface text list; readers use a text up to its last non-blank
+// character.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace kalviro {
 enum class Language : int { English = 0, German = 1, French = 2, Portuguese = 3, Polish = 4 };
 
 // Every stored code other than 1 to 4 acts as English.
-inline Language languageFromCode(int code) {
+inline Language languageFromCode(std::int32_t code) {
   return (code >= 1 && code <= 4) ? static_cast<Language>(code) : Language::English;
 }
 
@@ -23,17 +25,35 @@ struct UiTextGroup {
   // gives an empty text rather than undefined behaviour.
   const std::string& operator()(int i) const {
     static const std::string empty;
-    return (i >= 1 && static_cast<std::size_t>(i) <= texts.size()) ? texts[i - 1] : empty;
+    return (i >= 1 && static_cast<std::size_t>(i) <= texts.size()) ? texts[static_cast<std::size_t>(i) - 1] : empty;
   }
 };
 
 struct UiTexts {
-  UiTextGroup common;        // Cancel, Exit, NEW, error and warning titles, ...
-  UiTextGroup status;        // status-line texts
-  UiTextGroup openMessages;  // open and read messages
-  UiTextGroup saveMessages;  // save messages and the write-protection question
-  UiTextGroup exitMessages;
+  UiTextGroup common;          // 7: Cancel, Exit, NEW, error and warning titles, ...
+  UiTextGroup status;          // 23 status-line texts
+  UiTextGroup menuFile;        // 6
+  UiTextGroup menuEdit;        // 7
+  UiTextGroup menuCalculate;   // 21
+  UiTextGroup menuOutput;      // 6
+  UiTextGroup menuParameters;  // 35
+  UiTextGroup menuHelp;        // 6
+  UiTextGroup toolbarTips;     // 15, in button order
+  UiTextGroup arrowTips;       // 4 status-bar arrow tooltips
+  UiTextGroup about;           // 10
+  UiTextGroup openMessages;    // 8 open and read messages
+  UiTextGroup saveMessages;    // 7 save messages and the write-protection question
+  UiTextGroup exitMessages;    // 2
+  UiTextGroup pathnames;       // 17 pathnames dialog
+  UiTextGroup search;          // 3 search dialog
+  UiTextGroup configSave;      // 2 configuration save
+  UiTextGroup library;         // 60 element library
+  UiTextGroup statistics;      // 14
+  UiTextGroup resultDisplay;   // 9 result display dialog
+  UiTextGroup elementData;     // 20 element data dialog
 
+  // The English set of the texts the core itself shows; the language
+  // module fills the complete sets of all five languages.
   static UiTexts english();
 };
 
