@@ -133,6 +133,8 @@ struct AppState {
   std::int32_t nextStartLanguage = 0;
   // The program's own folder, with its trailing separator.
   std::string programFolder;
+  // Help file of the interface language (set with the interface texts).
+  std::string helpFile;
   ShellHooks hooks;
 
   Language language() const { return languageFromCode(currentLanguage); }
