@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/configuration.h"
 #include "core/document.h"
 #include "core/field_labels.h"
 #include "core/fixed_text.h"
@@ -36,6 +37,9 @@ struct OptionFlags {
   std::array<std::int32_t, 3> symbolStandard = {1, 0, 0};  // own, DIN, IEC
   std::array<std::int32_t, 5> languageMarks = {1, 0, 0, 0, 0};
   std::int32_t importEnabled = 1;         // File > Import item
+  std::int32_t loadLastFile = 0;          // open the most recent drawing at start
+  // Result kind the meter boxes show: load flow, IEC, ANSI short circuit.
+  std::array<std::int32_t, 3> resultKindMarks = {1, 0, 0};
 };
 
 // Edit modes of the drawing area.
@@ -65,6 +69,9 @@ struct EditState {
   std::int32_t dialogGuard = 0;   // 1 while the element data dialog is open
   std::int32_t undoPending = 0;   // 1 while the last move can be undone
   std::int32_t curType = 0;
+  // Which end of a line or two-winding transformer the mouse moves: 1 the
+  // first point, 0 the second.
+  std::int32_t twoPointEndFlag = 1;
   Name8 searchText;               // Edit > Search keeps the last name searched
   std::int32_t controlDialogKind = 0;  // 1 simulation, 2 load flow, 0 none
   std::int32_t cursorSelect = 1;  // 1 arrow, 2 cross
@@ -92,6 +99,8 @@ struct FileState {
   ResultStamp stamp;
   std::string drawingPath;        // native path of the current drawing
   std::string currentFolder;      // where the file dialogs start
+  // 1 when the import's name file lies beside the drawing (nameFileExists).
+  std::int32_t nameFilePresent = 0;
   // What the caption shows behind its separator, and whether it carries the
   // modified mark.  The mark is separate from savedFlag: a save prompt
   // answered No clears the flag's meaning but leaves the caption as it is.
@@ -99,18 +108,64 @@ struct FileState {
   bool captionMarked = false;
 };
 
+// The three text cells of the main window's status bar, blank-padded
+// Windows-1252 like every text of the model.
+struct StatusLine {
+  FixedText<28> modeText;        // the edit mode or the action under way
+  FixedText<10> cursorPosition;  // mouse position on the sheet
+  FixedText<60> arrangePrompt;   // prompt of the interactive arrangement
+};
+
 // What the core asks of the window without knowing it: show the caption
-// again, redraw the whole drawing area.  Unset hooks do nothing.
+// again, show the status line again, redraw the whole drawing area.  Unset
+// hooks do nothing.
 struct ShellHooks {
   std::function<void()> captionChanged;
   std::function<void()> fullRedraw;
+  std::function<void()> statusChanged;
+  std::function<void()> recentFilesChanged;
 
   void notifyCaption() const {
     if (captionChanged) captionChanged();
   }
+  void notifyStatus() const {
+    if (statusChanged) statusChanged();
+  }
+  void notifyRecentFiles() const {
+    if (recentFilesChanged) recentFilesChanged();
+  }
   void redrawAll() const {
     if (fullRedraw) fullRedraw();
   }
+};
+
+// How the meter boxes show results: decimal places, font size in points and
+// the border marks; the three reserved values are stored and written back
+// unchanged.  The configuration stores them.
+struct ResultDisplaySettings {
+  std::int32_t voltageDecimals = 3;
+  std::int32_t currentDecimals = 2;
+  std::int32_t angleDecimals = 1;
+  std::int32_t powerDecimals = 1;
+  std::int32_t fontSize = 8;
+  std::int32_t blackBorder = 1;
+  std::int32_t greyBorder = 0;
+  std::array<std::int32_t, 3> reserved{};
+};
+
+// Settings of the admittance-matrix tool.  The two message options are
+// stored in the configuration; every configuration read resets the rest.
+struct MatrixToolSettings {
+  std::int32_t showErrorMessages = 1;
+  std::int32_t showRelatedInformation = 1;
+  double basePower = 1000.0;  // MVA, 1 to 100000
+  std::int32_t iterations = 37;  // 10 to 99
+  double convergenceFactor = 2.5;  // 0 to 10
+  std::array<std::int32_t, 2> exportMarks = {1, 0};  // as text, as table
+  std::int32_t showPassiveSeriesImpedances = 0;
+  std::array<std::int32_t, 2> inductionMachineMarks = {1, 0};  // not considered, considered
+  // Serial impedance (rated voltages), real ratio, complex ratio.
+  std::array<std::int32_t, 3> transformerModelMarks = {1, 0, 0};
 };
 
 // Working variables of one export run that the core resets.
@@ -126,6 +181,11 @@ struct AppState {
   EditState edit;
   FileState file;
   ExportWorkBlock exportWork;
+  StatusLine status;
+  ResultDisplaySettings resultDisplay;
+  MatrixToolSettings matrixTool;
+  // Paths, level colours and recent files; see configuration.h.
+  Configuration config;
   UiTexts texts = UiTexts::english();
   // Language codes as stored in the configuration; any value other than 1
   // to 4 acts as English but is kept as it is (languageFromCode).

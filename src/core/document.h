@@ -51,6 +51,9 @@ struct Document {
   PlotDefinition plot;
   FaultScenarioLists faults;
   ProbexState probex;
+  // The value of record 13 of the drawing file (0 in files that lack it;
+  // the writer always writes 1).
+  std::int32_t record13 = 0;
 };
 
 // Node cells of an element kind as (row offset, NAME column) pairs.

@@ -32,6 +32,27 @@ void ElementTable::increaseArray() {
   capacity_ += kGrowth;
 }
 
+void ElementTable::reserveRows(std::int32_t rows) {
+  if (rows <= capacity_) return;
+  const std::int64_t steps = (std::int64_t{rows} - capacity_ + kGrowth - 1) / kGrowth;
+  const std::int64_t wanted = capacity_ + steps * kGrowth;
+  if (wanted > INT32_MAX - kScratchExtra) throw AllocationError();
+  const auto capacity = static_cast<std::int32_t>(wanted);
+  try {
+    std::vector<ElementRow> grown;
+    grown.reserve(static_cast<std::size_t>(capacity) + 1);
+    grown = rows_;
+    grown.resize(static_cast<std::size_t>(capacity) + 1);
+    std::vector<std::int32_t> scratch = scratch_;
+    scratch.resize(static_cast<std::size_t>(capacity + kScratchExtra) + 1, 0);
+    rows_.swap(grown);
+    scratch_.swap(scratch);
+  } catch (const std::bad_alloc&) {
+    throw AllocationError();
+  }
+  capacity_ = capacity;
+}
+
 void ElementTable::deleteArray() {
   rows_.clear();
   rows_.shrink_to_fit();

@@ -51,6 +51,10 @@ class ElementTable {
   void initArray();
   // INCREASE_ARRAY: 250 more rows, every entry kept.
   void increaseArray();
+  // Grows in steps of 250 rows, as increaseArray does, until at least
+  // `rows` rows exist, copying the table once: a reader that knows how many
+  // rows are coming avoids copying a large table again and again.
+  void reserveRows(std::int32_t rows);
   // DELETE_ARRAY: releases the store; capacity 0, counters untouched.
   void deleteArray();
 

@@ -1,13 +1,17 @@
 #pragma once
-// The fixed set of interface texts of one language.  Texts are Windows-1252
-// bytes; a carriage return inside a text is a line break; a menu caption
-// that names its accelerator carries the key text after the character with
-// code 20.  Each group is an array indexed from 1, in the order of the
-// interface text list; readers use a text up to its last non-blank
-// character.
+// The fixed set of 282 interface texts of one language.  Texts are
+// Windows-1252 bytes; a carriage return inside a text is a line break (two
+// leave an empty line); a menu caption that names its accelerator carries
+// the key text after the character with code 20.  Each group is an array
+// indexed from 1, in the order of the interface text list; readers use a
+// text up to its last non-blank character.  The texts are stored without
+// the blank padding of their group's width.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalviro {
@@ -52,9 +56,38 @@ struct UiTexts {
   UiTextGroup resultDisplay;   // 9 result display dialog
   UiTextGroup elementData;     // 20 element data dialog
 
-  // The English set of the texts the core itself shows; the language
-  // module fills the complete sets of all five languages.
+  // The complete set in one language; each lives in its own source file.
   static UiTexts english();
+  static UiTexts german();
+  static UiTexts french();
+  static UiTexts portuguese();
+  static UiTexts polish();
+  // The set of a stored language code; any code other than 1 to 4 gives
+  // English.
+  static UiTexts forLanguage(std::int32_t code);
 };
+
+// The groups in the order of the interface text list, for code that walks
+// every text (checks, dumps).
+inline constexpr std::array<UiTextGroup UiTexts::*, 21> kUiTextGroups = {
+    &UiTexts::common,        &UiTexts::status,      &UiTexts::menuFile,       &UiTexts::menuEdit,
+    &UiTexts::menuCalculate, &UiTexts::menuOutput,  &UiTexts::menuParameters, &UiTexts::menuHelp,
+    &UiTexts::toolbarTips,   &UiTexts::arrowTips,   &UiTexts::about,          &UiTexts::openMessages,
+    &UiTexts::saveMessages,  &UiTexts::exitMessages, &UiTexts::pathnames,     &UiTexts::search,
+    &UiTexts::configSave,    &UiTexts::library,     &UiTexts::statistics,     &UiTexts::resultDisplay,
+    &UiTexts::elementData,
+};
+
+// Separates a menu caption from the key text shown in the shortcut column.
+inline constexpr char kMenuKeySeparator = '\x14';
+
+struct MenuCaption {
+  std::string_view text;  // what the menu item shows
+  std::string_view key;   // the accelerator's name, empty when there is none
+};
+
+// Splits a caption at its first key separator; the views point into
+// `caption`.
+MenuCaption splitMenuCaption(std::string_view caption);
 
 }  // namespace kalviro

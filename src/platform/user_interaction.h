@@ -23,10 +23,13 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // One entry of a file-type list: a pattern such as "*.KVR" (several patterns
-// separated by ';') and the description shown to the user.
+// separated by ';') and the description shown to the user.  With
+// executablesOnly the entry lists only files the user may execute (programs
+// on Linux carry no extension to filter by); other entries still list all.
 struct FileFilter {
   std::string pattern;
   std::string description;
+  bool executablesOnly = false;
   friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_user_interaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -162,6 +164,20 @@ void configureFileDialog(QFileDialog& dialog, FileDialogMode mode, std::string_v
   }
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.empty()) dialog.setNameFilters(qtNameFilters(filters));
+  if (std::any_of(filters.begin(), filters.end(), [](const FileFilter& f) { return f.executablesOnly; })) {
+    // Only Qt's own dialog honours a model filter; the filter follows the
+    // entry the user picks.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const QDir::Filters all = dialog.filter();
+    const QDir::Filters executables = QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot;
+    const QStringList names = qtNameFilters(filters);
+    auto follow = [&dialog, names, all, executables, filters](const QString& selected) {
+      const qsizetype i = names.indexOf(selected);
+      dialog.setFilter(i >= 0 && filters[static_cast<std::size_t>(i)].executablesOnly ? executables : all);
+    };
+    follow(names.front());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+  }
   if (!startFolder.empty()) dialog.setDirectory(nativePath(startFolder));
   if (!startFile.empty()) dialog.selectFile(nativePath(startFile));
 }

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers for the drawing-file tests: the fixtures of tests/data/drawings
+// and short views of rows and registries for readable expectations.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/drawing_file.h"
+
+namespace kalviro::testing_support {
+
+inline std::filesystem::path drawingFixture(const std::string& name) {
+  return std::filesystem::path(KALVIRO_TEST_DATA_DIR) / "drawings" / name;
+}
+
+inline std::string readBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fixture read as if it lay at `drawingPath` (no point: no macro files).
+inline LoadResult parseFixture(const std::string& name, const LoadOptions& options = {},
+                               std::string_view drawingPath = "fixture") {
+  return parseDrawing(readBytes(drawingFixture(name)), drawingPath, options);
+}
+
+// Registry entries without their trailing blanks, in registration order.
+inline std::vector<std::string> entries(const NameList& list) {
+  std::vector<std::string> out;
+  for (std::int32_t i = 1; i <= list.count(); ++i) out.emplace_back(list.entry(i).trimmed());
+  return out;
+}
+
+// The nine parameters of a row, trimmed.
+inline std::vector<std::string> params(const ElementTable& t, std::int32_t r) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= 9; ++i) out.emplace_back(t.param(r, i).trimmed());
+  return out;
+}
+
+inline std::vector<std::string> names(const ElementTable& t, std::int32_t r) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= 3; ++i) out.emplace_back(t.name(r, i).trimmed());
+  return out;
+}
+
+// Whether a row holds nothing at all.
+inline bool isEmptyRow(const ElementTable& t, std::int32_t r) {
+  const ElementRow& row = t.row(r);
+  for (int c = 1; c <= 10; ++c)
+    if (row.attr[static_cast<std::size_t>(c)] != 0) return false;
+  for (const auto& n : row.name)
+    if (!n.isBlank()) return false;
+  for (const auto& p : row.param)
+    if (!p.isBlank()) return false;
+  return row.midcode.isBlank() && row.code.isBlank();
+}
+
+// The kinds of the live elements in row order, with their head rows.
+inline std::vector<std::pair<std::int32_t, std::int32_t>> heads(const ElementTable& t) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  t.forEachLiveElement([&](std::int32_t h) { out.emplace_back(h, t.typeOf(h)); });
+  return out;
+}
+
+}  // namespace kalviro::testing_support
