@@ -693,7 +693,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     FileState& file = state.file;
     file.drawingPath = path;
     file.currentFolder = std::string(folderOf(path, PathSource::Native));
-    file.captionName = upperAscii(fileName(path, PathSource::Native));
+    file.captionName = std::string(fileName(path, PathSource::Native));
     file.captionMarked = false;
     file.stamp = result.stamp;
     file.untitledFlag = 0;

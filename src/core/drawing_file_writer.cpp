@@ -117,6 +117,30 @@ std::optional<std::string> unstorableField(const AppState& state) {
     }
   }
 
+  // Element rows keep parameters 7 to 9 in five columns as well; a longer
+  // text is refused with the element and the field, never cut.
+  const ElementTable& rows = doc.table;
+  std::int32_t serial = 0;
+  for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
+    if (!rows.isLiveHead(h)) continue;
+    ++serial;
+    const std::int32_t type = rows.typeOf(h);
+    std::int32_t last = h;
+    while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
+    for (std::int32_t r = h; r <= last; ++r) {
+      for (int p = 7; p <= 9; ++p) {
+        const Param6& text = rows.param(r, p);
+        if (trimmedLength(text.view()) <= kShortParamWidth) continue;
+        char element[128];
+        std::snprintf(element, sizeof element, "Element %d (%.3s %.8s), page %d, parameter %d: \"",
+                      static_cast<int>(serial), elementShortName(type).data(),
+                      std::string(rows.name(h, 3).trimmed()).c_str(), static_cast<int>(r - h + 1), p);
+        return std::string(element) + std::string(text.trimmed()) +
+               "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
+      }
+    }
+  }
+
   // `name` is called only for a value that does not fit.
   std::optional<std::string> found;
   auto check = [&](std::int64_t value, int width, auto&& name) {

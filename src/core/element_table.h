@@ -85,7 +85,10 @@ class ElementTable {
   // (column 1 = 0) and deleted elements (column 1 < 0) are skipped.
   template <typename F>
   void forEachLiveElement(F&& f) const {
-    for (std::int32_t r = 1; r <= rowsInUse; ++r)
+    // Bounded by the capacity too: after the store is released at exit the
+    // counters keep their values, but nothing may be read any more.
+    const std::int32_t last = rowsInUse < capacity_ ? rowsInUse : capacity_;
+    for (std::int32_t r = 1; r <= last; ++r)
       if (rows_[static_cast<std::size_t>(r)].attr[1] > 0) f(r);
   }
 

@@ -367,7 +367,7 @@ TEST_F(DrawingLoad, ASuccessfulLoadReplacesTheDrawingAndItsView) {
   EXPECT_EQ(state_.doc.table.rowsInUse, 75);
   EXPECT_EQ(state_.file.drawingPath, good_);
   EXPECT_EQ(state_.file.currentFolder, tmp_.path().string() + "/");
-  EXPECT_EQ(state_.file.captionName, "GOOD.KVR");
+  EXPECT_EQ(state_.file.captionName, "good.kvr");
   EXPECT_EQ(state_.file.untitledFlag, 0);
   EXPECT_EQ(state_.file.nameFilePresent, 1);
   EXPECT_EQ(state_.file.stamp.date, stampOf(good_).date);

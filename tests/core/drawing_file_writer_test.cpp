@@ -130,17 +130,30 @@ TEST_F(DrawingWriter, LeavesDeletedElementsOutAndNumbersTheRest) {
   EXPECT_EQ(s.doc.table.row(3).attr[1], 5);
 }
 
-TEST_F(DrawingWriter, ElementParametersSevenToNineKeepTheirFirstFiveCharacters) {
-  AppState s = newDrawing();
-  const std::int32_t h = addElement(s, BRK, 1, "BRK1");
-  s.doc.table.param(h, 7) = Param6::truncated("123456");
-  s.doc.table.param(h, 9) = Param6::truncated("ABCDEF");
+TEST_F(DrawingWriter, AnElementParameterTooLongForItsFiveColumnsStopsTheSave) {
   const std::string file = path("P.KVR");
+  writeBytes(file, "previous content");
+  AppState s = newDrawing();
+  addElement(s, LOD, 3, "LOAD1");
+  const std::int32_t h = addElement(s, BRK, 1, "BRK1");
+  s.doc.table.name(h, 3) = Name8::truncated("Q7");
+  s.doc.table.param(h, 9) = Param6::truncated("ABCDEF");
+  const SaveResult r = SAVEDATA(s, file, ui_);
+  EXPECT_EQ(r.status, SaveStatus::FieldTooLong);
+  EXPECT_NE(r.message.find("Element 2 (BRK Q7), page 1, parameter 9: \"ABCDEF\""), std::string::npos) << r.message;
+  EXPECT_EQ(readBytes(file), "previous content");
+
+  // Five characters fit, and a deleted element is not written at all.
+  s.doc.table.param(h, 9) = Param6::truncated("ABCDE");
+  s.doc.table.param(h, 7) = Param6::truncated("12345");
   ASSERT_TRUE(SAVEDATA(s, file, ui_).saved());
-  const LoadResult r = loadDrawing(file, {});
-  ASSERT_TRUE(r.loaded());
-  EXPECT_EQ(r.doc.table.param(1, 7).str(), "12345 ");
-  EXPECT_EQ(r.doc.table.param(1, 9).str(), "ABCDE ");
+  const LoadResult back = loadDrawing(file, {});
+  ASSERT_TRUE(back.loaded());
+  EXPECT_EQ(back.doc.table.param(4, 7).str(), "12345 ");
+  EXPECT_EQ(back.doc.table.param(4, 9).str(), "ABCDE ");
+  s.doc.table.param(1, 8) = Param6::truncated("123456");
+  s.doc.table.markDeleted(1);
+  EXPECT_TRUE(SAVEDATA(s, file, ui_).saved());
 }
 
 TEST_F(DrawingWriter, AControlParameterTooLongForItsColumnsStopsTheSave) {
