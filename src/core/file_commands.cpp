@@ -136,6 +136,12 @@ void makeBackup(const std::string& drawing, const std::string& backup) {
 std::string chooseSaveName(AppState& s, FileCommandServices& sv, std::string start) {
   if (!FISELAS(s, sv.ui, start, kDrawingFilter, s.texts.saveMessages(1), kPathWidth)) return {};
   std::string path = forceDrawingExtension(start);
+  // The extension may push a name past what the recent files and the
+  // configuration keep; such a name is refused, never cut.
+  if (path.size() > kPathWidth) {
+    refuseLongPath(s, sv.ui, path, kPathWidth);
+    return {};
+  }
   if (fileExists(path) &&
       sv.ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(3), MessageIcon::Question,
                        MessageButtons::YesNo) != MessageAnswer::Yes)

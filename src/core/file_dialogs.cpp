@@ -38,31 +38,6 @@ FileFilter pair(std::string_view pattern, std::string_view description) {
 
 bool isPattern(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-void refuseLongPath(const AppState& state, UserInteraction& ui, std::string_view chosen, std::size_t width) {
-  const std::string path = utf8ToCp1252Lossy(chosen);
-  const std::string n = std::to_string(width);
-  std::string title;
-  std::string text;
-  switch (state.language()) {
-    case Language::German:
-      title = "Dateiauswahl";
-      text = "Der Pfad der gew\xE4hlten Datei ist l\xE4nger als " + n + " Zeichen:\r" + path +
-             "\rBitte eine Datei mit k\xFCrzerem Pfad w\xE4hlen.";
-      break;
-    case Language::French:
-      title = "S\xE9lection de fichier";
-      text = "Le chemin du fichier choisi d\xE9passe " + n + " caract\xE8res :\r" + path +
-             "\rVeuillez choisir un fichier dont le chemin est plus court.";
-      break;
-    default:
-      title = "File selection";
-      text = "The path of the chosen file is longer than " + n + " characters:\r" + path +
-             "\rPlease choose a file with a shorter path.";
-      break;
-  }
-  ui.messageBox(title, text, MessageIcon::Exclamation, MessageButtons::Ok);
-}
-
 enum class DialogKind { Open, Save };
 
 bool chooseFile(DialogKind kind, const AppState& state, UserInteraction& ui, std::string& path,
@@ -139,6 +114,31 @@ bool FISEL(const AppState& state, UserInteraction& ui, std::string& path, std::s
 bool FISELAS(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
              std::string_view title, std::size_t width) {
   return chooseFile(DialogKind::Save, state, ui, path, filterText, title, width);
+}
+
+void refuseLongPath(const AppState& state, UserInteraction& ui, std::string_view chosen, std::size_t width) {
+  const std::string path = utf8ToCp1252Lossy(chosen);
+  const std::string n = std::to_string(width);
+  std::string title;
+  std::string text;
+  switch (state.language()) {
+    case Language::German:
+      title = "Dateiauswahl";
+      text = "Der Pfad der gew\xE4hlten Datei ist l\xE4nger als " + n + " Zeichen:\r" + path +
+             "\rBitte eine Datei mit k\xFCrzerem Pfad w\xE4hlen.";
+      break;
+    case Language::French:
+      title = "S\xE9lection de fichier";
+      text = "Le chemin du fichier choisi d\xE9passe " + n + " caract\xE8res :\r" + path +
+             "\rVeuillez choisir un fichier dont le chemin est plus court.";
+      break;
+    default:
+      title = "File selection";
+      text = "The path of the chosen file is longer than " + n + " characters:\r" + path +
+             "\rPlease choose a file with a shorter path.";
+      break;
+  }
+  ui.messageBox(title, text, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 }  // namespace kalviro

@@ -43,6 +43,10 @@ std::string fileDialogTitle(std::string_view title);
 // On entry `path` holds the start path; on return the chosen file, or
 // nothing when the user cancelled or the chosen path is longer than `width`
 // bytes.  Returns whether a file was chosen.
+// Tells the user that a chosen path is longer than the `width` bytes its
+// caller can keep; the choice then counts as cancelled.
+void refuseLongPath(const AppState& state, UserInteraction& ui, std::string_view chosen, std::size_t width);
+
 bool FISEL(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
            std::string_view title, std::size_t width = 200);
 bool FISELAS(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,

@@ -189,6 +189,20 @@ TEST_F(FileCommands, SavingAnUntitledDrawingTakesTheTypedNameWithTheExtension) {
   EXPECT_EQ(recentShown_, 0);
 }
 
+TEST_F(FileCommands, ANameThatTheExtensionMakesTooLongIsRefusedNotCut) {
+  const std::string folder = tmp_.path().string() + "/";
+  const std::string name = folder + std::string(200 - folder.size() - 1, 'p');  // 199 bytes
+  edit("0.5");
+  ui_.queueSaveFile(name);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  save();
+  ASSERT_EQ(ui_.records().size(), 2u);
+  EXPECT_NE(ui_.records()[1].text.find("longer than 200"), std::string::npos) << ui_.records()[1].text;
+  EXPECT_EQ(s_.file.untitledFlag, 1);
+  EXPECT_EQ(s_.file.savedFlag, 0);
+  EXPECT_FALSE(fs::exists(name + ".KVR"));
+}
+
 TEST_F(FileCommands, SavingATitledDrawingTwiceKeepsOneBackupOfTheFirstSave) {
   title(at("plan.kvr"));
   edit("0.5");

@@ -4,11 +4,14 @@
 #include "core/qt/application.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "core/configuration.h"
+#include "platform/scripted_interaction.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -62,6 +65,35 @@ TEST_F(ApplicationTest, AnArgumentThatIsNoDrawingLeavesTheNewDrawing) {
   EXPECT_EQ(app.state().doc.table.rowsInUse, 0);
   EXPECT_EQ(app.state().file.untitledFlag, 1);
   EXPECT_TRUE(app.window().windowTitle().endsWith("   -   NEW.KVR"));
+}
+
+TEST_F(ApplicationTest, StartsInTheLanguageOfTheConfiguration) {
+  const struct {
+    std::int32_t code;
+    const char* fileMenu;
+    const char* untitled;
+  } cases[] = {{0, "File", "NEW.KVR"},      {1, "Datei", "NEU.KVR"}, {2, "Fichier", "NOUVEAU.KVR"},
+               {3, "Arquivo", "NOVO.KVR"}, {4, "Plik", "Nowy.KVR"}, {7, "File", "NEW.KVR"}};
+  for (const auto& c : cases) {
+    {
+      // The language of the next start is what the configuration stores.
+      AppState writer;
+      writer.programFolder = tmp_.path().string() + "/";
+      LOADCFG(writer);
+      writer.nextStartLanguage = c.code;
+      ScriptedInteraction ui;
+      SAVECFG1(writer, ui);
+    }
+    Application app(tmp_.path().string() + "/", "");
+    showAndStart(app);
+    EXPECT_EQ(app.state().currentLanguage, c.code);
+    const QList<QAction*> menus = app.window().menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus.front()->text().remove('&'), QString(c.fileMenu)) << c.code;
+    EXPECT_TRUE(app.window().windowTitle().endsWith(QString("   -   ") + c.untitled)) << c.code;
+    app.state().file.savedFlag = 1;
+    EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
+  }
 }
 
 }  // namespace
