@@ -1,5 +1,6 @@
 #include "core/qt/pathnames_dialog.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,16 @@ void PathnamesDialog::accept() {
   if (!pathnamesStorable(v)) return;
   acceptPathnames(state_, v);
   QDialog::accept();
+}
+
+void PathnamesDialog::closeEvent(QCloseEvent* event) {
+  if (!isVisible()) {
+    event->accept();
+    return;
+  }
+  accept();
+  // accept() refuses while a path cannot be stored; the window then stays.
+  if (isVisible()) event->ignore();
 }
 
 void PathnamesDialog::search(int row) {

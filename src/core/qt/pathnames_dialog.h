@@ -1,8 +1,8 @@
 #pragma once
 // Parameters > Pathnames: the seven folder and program paths of the
 // configuration, each with a Search button.  The dialog edits a copy; OK
-// hands it to acceptPathnames (configuration.h), Cancel and closing the
-// window drop it.  What Search does and what OK stores is plain C++ there;
+// and closing the window hand it to acceptPathnames (configuration.h), only
+// Cancel (or Esc) drops it.  What Search does and what OK stores is plain C++ there;
 // this is only the form around it.
 
 #include <QDialog>
@@ -30,6 +30,11 @@ class PathnamesDialog : public QDialog {
   PathnameValues values() const;
 
   void accept() override;
+
+ protected:
+  // The edits count as made the moment they are typed: closing the window
+  // keeps them like OK does, only Cancel takes them back.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void search(int row);

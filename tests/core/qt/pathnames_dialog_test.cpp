@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +84,35 @@ TEST_F(PathnamesDialogTest, CancelKeepsEveryPathAndTheCurrentFolder) {
   EXPECT_EQ(state_.config.paths, before.paths);
   EXPECT_EQ(state_.file.currentFolder, "/elsewhere/");
   EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+TEST_F(PathnamesDialogTest, ClosingTheWindowKeepsTheEditsLikeOk) {
+  PathnamesDialog dialog(state_, ui_);
+  dialog.show();
+  dialog.field(kPathRimo)->setText(QStringLiteral("/opt/rimo/new"));
+  EXPECT_TRUE(dialog.close());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(state_.config.paths.rimo, "/opt/rimo/new");
+  EXPECT_EQ(state_.file.currentFolder, state_.config.paths.drawingsFolder);
+
+  // A path the file cannot hold keeps the window open, as it keeps OK off.
+  PathnamesDialog again(state_, ui_);
+  again.show();
+  again.field(kPathRimo)->setText(QStringLiteral("/opt/a\\b"));
+  EXPECT_FALSE(again.close());
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(state_.config.paths.rimo, "/opt/rimo/new");
+  again.cancelButton()->click();
+  EXPECT_FALSE(again.isVisible());
+
+  // Esc stays Cancel.
+  PathnamesDialog escaped(state_, ui_);
+  escaped.show();
+  escaped.field(kPathRimo)->setText(QStringLiteral("/opt/rimo/other"));
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&escaped, &esc);
+  EXPECT_EQ(escaped.result(), QDialog::Rejected);
+  EXPECT_EQ(state_.config.paths.rimo, "/opt/rimo/new");
 }
 
 TEST_F(PathnamesDialogTest, OkStaysDisabledWhileAPathCannotBeStored) {
