@@ -682,9 +682,20 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
   options.levels = state.doc.levels;
   options.language = state.language();
   options.libraryFolder = libraryFolder;
-  LoadResult result = loadDrawing(path, options);
+  LoadResult result;
+  bool outOfMemory = false;
+  try {
+    result = loadDrawing(path, options);
+  } catch (const AllocationError&) {
+    // The drawing was read into a fresh store; the open drawing is whole,
+    // so it stays and the program goes on.
+    outOfMemory = true;
+    result.status = LoadStatus::ReadFailed;
+  }
 
-  if (result.loaded()) {
+  if (outOfMemory) {
+    ALLOCERR(ui);
+  } else if (result.loaded()) {
     state.doc = std::move(result.doc);
     // What CLEAR resets besides the drawing itself.
     state.options.grid = 0;
