@@ -96,17 +96,7 @@ void DEFAULTS(AppState& s) {
   setControlDefaults(d.control);
   d.control.replaceDisturbanceFiles = 1;
   d.plot.replacePlotFiles = 1;
-  for (auto& c : d.plot.curves) {
-    c.kind = 1;
-    c.perUnit = 0;
-    c.colour = 1;
-    c.grid = 0;
-    c.range = 1;
-    c.referenceValue1.clear();
-    c.referenceValue2.clear();
-    c.referenceText1.clear();
-    c.referenceText2.clear();
-  }
+  for (auto& c : d.plot.curves) c.resetOptions(1);
   d.plot.comtradeSheet.fill(1);
 }
 

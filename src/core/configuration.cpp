@@ -80,15 +80,6 @@ bool hasNonAscii(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The longest prefix of a UTF-8 text of at most `width` bytes that does not
-// end inside a character.
-std::string_view cutUtf8(std::string_view s, std::size_t width) {
-  if (s.size() <= width) return s;
-  std::size_t n = width;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
-}
-
 std::string withSlash(std::string p) {
   if (!p.empty() && p.back() != '/') p += '/';
   return p;
@@ -103,7 +94,7 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A completed path as the record can hold it: cut to the record's width.
+// A completed path as the record can hold it: empty when it does not fit.
 std::string fitToField(std::string_view path) { return pathFromField(pathFieldBytes(path)); }
 
 // --- Record reading -----------------------------------------------------------
@@ -405,14 +396,17 @@ constexpr std::string_view kVastronFolderLines =
 
 std::string pathFieldBytes(std::string_view nativePath) {
   if (nativePath.find_first_of("\r\n") != std::string_view::npos) return {};
+  std::string bytes(nativePath);
   if (isValidUtf8(nativePath)) {
     // Windows-1252 where the path has that form, unless those bytes would
     // themselves read as UTF-8 and so come back as a different path.
     const Cp1252Result cp = utf8ToCp1252(nativePath);
-    if (cp && !(hasNonAscii(*cp) && isValidUtf8(*cp))) return cp.value().substr(0, kConfigPathWidth);
-    return std::string(cutUtf8(nativePath, kConfigPathWidth));
+    if (cp && !(hasNonAscii(*cp) && isValidUtf8(*cp))) bytes = cp.value();
   }
-  return std::string(nativePath.substr(0, kConfigPathWidth));
+  // A path cut to the field would name another file: one that does not fit
+  // is left out (a recent file longer than the field is simply not kept).
+  if (bytes.size() > kConfigPathWidth) return {};
+  return bytes;
 }
 
 std::string pathFromField(std::string_view field) {

@@ -139,9 +139,9 @@ std::string formatConfiguration(const ConfigRecords& records);
 void completeConfigPaths(ConfigRecords& records, std::string_view programFolder);
 
 // A path as the 200 columns of a path record hold it: Windows-1252 when the
-// path has that form, else its UTF-8 bytes; cut to 200 bytes at a character
-// boundary.  A path with a line break has no form in a one-line record and
-// gives an empty field.
+// path has that form, else its UTF-8 bytes.  A path longer than 200 bytes
+// is never cut (the cut would name another file): like a path with a line
+// break, which has no form in a one-line record, it gives an empty field.
 std::string pathFieldBytes(std::string_view nativePath);
 // The native path a path field holds: UTF-8 taken as it is, anything else
 // read as Windows-1252; trailing blanks dropped.

@@ -55,6 +55,19 @@ struct PlotCurve {
   Name8 referenceValue2;
   FixedText<12> referenceText1;
   FixedText<12> referenceText2;
+
+  // The curve's options as a new drawing has them, with the given kind.
+  void resetOptions(std::int32_t newKind) {
+    kind = newKind;
+    perUnit = 0;
+    colour = 1;
+    grid = 0;
+    range = 1;
+    referenceValue1.clear();
+    referenceValue2.clear();
+    referenceText1.clear();
+    referenceText2.clear();
+  }
 };
 
 struct LocusAxis {

@@ -66,15 +66,7 @@ bool readCurve(RecordReader& in, PlotCurve& c, CurveLayout layout) {
   in.text(c.maximum, 6);
   in.text(c.label, 16);
 
-  c.kind = 0;
-  c.perUnit = 0;
-  c.colour = 1;
-  c.grid = 0;
-  c.range = 1;
-  c.referenceValue1.clear();
-  c.referenceValue2.clear();
-  c.referenceText1.clear();
-  c.referenceText2.clear();
+  c.resetOptions(0);
 
   int options = 0;
   switch (layout) {
@@ -239,6 +231,24 @@ void serialImpedanceHead(RowCursor& c, float v) {
   if (v < 5.2f) appendRows(c, 2);
 }
 
+namespace {
+
+// Older feeders kept their data page on the head row: parameters 1 to 7
+// move to row r2, and the head row keeps the two values of page 1 (stored
+// in parameters 8 and 9).
+void moveFeederDataPage(ElementTable& t, std::int32_t h, std::int32_t r2) {
+  for (int i = 1; i <= 7; ++i) {
+    t.param(r2, i) = t.param(h, i);
+    t.param(h, i).clear();
+  }
+  t.param(h, 1) = t.param(h, 8);
+  t.param(h, 2) = t.param(h, 9);
+  t.param(h, 8).clear();
+  t.param(h, 9).clear();
+}
+
+}  // namespace
+
 void feederHead(RowCursor& c, float v) {
   ElementTable& t = c.table;
   const std::int32_t h = c.r;
@@ -252,14 +262,7 @@ void feederHead(RowCursor& c, float v) {
     // A one-row feeder: its data page becomes row 2, the head keeps the
     // two values of page 1, and page 3 is new.
     const std::int32_t r2 = c.appendEmptyRow();
-    for (int i = 1; i <= 7; ++i) {
-      t.param(r2, i) = t.param(h, i);
-      t.param(h, i).clear();
-    }
-    t.param(h, 1) = t.param(h, 8);
-    t.param(h, 2) = t.param(h, 9);
-    t.param(h, 8).clear();
-    t.param(h, 9).clear();
+    moveFeederDataPage(t, h, r2);
     c.appendEmptyRow();
   }
 }
@@ -344,14 +347,7 @@ void feederRow2(RowCursor& c, std::int32_t h, float v) {
   for (auto& n : from.name) n.clear();
   from.midcode.clear();
   from.code.clear();
-  for (int i = 1; i <= 7; ++i) {
-    t.param(r2, i) = t.param(h, i);
-    t.param(h, i).clear();
-  }
-  t.param(h, 1) = t.param(h, 8);
-  t.param(h, 2) = t.param(h, 9);
-  t.param(h, 8).clear();
-  t.param(h, 9).clear();
+  moveFeederDataPage(t, h, r2);
 }
 
 void lineRow3(RowCursor& c, float v) {

@@ -8,27 +8,18 @@
 namespace kalviro {
 namespace {
 
-std::string_view pick(Language language, std::string_view english, std::string_view german,
-                      std::string_view french) {
-  switch (language) {
-    case Language::German: return german;
-    case Language::French: return french;
-    default: return english;
-  }
-}
-
-std::string_view helpTitle(Language language) { return pick(language, "Help", "Hilfe", "Aide"); }
+std::string_view helpTitle(Language language) { return pickText(language, "Help", "Hilfe", "Aide"); }
 
 void sayNotInstalled(const AppState& state, UserInteraction& ui) {
   const Language language = state.language();
   const std::string document = helpDocumentName(state.helpFile);
-  std::string text(pick(language, "No help file is installed.", "Es ist keine Hilfedatei installiert.",
+  std::string text(pickText(language, "No help file is installed.", "Es ist keine Hilfedatei installiert.",
                         "Aucun fichier d'aide n'est install\xE9."));
   if (!document.empty()) {
     const std::string_view folderPath = folderOf(state.helpFile, PathSource::Native);
     const std::string folder =
         folderPath.empty()
-            ? std::string(pick(language, "the current folder", "dem aktuellen Ordner", "le dossier courant"))
+            ? std::string(pickText(language, "the current folder", "dem aktuellen Ordner", "le dossier courant"))
             : utf8ToCp1252Lossy(folderPath);
     const std::string name = utf8ToCp1252Lossy(document);
     switch (language) {
@@ -102,7 +93,7 @@ void HELP_ON_HELP(const AppState& state, HelpService& help, UserInteraction& ui)
   if (help.helpOnHelp()) return;
   const Language language = state.language();
   ui.messageBox(helpTitle(language),
-                pick(language, "Help on the help program does not exist on this platform.",
+                pickText(language, "Help on the help program does not exist on this platform.",
                      "Eine Hilfe zum Hilfeprogramm gibt es auf dieser Plattform nicht.",
                      "L'aide sur l'utilisation de l'aide n'existe pas sur cette plate-forme."),
                 MessageIcon::Information, MessageButtons::Ok);

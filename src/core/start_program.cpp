@@ -8,17 +8,6 @@
 namespace kalviro {
 namespace {
 
-// The message texts exist in German and French; every other language,
-// Portuguese and Polish included, reads the English ones.
-std::string_view pick(Language language, std::string_view english, std::string_view german,
-                      std::string_view french) {
-  switch (language) {
-    case Language::German: return german;
-    case Language::French: return french;
-    default: return english;
-  }
-}
-
 constexpr std::size_t kNameWidth = 80;
 
 }  // namespace
@@ -41,22 +30,22 @@ std::string programDisplayName(std::string_view program) {
 StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
                                         std::string_view displayName) {
   StartFailureMessage m;
-  m.title = pick(language, "System error", "Systemfehler", "Erreur syst\xE8me");
+  m.title = pickText(language, "System error", "Systemfehler", "Erreur syst\xE8me");
   switch (error) {
     case StartError::ProgramNotFound:
-      m.text = pick(language, "File not found!", "Datei nicht gefunden!", "Fichier non trouv\xE9!");
+      m.text = pickText(language, "File not found!", "Datei nicht gefunden!", "Fichier non trouv\xE9!");
       break;
     case StartError::PathNotFound:
-      m.text = pick(language, "Path not found!", "Pfad nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
+      m.text = pickText(language, "Path not found!", "Pfad nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
       break;
     case StartError::InvalidParameter:
-      m.text = pick(language, "Invalid parameter!", "Ung\xFCltiger Parameter!", "Param\xE8tre invalide!");
+      m.text = pickText(language, "Invalid parameter!", "Ung\xFCltiger Parameter!", "Param\xE8tre invalide!");
       break;
     case StartError::BadPathName:
-      m.text = pick(language, "Invalid pathname!", "Ung\xFCltige Pfadangabe!", "R\xE9pertoire invalide!");
+      m.text = pickText(language, "Invalid pathname!", "Ung\xFCltige Pfadangabe!", "R\xE9pertoire invalide!");
       break;
     case StartError::FolderNotFound:
-      m.text = pick(language, "Directory not found!", "Directory nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
+      m.text = pickText(language, "Directory not found!", "Directory nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
       break;
     case StartError::None:
     case StartError::Other: {
@@ -72,7 +61,7 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
   }
   m.text += '\r';
   m.text += displayName;
-  m.text += pick(language, " can not be started!", " kann nicht gestartet werden!", " ne peut pas d\xE9marrer!");
+  m.text += pickText(language, " can not be started!", " kann nicht gestartet werden!", " ne peut pas d\xE9marrer!");
   return m;
 }
 
@@ -111,7 +100,7 @@ bool refuseWhileWaiting(const ProgramStarter& starter, const AppState& state, Us
       text = "KALVIRO is waiting for " + names + " to end.\rThis command can be used again once it has ended.";
       break;
   }
-  ui.messageBox(pick(language, "Please wait", "Bitte warten", "Veuillez patienter"), text, MessageIcon::Information,
+  ui.messageBox(pickText(language, "Please wait", "Bitte warten", "Veuillez patienter"), text, MessageIcon::Information,
                 MessageButtons::Ok);
   return true;
 }

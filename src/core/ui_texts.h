@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <string_view>
 #include <vector>
 
 namespace kalviro {
@@ -21,6 +22,17 @@ enum class Language : int { English = 0, German = 1, French = 2, Portuguese = 3,
 // Every stored code other than 1 to 4 acts as English.
 inline Language languageFromCode(std::int32_t code) {
   return (code >= 1 && code <= 4) ? static_cast<Language>(code) : Language::English;
+}
+
+// Texts outside the fixed set that exist in English, German and French:
+// every other language reads the English one.
+inline std::string_view pickText(Language language, std::string_view english, std::string_view german,
+                                 std::string_view french) {
+  switch (language) {
+    case Language::German: return german;
+    case Language::French: return french;
+    default: return english;
+  }
 }
 
 struct UiTextGroup {

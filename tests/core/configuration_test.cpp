@@ -430,8 +430,8 @@ TEST(ConfigPathForms, PathsSurviveTheFileOrAreRefused) {
       {"no Windows-1252 form: UTF-8", "/home/\xC5\x81ukasz/", true, "/home/\xC5\x81ukasz/"},
       {"Windows-1252 bytes that read as UTF-8: UTF-8", "/\xC3\x83\xC2\xBC", true, "/\xC3\x83\xC2\xBC"},
       {"200 bytes", std::string(200, 'a'), true, std::string(200, 'a')},
-      {"201 bytes: cut", std::string(201, 'a'), false, std::string(200, 'a')},
-      {"cut between characters", std::string(199, 'a') + "\xC5\x81", false, std::string(199, 'a')},
+      {"201 bytes: left out, never cut", std::string(201, 'a'), false, ""},
+      {"201 bytes of UTF-8", std::string(199, 'a') + "\xC5\x81", false, ""},
       {"backslash reads as a separator", "/a\\b", false, "/a\\b"},
       {"line break", "/a\nb", false, ""},
       {"trailing blank", "/a ", false, "/a "},
@@ -511,12 +511,12 @@ TEST_F(ConfigCompletion, NamesAreFoundInTheCaseTheDiskHasThem) {
   EXPECT_EQ(c.recentFiles[2], prog("drawings/a.kvr"));
 }
 
-TEST_F(ConfigCompletion, CompletionsAreCutToTheRecordWidth) {
+TEST_F(ConfigCompletion, ACompletionLongerThanTheRecordIsLeftOutNotCut) {
   ConfigRecords r;
   r.paths.vastron = "/" + std::string(194, 'v') + "/";
   r.paths.paintProgram = "<PROGRAMPATH>MSPAINT.EXE";  // nothing on PATH
   const ConfigRecords c = completed(r);
-  EXPECT_EQ(c.paths.vastron, r.paths.vastron + "VAST");
+  EXPECT_EQ(c.paths.vastron, "") << "a cut name would start another program";
   EXPECT_EQ(c.paths.paintProgram, "");
 }
 

@@ -32,15 +32,6 @@ std::string joinCrlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The file of a loaded drawing as the writer produces it.
-std::string rewrite(const LoadResult& r) {
-  AppState s;
-  s.doc = r.doc;
-  s.options.showNames = r.showNames;
-  s.options.resultKindMarks = r.resultKindMarks;
-  selectSheetFormat(s.view, r.sheetFormat);
-  return renderDrawingFile(s);
-}
 
 AppState newDrawing() {
   AppState s;

@@ -19,14 +19,6 @@ using Strings = std::vector<std::string>;
 
 float version(std::string_view text) { return *fortran::readReal(text); }
 
-std::string rewrite(const LoadResult& r) {
-  AppState s;
-  s.doc = r.doc;
-  s.options.showNames = r.showNames;
-  s.options.resultKindMarks = r.resultKindMarks;
-  selectSheetFormat(s.view, r.sheetFormat);
-  return renderDrawingFile(s);
-}
 
 Strings controlParams(const ControlRecord& rec) {
   Strings out;

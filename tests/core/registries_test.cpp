@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "support/drawing_files.h"
 
 namespace kalviro {
 namespace {
 
-std::vector<std::string> entries(const NameList& l) {
-  std::vector<std::string> out;
-  for (std::int32_t i = 1; i <= l.count(); ++i) out.emplace_back(l.entry(i).trimmed());
-  return out;
-}
+using testing_support::entries;
 
 // Appends a live element of the given kind whose node cells hold the names.
 std::int32_t addElement(Document& d, std::int32_t type, std::int32_t pages,

@@ -31,6 +31,16 @@ inline LoadResult parseFixture(const std::string& name, const LoadOptions& optio
   return parseDrawing(readBytes(drawingFixture(name)), drawingPath, options);
 }
 
+// The file of a loaded drawing as the writer produces it.
+inline std::string rewrite(const LoadResult& r) {
+  AppState s;
+  s.doc = r.doc;
+  s.options.showNames = r.showNames;
+  s.options.resultKindMarks = r.resultKindMarks;
+  selectSheetFormat(s.view, r.sheetFormat);
+  return renderDrawingFile(s);
+}
+
 // Registry entries without their trailing blanks, in registration order.
 inline std::vector<std::string> entries(const NameList& list) {
   std::vector<std::string> out;
