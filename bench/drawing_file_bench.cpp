@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/drawing_file.h"
+#include "core/files/drawing_file.h"
 #include "platform/scripted_interaction.h"
 
 namespace kalviro {

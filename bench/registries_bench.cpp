@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/document.h"
+#include "core/model/document.h"
 
 namespace kalviro {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/app_state.h"
-#include "core/configuration.h"
+#include "core/model/app_state.h"
+#include "core/settings/configuration.h"
 
 namespace {
 

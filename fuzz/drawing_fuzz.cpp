@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/drawing_file.h"
-#include "core/macro_description.h"
+#include "core/files/drawing_file.h"
+#include "core/files/macro_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalviro;

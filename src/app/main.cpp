@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "core/element_table.h"
-#include "core/qt/application.h"
-#include "core/qt/main_window.h"
+#include "core/model/element_table.h"
+#include "core/shell/qt/application.h"
+#include "core/shell/qt/main_window.h"
 #include "platform/qt/qt_user_interaction.h"
 
 int main(int argc, char** argv) {

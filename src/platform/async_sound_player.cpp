@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/paths.h"
+#include "core/text/paths.h"
 
 namespace kalviro {
 

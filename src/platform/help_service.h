@@ -1,6 +1,6 @@
 #pragma once
 // Shows the program's help documents.  The logic finds the document of the
-// interface language and says so when there is none (core/help.h); a
+// interface language and says so when there is none (core/shell/help.h); a
 // service only shows a document it is given.  Every call answers whether
 // something was shown, so the logic can tell the user when not.
 

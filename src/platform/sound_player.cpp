@@ -1,6 +1,6 @@
 #include "platform/sound_player.h"
 
-#include "core/app_state.h"
+#include "core/model/app_state.h"
 
 namespace kalviro {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/drawing_file.h"
+#include "core/files/drawing_file.h"
 
 namespace kalviro {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app_state.h"
+#include "core/model/app_state.h"
 #include "platform/async_sound_player.h"
 #include "support/temp_dir.h"
 #include "support/wav_builder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drawing_file.h"
+#include "core/files/drawing_file.h"
 
 namespace kalviro::testing_support {
 

@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-#include "core/ui_texts.h"
+#include "core/settings/ui_texts.h"
 #include "platform/help_service.h"
 
 namespace kalviro {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/cp1252.h"
+#include "core/text/cp1252.h"
 
 namespace kalviro {
 

@@ -1,0 +1,283 @@
+// The drawing-file writer: the current layout, field by field, through a
+// temporary file that replaces the old one only when it is complete.
+
+#include <cstdio>
+
+#include "core/files/drawing_file.h"
+#include "core/text/fortran_number.h"
+#include "core/files/modified_state.h"
+#include "core/files/write_protection.h"
+#include "platform/file_replace.h"
+
+namespace kalviro {
+
+namespace {
+
+// Columns of the parameters 7 to 9 in the control-data and element lines.
+constexpr std::size_t kShortParamWidth = 5;
+
+// Sheet sizes in grid steps, in the order of the sheet marks (A4 .. A0).
+constexpr std::array<std::int32_t, 5> kSheetSizes = {90, 127, 180, 255, 360};
+
+void writeControlRecord(RecordWriter& w, const ControlRecord& rec) {
+  for (const auto& name : rec.name) w.text(name, 8);
+  w.text(rec.code, 2);
+  for (int p = 0; p < 6; ++p) w.text(rec.param[static_cast<std::size_t>(p)], 6);
+  for (int p = 6; p < 9; ++p) w.text(rec.param[static_cast<std::size_t>(p)], kShortParamWidth);
+  w.text(rec.flag, 2);
+  w.endLine();
+}
+
+void writeCurve(RecordWriter& w, const PlotCurve& c) {
+  w.text(c.firstName, 8).text(c.secondName, 8).text(c.quantityCode, 2).text(c.maximum, 6).text(c.label, 16);
+  for (std::int32_t v : {c.kind, c.perUnit, c.colour, c.grid, c.range}) w.integer(v, 2);
+  w.text(c.referenceValue1, 8).text(c.referenceValue2, 8).text(c.referenceText1, 12).text(c.referenceText2, 12);
+  w.endLine();
+}
+
+void writeLocusAxis(RecordWriter& w, const LocusAxis& a) {
+  w.integer(a.kind, 8);
+  w.text(a.firstName, 8).text(a.secondName, 8).text(a.quantityCode, 2).text(a.maximum, 6).text(a.label, 16);
+  w.integer(a.range, 8).integer(a.perUnit, 8);
+  w.endLine();
+}
+
+void writeElementRow(RecordWriter& w, const ElementRow& row, std::int32_t firstAttr) {
+  w.integer(firstAttr, 8);
+  for (std::size_t c = 2; c <= 8; ++c) w.integer(row.attr[c], 8);
+  for (const auto& name : row.name) w.text(name, 8);
+  w.text(row.midcode, 2);
+  for (std::size_t p = 0; p < 6; ++p) w.text(row.param[p], 6);
+  for (std::size_t p = 6; p < 9; ++p) w.text(row.param[p], kShortParamWidth);
+  w.text(row.code, 2);
+  w.endLine();
+}
+
+// Element lines: the rows of live elements; the rows of a deleted element
+// (and stray further rows before the first element) are left out.
+std::int32_t countElementLines(const ElementTable& t) {
+  std::int32_t m = 0;
+  bool keep = false;
+  for (std::int32_t r = 1; r <= t.rowsInUse; ++r) {
+    const std::int32_t a1 = t.row(r).attr[1];
+    if (a1 > 0) keep = true;
+    if (a1 < 0) keep = false;
+    if (a1 >= 0 && keep) ++m;
+  }
+  return m;
+}
+
+std::string trimmed(const std::string& s) { return std::string(trimRight(s)); }
+
+void showSaveError(const AppState& state, UserInteraction& ui) {
+  ui.messageBox(trimmed(state.texts.saveMessages(2)), trimmed(state.texts.saveMessages(5)), MessageIcon::Stop,
+                MessageButtons::Ok);
+}
+
+}  // namespace
+
+float programFileVersion() {
+  static const float version = fortran::readReal(kVersionText.substr(1, 4)).value_or(0.0f);
+  return version;
+}
+
+std::int32_t sheetFormatCode(const ViewState& view) {
+  const auto& m = view.sheetMarks;  // A4, A3, A2, A1, A0
+  if (m[4] == 1) return 0;
+  if (m[3] == 1) return 1;
+  if (m[2] == 1) return 2;
+  if (m[0] == 1) return 4;
+  return 3;
+}
+
+void selectSheetFormat(ViewState& view, std::int32_t code) {
+  std::size_t mark = 1;  // A3
+  switch (code) {
+    case 0: mark = 4; break;
+    case 1: mark = 3; break;
+    case 2: mark = 2; break;
+    case 4: mark = 0; break;
+    default: break;
+  }
+  view.sheetMarks.fill(0);
+  view.sheetMarks[mark] = 1;
+  view.sheetSize = kSheetSizes[mark];
+}
+
+std::optional<std::string> unstorableField(const AppState& state) {
+  const Document& doc = state.doc;
+  char where[64];
+  for (int rec = 1; rec <= ControlData::kRecords; ++rec) {
+    for (int p = 7; p <= 9; ++p) {
+      const Param6& text = doc.control.record(rec).param[static_cast<std::size_t>(p - 1)];
+      if (trimmedLength(text.view()) <= kShortParamWidth) continue;
+      std::snprintf(where, sizeof where, "Control data record %d, parameter %d: \"", rec, p);
+      return std::string(where) + std::string(text.trimmed()) +
+             "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
+    }
+  }
+
+  // Element rows keep parameters 7 to 9 in five columns as well; a longer
+  // text is refused with the element and the field, never cut.
+  const ElementTable& rows = doc.table;
+  std::int32_t serial = 0;
+  for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
+    if (!rows.isLiveHead(h)) continue;
+    ++serial;
+    const std::int32_t type = rows.typeOf(h);
+    std::int32_t last = h;
+    while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
+    for (std::int32_t r = h; r <= last; ++r) {
+      for (int p = 7; p <= 9; ++p) {
+        const Param6& text = rows.param(r, p);
+        if (trimmedLength(text.view()) <= kShortParamWidth) continue;
+        char element[128];
+        std::snprintf(element, sizeof element, "Element %d (%.3s %.8s), page %d, parameter %d: \"",
+                      static_cast<int>(serial), elementShortName(type).data(),
+                      std::string(rows.name(h, 3).trimmed()).c_str(), static_cast<int>(r - h + 1), p);
+        return std::string(element) + std::string(text.trimmed()) +
+               "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
+      }
+    }
+  }
+
+  // `name` is called only for a value that does not fit.
+  std::optional<std::string> found;
+  auto check = [&](std::int64_t value, int width, auto&& name) {
+    if (found || fortran::writeI(value, width).front() != '*') return;
+    found = name() + ": " + std::to_string(value) + " does not fit in " + std::to_string(width) +
+            " columns of the drawing file. The drawing was not saved.";
+  };
+  auto numbered = [](const char* what, int n, const char* field) {
+    return [=] { return std::string(what) + " " + std::to_string(n) + ", " + field; };
+  };
+  auto named = [](const char* what) { return [=] { return std::string(what); }; };
+
+  const PlotDefinition& plot = doc.plot;
+  static constexpr const char* kCurveFields[] = {"kind", "per-unit flag", "colour", "grid flag", "range"};
+  for (int i = 1; i <= PlotDefinition::kCurves; ++i) {
+    const PlotCurve& c = plot.curve(i);
+    const std::int32_t values[] = {c.kind, c.perUnit, c.colour, c.grid, c.range};
+    for (int f = 0; f < 5; ++f) check(values[f], 2, numbered("Curve", i, kCurveFields[f]));
+  }
+  int axis = 1;
+  for (const LocusAxis* a : {&plot.locusX, &plot.locusY}) {
+    check(a->kind, 8, numbered("Locus axis", axis, "kind"));
+    check(a->range, 8, numbered("Locus axis", axis, "range"));
+    check(a->perUnit, 8, numbered("Locus axis", axis, "per-unit flag"));
+    ++axis;
+  }
+  check(plot.locusColour, 8, named("Locus colour"));
+  check(plot.locusGrid, 8, named("Locus grid flag"));
+  for (int sheet = 1; sheet <= PlotDefinition::kSheets; ++sheet)
+    check(plot.comtradeSheet[static_cast<std::size_t>(sheet - 1)], 8, numbered("Sheet", sheet, "COMTRADE flag"));
+  check(doc.control.replaceDisturbanceFiles, 8, named("Replace disturbance files"));
+  check(plot.replacePlotFiles, 8, named("Replace plot files"));
+  for (int k = 1; k <= 3; ++k)
+    check(state.options.resultKindMarks[static_cast<std::size_t>(k - 1)], 8, numbered("Result kind", k, "mark"));
+  check(state.options.showNames, 8, named("Show element names"));
+
+  const ElementTable& t = doc.table;
+  bool keep = false;
+  for (std::int32_t r = 1; r <= t.rowsInUse && !found; ++r) {
+    const ElementRow& row = t.row(r);
+    if (row.attr[1] != 0) keep = row.attr[1] > 0;
+    if (!keep) continue;
+    // The serial number of a head row is renumbered and always fits.
+    for (int c = row.attr[1] > 0 ? 2 : 1; c <= 8; ++c) {
+      const std::int32_t v = row.attr[static_cast<std::size_t>(c)];
+      if (v > 99999999 || v < -9999999) {
+        check(v, 8, [&] { return "Element row " + std::to_string(r) + ", attribute " + std::to_string(c); });
+      }
+    }
+  }
+  return found;
+}
+
+std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
+  const Document& doc = state.doc;
+  const ElementTable& t = doc.table;
+  const PlotDefinition& plot = doc.plot;
+  const std::int32_t m = countElementLines(t);
+  if (lineCount != nullptr) *lineCount = m;
+
+  std::string out;
+  out.reserve(4096 + static_cast<std::size_t>(m) * 145);
+  RecordWriter w(out);
+
+  w.text(std::string("KALVIRO ") + std::string(kVersionText) + " - OBJEKTLISTE", 27);
+  w.endLine();
+  w.integer(ControlData::kRecords, 8);
+  w.endLine();
+  for (const ControlRecord& rec : doc.control.records) writeControlRecord(w, rec);
+  w.integer(0, 8);
+  w.endLine();
+  w.integer(PlotDefinition::kCurves, 8);
+  w.endLine();
+  for (int i = 0; i < 3; ++i) {
+    w.text(plot.caption[static_cast<std::size_t>(i)], 70);
+    w.endLine();
+  }
+  for (const PlotCurve& c : plot.curves) writeCurve(w, c);
+  writeLocusAxis(w, plot.locusX);
+  writeLocusAxis(w, plot.locusY);
+  w.integer(plot.locusColour, 8).integer(plot.locusGrid, 8);
+  w.endLine();
+  for (std::int32_t flag : plot.comtradeSheet) {
+    w.integer(flag, 8);
+    w.endLine();
+  }
+  w.integer(doc.control.replaceDisturbanceFiles, 8).integer(plot.replacePlotFiles, 8);
+  w.endLine();
+  for (std::int32_t mark : state.options.resultKindMarks) w.integer(mark, 8);
+  w.endLine();
+  w.integer(1, 8);
+  w.endLine();
+  w.integer(sheetFormatCode(state.view), 8);
+  w.endLine();
+  w.integer(state.options.showNames, 8);
+  w.endLine();
+  w.integer(m, 8);
+  w.endLine();
+
+  std::int32_t serial = 0;
+  bool keep = false;
+  for (std::int32_t r = 1; r <= t.rowsInUse; ++r) {
+    const ElementRow& row = t.row(r);
+    const std::int32_t a1 = row.attr[1];
+    if (a1 > 0) {
+      keep = true;
+      writeElementRow(w, row, ++serial);
+    } else if (a1 < 0) {
+      keep = false;
+    } else if (keep) {
+      writeElementRow(w, row, 0);
+    }
+  }
+  return out;
+}
+
+SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& ui) {
+  if (auto message = unstorableField(state))
+    return SaveResult{SaveStatus::FieldTooLong, std::move(*message)};
+  if (CHECKREADONLY(path, ui, state.texts) == 1) return SaveResult{SaveStatus::ProtectionKept, {}};
+
+  const std::string bytes = renderDrawingFile(state);
+  AtomicFileWriter file{std::filesystem::path(path)};
+  if (!file.ok()) {
+    showSaveError(state, ui);
+    return SaveResult{SaveStatus::OpenFailed, {}};
+  }
+  file.write(bytes);
+  if (!file.commit()) {
+    showSaveError(state, ui);
+    return SaveResult{SaveStatus::WriteFailed, {}};
+  }
+
+  state.doc.record13 = 1;
+  if (const auto stamp = fileResultStamp(path)) state.file.stamp = *stamp;
+  state.file.savedFlag = 1;
+  return SaveResult{SaveStatus::Saved, {}};
+}
+
+}  // namespace kalviro

@@ -1,0 +1,216 @@
+#pragma once
+// The state of the running program, as a few explicit objects passed by
+// reference: the drawing (Document), the field-label table, the option
+// flags behind the menus' check marks, the view and edit state of the
+// drawing area, the file state, the working block of an export run and the
+// interface texts.  Nothing of this lives in globals, so every test starts
+// from a fresh AppState.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/settings/configuration.h"
+#include "core/model/document.h"
+#include "core/model/field_labels.h"
+#include "core/text/fixed_text.h"
+#include "core/settings/ui_texts.h"
+
+namespace kalviro {
+
+inline constexpr std::string_view kVersionText = "V7.09";
+
+// 32-bit integers (1 on, 0 off) behind the check-mark menu items.
+struct OptionFlags {
+  std::int32_t grid = 0;                  // grid lines on the drawing area
+  std::int32_t autoNames = 0;             // automatic node and branch names
+  std::int32_t showNames = 1;             // element names shown; stored in the drawing
+  std::int32_t levelsColoured = 1;        // network levels coloured
+  std::int32_t sound = 0;
+  std::int32_t openDialogBox = 1;         // data dialog after placing an element
+  std::int32_t inputReliabilityData = 1;
+  std::int32_t fileOnly = 0;              // simulation runs write files only
+  std::int32_t plotColoursAuto = 0;
+  std::int32_t gridAuto = 0;
+  std::array<std::int32_t, 3> editMarks = {1, 0, 0};     // Modify, Copy, Delete
+  std::array<std::int32_t, 3> symbolStandard = {1, 0, 0};  // own, DIN, IEC
+  std::array<std::int32_t, 5> languageMarks = {1, 0, 0, 0, 0};
+  std::int32_t importEnabled = 1;         // File > Import item
+  std::int32_t loadLastFile = 0;          // open the most recent drawing at start
+  // Result kind the meter boxes show: load flow, IEC, ANSI short circuit.
+  std::array<std::int32_t, 3> resultKindMarks = {1, 0, 0};
+};
+
+// Edit modes of the drawing area.
+enum EditMode : std::int32_t {
+  EDIT_MODIFY = 2,
+  EDIT_DELETE = 3,
+  EDIT_MOVING = 4,
+  EDIT_INSERTING = 6,
+  EDIT_READING = 8,
+};
+
+struct ViewState {
+  std::int32_t gridPitch = 15;  // pixels per grid step: 15, 10 or 5
+  std::int32_t scrollX = 0;     // scroll origin in grid steps
+  std::int32_t scrollY = 0;
+  std::int32_t rangeX = 100;
+  std::int32_t rangeY = 100;
+  std::int32_t sheetSize = 90;  // grid steps: A4 90, A3 127, A2 180, A1 255, A0 360
+  std::array<std::int32_t, 5> sheetMarks = {0, 0, 0, 0, 0};  // A4..A0
+  std::array<std::int32_t, 3> zoomMarks = {1, 0, 0};         // 1:1, 1:1.5, 1:3
+  std::int32_t dotRadius = 3;
+  std::int32_t colourIndex = 1;
+};
+
+struct EditState {
+  std::int32_t editMode = EDIT_MODIFY;
+  std::int32_t dialogGuard = 0;   // 1 while the element data dialog is open
+  std::int32_t undoPending = 0;   // 1 while the last move can be undone
+  std::int32_t curType = 0;
+  // Which end of a line or two-winding transformer the mouse moves: 1 the
+  // first point, 0 the second.
+  std::int32_t twoPointEndFlag = 1;
+  Name8 searchText;               // Edit > Search keeps the last name searched
+  std::int32_t controlDialogKind = 0;  // 1 simulation, 2 load flow, 0 none
+  std::int32_t cursorSelect = 1;  // 1 arrow, 2 cross
+  std::array<std::int32_t, 15> toolbarButtons{};
+};
+
+// Date (YYYYMMDD) and time (HHMMSS) of the drawing file's last write or
+// read; a change of the drawing sets values above every real date.
+struct ResultStamp {
+  std::int32_t date = 0;
+  std::int32_t time = 0;
+
+  static constexpr std::int32_t kChangedDate = 99999999;
+  static constexpr std::int32_t kChangedTime = 999999;
+
+  // A result table is current when it is not older than the stamp.
+  bool isCurrent(std::int32_t tableDate, std::int32_t tableTime) const {
+    return tableDate > date || (tableDate == date && tableTime >= time);
+  }
+};
+
+struct FileState {
+  std::int32_t savedFlag = 1;     // 0: unsaved changes
+  std::int32_t untitledFlag = 1;  // 1: no file name of its own yet
+  ResultStamp stamp;
+  std::string drawingPath;        // native path of the current drawing
+  std::string currentFolder;      // where the file dialogs start
+  // 1 when the import's name file lies beside the drawing (nameFileExists).
+  std::int32_t nameFilePresent = 0;
+  // What the caption shows behind its separator, and whether it carries the
+  // modified mark.  The mark is separate from savedFlag: a save prompt
+  // answered No clears the flag's meaning but leaves the caption as it is.
+  std::string captionName;
+  bool captionMarked = false;
+};
+
+// The three text cells of the main window's status bar, blank-padded
+// Windows-1252 like every text of the model.
+struct StatusLine {
+  FixedText<28> modeText;        // the edit mode or the action under way
+  FixedText<10> cursorPosition;  // mouse position on the sheet
+  FixedText<60> arrangePrompt;   // prompt of the interactive arrangement
+};
+
+// What the core asks of the window without knowing it: show the caption
+// again, show the status line again, redraw the whole drawing area.  Unset
+// hooks do nothing.
+struct ShellHooks {
+  std::function<void()> captionChanged;
+  std::function<void()> fullRedraw;
+  std::function<void()> statusChanged;
+  std::function<void()> recentFilesChanged;
+
+  void notifyCaption() const {
+    if (captionChanged) captionChanged();
+  }
+  void notifyStatus() const {
+    if (statusChanged) statusChanged();
+  }
+  void notifyRecentFiles() const {
+    if (recentFilesChanged) recentFilesChanged();
+  }
+  void redrawAll() const {
+    if (fullRedraw) fullRedraw();
+  }
+};
+
+// How the meter boxes show results: decimal places, font size in points and
+// the border marks; the three reserved values are stored and written back
+// unchanged.  The configuration stores them.
+struct ResultDisplaySettings {
+  std::int32_t voltageDecimals = 3;
+  std::int32_t currentDecimals = 2;
+  std::int32_t angleDecimals = 1;
+  std::int32_t powerDecimals = 1;
+  std::int32_t fontSize = 8;
+  std::int32_t blackBorder = 1;
+  std::int32_t greyBorder = 0;
+  std::array<std::int32_t, 3> reserved{};
+};
+
+// Settings of the admittance-matrix tool.  The two message options are
+// stored in the configuration; every configuration read resets the rest.
+struct MatrixToolSettings {
+  std::int32_t showErrorMessages = 1;
+  std::int32_t showRelatedInformation = 1;
+  double basePower = 1000.0;  // MVA, 1 to 100000
+  std::int32_t iterations = 37;  // 10 to 99
+  double convergenceFactor = 2.5;  // 0 to 10
+  std::array<std::int32_t, 2> exportMarks = {1, 0};  // as text, as table
+  std::int32_t showPassiveSeriesImpedances = 0;
+  std::array<std::int32_t, 2> inductionMachineMarks = {1, 0};  // not considered, considered
+  // Serial impedance (rated voltages), real ratio, complex ratio.
+  std::array<std::int32_t, 3> transformerModelMarks = {1, 0, 0};
+};
+
+// Working variables of one export run that the core resets.
+struct ExportWorkBlock {
+  std::int32_t plotCurveCount = 0;
+};
+
+struct AppState {
+  Document doc;
+  FieldLabelTable labels;
+  OptionFlags options;
+  ViewState view;
+  EditState edit;
+  FileState file;
+  ExportWorkBlock exportWork;
+  StatusLine status;
+  ResultDisplaySettings resultDisplay;
+  MatrixToolSettings matrixTool;
+  // Paths, level colours and recent files; see configuration.h.
+  Configuration config;
+  UiTexts texts = UiTexts::english();
+  // Language codes as stored in the configuration; any value other than 1
+  // to 4 acts as English but is kept as it is (languageFromCode).
+  std::int32_t currentLanguage = 0;
+  std::int32_t nextStartLanguage = 0;
+  // The program's own folder, with its trailing separator.
+  std::string programFolder;
+  // Help file of the interface language (set with the interface texts).
+  std::string helpFile;
+  ShellHooks hooks;
+
+  Language language() const { return languageFromCode(currentLanguage); }
+};
+
+// Resets everything that belongs to one drawing (element store, registries,
+// in-use marks of the levels, names of the plot definition, control data,
+// fault lists, protection relay, export curve count, grid option).
+void CLEAR(AppState& s);
+
+// Gives a new drawing its default control data, plot definition and editing
+// state; always runs after CLEAR.
+void DEFAULTS(AppState& s);
+
+// Text of the main window caption for a drawing file name:
+// "KALVIRO V7.09   -   NAME", with "*" before the name when modified.
+std::string mainCaption(std::string_view fileName, bool modified);
+
+}  // namespace kalviro

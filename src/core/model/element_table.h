@@ -1,0 +1,143 @@
+#pragma once
+// The element store: every element of the open drawing occupies one row per
+// page of its data dialog, in creation order.  Rows are numbered from 1 and
+// are stable handles while a drawing is open; deleted elements keep their
+// rows (their head row carries a negative deletion number) until the next
+// clear.  All row numbers and counts are 32-bit.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "core/model/element_types.h"
+#include "core/text/fixed_text.h"
+
+namespace kalviro {
+
+// Thrown when the store cannot get memory; the application reports it with
+// ALLOCERR and ends through its exit sequence without writing the
+// incomplete table.
+class AllocationError : public std::runtime_error {
+ public:
+  AllocationError() : std::runtime_error("Failed dynamic allocation!") {}
+};
+
+struct ElementRow {
+  // ATTR columns 1..10 (index 0 unused).  Column 1: serial number on a live
+  // head row, deletion number (< 0) on a deleted one, 0 on further rows.
+  // Column 8: 0 active for calculation, 1 not; a deleted head row keeps its
+  // serial number there.  Columns 9 and 10 are reserved and stay 0.
+  std::array<std::int32_t, 11> attr{};
+  std::array<Name8, 3> name;
+  Code2 midcode;
+  std::array<Param6, 9> param;
+  Code2 code;
+  // Calculation flag of ATTR column 8 at the moment of deletion, so that
+  // undo gives the element back its former state.  Never written to files.
+  std::int32_t calcFlagBeforeDeletion = 0;
+};
+
+class ElementTable {
+ public:
+  static constexpr std::int32_t kGrowth = 250;
+  static constexpr std::int32_t kScratchExtra = 10;
+
+  ElementTable() { initArray(); }
+
+  // INIT_ARRAY: 250 empty rows, whatever the table held before.
+  void initArray();
+  // INCREASE_ARRAY: 250 more rows, every entry kept.
+  void increaseArray();
+  // Grows in steps of 250 rows, as increaseArray does, until at least
+  // `rows` rows exist, copying the table once: a reader that knows how many
+  // rows are coming avoids copying a large table again and again.
+  void reserveRows(std::int32_t rows);
+  // DELETE_ARRAY: releases the store; capacity 0, counters untouched.
+  void deleteArray();
+
+  std::int32_t capacity() const { return capacity_; }
+
+  // 1-based row access; rows 1..capacity().
+  ElementRow& row(std::int32_t r) { return rows_.at(checkRow(r)); }
+  const ElementRow& row(std::int32_t r) const { return rows_.at(checkRow(r)); }
+  std::int32_t& attr(std::int32_t r, int c) { return row(r).attr.at(checkCol(c, 10)); }
+  std::int32_t attr(std::int32_t r, int c) const { return row(r).attr.at(checkCol(c, 10)); }
+  Name8& name(std::int32_t r, int c) { return row(r).name.at(checkCol(c, 3) - 1); }
+  const Name8& name(std::int32_t r, int c) const { return row(r).name.at(checkCol(c, 3) - 1); }
+  Param6& param(std::int32_t r, int c) { return row(r).param.at(checkCol(c, 9) - 1); }
+  const Param6& param(std::int32_t r, int c) const { return row(r).param.at(checkCol(c, 9) - 1); }
+  Code2& midcode(std::int32_t r) { return row(r).midcode; }
+  const Code2& midcode(std::int32_t r) const { return row(r).midcode; }
+  Code2& code(std::int32_t r) { return row(r).code; }
+  const Code2& code(std::int32_t r) const { return row(r).code; }
+
+  // Head row of the statistics tree item i (1-based, capacity + 10 entries).
+  std::int32_t& statisticsScratch(std::int32_t i) { return scratch_.at(static_cast<std::size_t>(i)); }
+
+  bool isLiveHead(std::int32_t r) const { return row(r).attr[1] > 0; }
+  bool isDeletedHead(std::int32_t r) const { return row(r).attr[1] < 0; }
+  std::int32_t typeOf(std::int32_t headRow) const { return row(headRow).attr[2]; }
+
+  // Calls f(headRow) for every live element in row order.  Further rows
+  // (column 1 = 0) and deleted elements (column 1 < 0) are skipped.
+  template <typename F>
+  void forEachLiveElement(F&& f) const {
+    // Bounded by the capacity too: after the store is released at exit the
+    // counters keep their values, but nothing may be read any more.
+    const std::int32_t last = rowsInUse < capacity_ ? rowsInUse : capacity_;
+    for (std::int32_t r = 1; r <= last; ++r)
+      if (rows_[static_cast<std::size_t>(r)].attr[1] > 0) f(r);
+  }
+
+  // Appends the rows of a new element of kind t (pages = its row count):
+  // grows once when needed, hands out the next serial number and makes the
+  // new head row current.  Everything beyond ATTR columns 1 and 2 is the
+  // creator's to write.
+  std::int32_t appendElement(std::int32_t type, std::int32_t pages);
+  // Gives back the rows of an insertion abandoned before it was placed.
+  void abandonInsertion(std::int32_t pages);
+
+  // Deletion numbering: the head row takes the next deletion number, its
+  // serial number moves to column 8 and the count of its kind drops.
+  void markDeleted(std::int32_t headRow);
+  // Restores the newest deletion; returns its head row, 0 when there is none.
+  std::int32_t restoreNewestDeletion();
+
+  // Counters of the drawing (all reset by CLEAR).
+  std::int32_t rowsInUse = 0;
+  std::int32_t curRow = 0;
+  std::int32_t highestSerial = 0;
+  std::int32_t deletionCounter = 0;
+  TypeSlots typeCounts{};
+
+ private:
+  std::size_t checkRow(std::int32_t r) const {
+    if (r < 1 || r > capacity_) throw std::out_of_range("element table row out of range");
+    return static_cast<std::size_t>(r);
+  }
+  static std::size_t checkCol(int c, int max) {
+    if (c < 1 || c > max) throw std::out_of_range("element table column out of range");
+    return static_cast<std::size_t>(c);
+  }
+
+  std::int32_t capacity_ = 0;
+  std::vector<ElementRow> rows_;          // index 0 unused
+  std::vector<std::int32_t> scratch_;     // index 0 unused
+};
+
+}  // namespace kalviro
+
+namespace kalviro {
+
+class UserInteraction;
+
+// Reports a failed allocation of the element store or of an import work
+// list, in English whatever the interface language.  The caller then ends
+// the program through the exit sequence, which must not write the
+// incomplete table.
+void ALLOCERR(UserInteraction& ui);
+
+}  // namespace kalviro

@@ -1,0 +1,289 @@
+// French interface texts.  Where French users have always seen the English
+// wording (most of the element library, the result display dialog, the
+// arrow tooltips and single items) it stays English.  The French caption
+// of Redraw names its key "Entrée".
+#include "core/settings/ui_texts.h"
+
+namespace kalviro {
+
+UiTexts UiTexts::french() {
+  const UiTexts en = english();
+  UiTexts t;
+  t.common.texts = {
+      "Annuler",
+      "Exit",
+      "NOUVEAU",
+      "Erreur KALVIRO",
+      "KALVIRO warning",
+      "Active for calculation",
+      "F1 pour aide",
+  };
+  t.status.texts = {
+      "Modifier \xE9l\xE9ment de r\xE9seau",
+      "Supprimer \xE9l\xE9ment de r\xE9seau",
+      "D\xE9placer \xE9l\xE9ment de r\xE9seau",
+      "Charger sch\xE9ma de r\xE9seau",
+      "Enregistrer sch\xE9ma de r\xE9seau",
+      "Ins\xE9rer g\xE9n\xE9rateur",
+      "Ins\xE9rer r\xE9seau amont",
+      "Ins\xE9rer transformateur",
+      "Ins\xE9rer jeu de barres",
+      "Ins\xE9rer disjoncteur",
+      "Ins\xE9rer ligne",
+      "Ins\xE9rer charge",
+      "Insert serial impedance",
+      "Ins\xE9rer moteur",
+      "Ins\xE9rer transfo. de mesure",
+      "Ins\xE9rer macro",
+      "Ins\xE9rer texte",
+      "Ins\xE9rer PROBEX",
+      "Insert metering",
+      "Simulation VASTRON",
+      "Calcul de flux de puissance",
+      "Calcul de court-circuit",
+      "Calcul protection distance",
+  };
+  t.menuFile.texts = {
+      "Fichier",
+      "Ouvrir\x14" "Ctrl+O",
+      "Enregistrer\x14" "Ctrl+S",
+      "Enregistrer sous",
+      "Nouveau",
+      "Quitter\x14" "Ctrl+Q",
+  };
+  t.menuEdit.texts = {
+      "\xC9" "dition",
+      "Modifier",
+      "Copier",
+      "Supprimer",
+      "Annuler suppression",
+      "Rechercher",
+      "Redessiner\x14" "Entr\xE9" "e",
+  };
+  t.menuCalculate.texts = {
+      "Calcul",
+      "Simulation dynamique",
+      "\xC9" "cran\x14" "F2",
+      "Imprimante",
+      "Metafile",
+      "Comtrade-ASCII\x14" "Ctrl+Shift+F2",
+      "Fichier seul",
+      "Flux de puissance\x14" "Shift+F2",
+      "Court-circuit\x14" "Shift+F2",
+      "ORVA Eigenvalues\x14" "F7",
+      "Flux de puissance",
+      "\xC9" "cran\x14" "F3",
+      "Graphique\x14" "Shift+F3",
+      "Imprimante",
+      "Fichier",
+      "Court-circuit",
+      "\xC9" "cran\x14" "F4",
+      "Graphique\x14" "Shift+F4",
+      "Imprimante",
+      "Fichier",
+      "Admittance matrix",
+  };
+  t.menuOutput.texts = {
+      "Sortie",
+      "Imprimer graphique\x14" "Ctrl+P",
+      "Graphique en m\xE9tafichier\x14" "Alt+M",
+      "Graphique dans presse-papiers\x14" "Ctrl+C",
+      "Imprimer liste du r\xE9seau",
+      "Liste du r\xE9seau dans fichier",
+  };
+  t.menuParameters.texts = {
+      "Param\xE8tres",
+      "Ouvrir bo\xEEte de dialogue\x14" "Ctrl+D",
+      "Noms autom. n\x9Cuds/branches\x14" "Ctrl+N",
+      "Drawing format",
+      "Grille\x14" "Ctrl+R",
+      "Niveaux de tension en couleur\x14" "Ctrl+F",
+      "Choix des couleurs",
+      "Son\x14" "Ctrl+T",
+      "Load last file",
+      "Donn\xE9" "es de contr\xF4le",
+      "Reliability calculation\x14" "Ctrl+F5",
+      "Donn\xE9" "es de trac\xE9",
+      "Diagram title",
+      "Courbe temporelle\x14" "Alt+F2",
+      "Lieu g\xE9om\xE9trique",
+      "Results",
+      "Flux de puissance\x14" "Ctrl+L",
+      "Court-circuit CEI\x14" "Ctrl+K",
+      "Representation",
+      "Input reliability data",
+      "Zoom\x14" "Ctrl+Z",
+      "Symboles",
+      "Langage",
+      "Anglais",
+      "Allemand",
+      "Francais",
+      "Portuguese",
+      "Polish",
+      "Statistiques",
+      "Chemins d'acc\xE8s",
+      "Enregistrer configuration",
+      "Plot colours automatically",
+      "Grid automatically",
+      "Court-circuit ANSI\x14" "Ctrl+A",
+      "Show element names",
+  };
+  t.menuHelp.texts = {
+      "Aide",
+      "Sommaire\x14" "F1",
+      "Rechercher",
+      "Aide WINDOWS",
+      "Homepage",
+      "About KALVIRO\x14" "Ctrl+I",
+  };
+  t.toolbarTips.texts = {
+      "G\xE9n\xE9rateur",
+      "R\xE9seau amont",
+      // Two lines within the tooltip's 30 characters.
+      "Transformateur\r(2 enroul.)",
+      "Transformateur\r(3 enroul.)",
+      "Jeu de barres",
+      "Disjoncteur",
+      "Ligne/C\xE2" "ble",
+      "Charge",
+      "Serial impedance",
+      "Moteur",
+      "Transformateur\rde mesure",
+      "Macro",
+      "Texte",
+      "PROBEX",
+      "Metering",
+  };
+  t.arrowTips = en.arrowTips;
+  t.about.texts = {
+      "About KALVIRO",
+      "Ce programme a \xE9t\xE9",
+      "d\xE9velopp\xE9 par",
+      "Collaborateurs",
+      "Admittance matrix",
+      "Online help",
+      "Biblioth\xE8que",
+      "French translation",
+      "Portug. translation",
+      "Russian translation",
+  };
+  t.openMessages.texts = {
+      "Sauvegarde des donn\xE9" "es",
+      "Le sch\xE9ma n'est pas encore enregistr\xE9!\rEnregistrer les modifications?",
+      "Open KALVIRO file",
+      "Erreur \xE0 l'ouverture du fichier!",
+      "Erreur \xE0 la lecture du fichier!",
+      "Object",
+      "This file was generated by a newer KALVIRO version!",
+      "Please install the actual KALVIRO version!",
+  };
+  t.saveMessages.texts = {
+      "Enregistrer fichier KALVIRO sous",
+      "Sauvegarde des donn\xE9" "es",
+      "Filename already exists!\r\rOverwrite file?",
+      "Conserver le nouveau nom?",
+      "Le fichier KALVIRO n'a pas pu \xEAtre enregistr\xE9!\r\rV\xE9rifier les chemins dans le menu\r"
+      "PARAM\xC8TRES - CHEMINS D'ACC\xC8S!",
+      "Error on writing to file",
+      "File is write-protected!\r\rRemove write protection?",
+  };
+  t.exitMessages.texts = {
+      "Fin du programme",
+      "Le sch\xE9ma n'est pas encore enregistr\xE9!\rEnregistrer les modifications?",
+  };
+  t.pathnames.texts = {
+      "Chemins d'acc\xE8s",
+      "Fichiers KALVIRO:",
+      "Biblioth\xE8que KALVIRO",
+      "Programme VASTRON:",
+      "Programme RIMO:",
+      "Programme ZONARIS:",
+      "Editor for MACRO files:",
+      "Paint progam for MACRO bitmaps:",
+      "Parcourir",
+      "Chemin des fichiers KALVIRO",
+      "Chemin de la biblioth\xE8que KALVIRO",
+      "Chemin de VASTRON.EXE",
+      "Check pathnames in \rVASTRON configuration:",
+      "Chemin de RIMO.EXE",
+      "Chemin de ZONA32.EXE",
+      "Path to Editor",
+      "Path to MSPAINT.EXE",
+  };
+  t.search.texts = {
+      "Rechercher \xE9l\xE9ment de r\xE9seau",
+      "Nom de n\x9Cud ou de branche:",
+      "L'\xE9l\xE9ment recherch\xE9\rest introuvable!",
+  };
+  t.configSave.texts = {
+      "Configuration KALVIRO",
+      "Enregistrer la configuration?",
+  };
+  // The library window speaks French only in its tree, its main buttons and
+  // the missing-library message.
+  t.library = en.library;
+  struct OwnText {
+    std::size_t no;
+    const char* text;
+  };
+  const OwnText libraryOwn[] = {
+      {1, "Biblioth\xE8que"},
+      {2, "G\xE9n\xE9rateurs"},
+      {3, "R\xE9seaux amont"},
+      {4, "Transformateurs (deux enroulements)"},
+      {5, "Transformateurs (trois enroulements)"},
+      {6, "Lignes"},
+      {7, "Charges"},
+      {9, "Moteurs asynchrones"},
+      {10, "Disjoncteurs"},
+      {11, "Transformateurs de mesure"},
+      {12, "Charger"},
+      {13, "Enregistrer"},
+      {15, "Supprimer"},
+      // Kept within the group's 80 characters.
+      {16, "Biblioth\xE8que KALVIRO introuvable!\r\rVoir le menu\rPARAM\xC8TRES - CHEMINS D'ACC\xC8S!"},
+  };
+  for (const OwnText& own : libraryOwn) t.library.texts.at(own.no - 1) = own.text;
+  t.statistics.texts = {
+      "g\xE9n\xE9rateur(s)",
+      "r\xE9seau(x) amont",
+      "transformateur(s)",
+      "ligne(s)",
+      "charge(s)",
+      "serial impedance(s)",
+      "moteur(s)",
+      "disjoncteur(s)",
+      "transfo(s) de mesure",
+      "Statistiques",
+      "Le r\xE9seau contient",
+      "n\x9Cud(s)",
+      "et",
+      "branch(es)",
+  };
+  t.resultDisplay = en.resultDisplay;
+  t.elementData.texts = {
+      "G\xE9n\xE9rateur",
+      "Transformateur (deux enroulements)",
+      "Transformateur (trois enroulements)",
+      "Jeu de barres",
+      "Ligne",
+      "Charge",
+      "Imp\xE9" "dance s\xE9rie",
+      "R\xE9seau amont",
+      "Disjoncteur",
+      "Transformateur de mesure",
+      "Relais de protection",
+      "Moteur asynchrone",
+      "Donn\xE9" "es d'entr\xE9" "e",
+      "Modifier",
+      "Different node names:\rOld:",
+      "New:",
+      "Take the new name?",
+      "not allowed!",
+      "Starpoint connection to\relement",
+      "starpoint",
+  };
+  return t;
+}
+
+}  // namespace kalviro

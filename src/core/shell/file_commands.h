@@ -1,0 +1,67 @@
+#pragma once
+// The commands of the File menu that concern drawing files (Open, Save,
+// Save as, New, the recent files and a dropped file) and the save prompts
+// that guard every command replacing the drawing.  They talk to the user
+// only through UserInteraction and tell the window what changed through the
+// state's hooks; each callback returns 2, the main window stays open.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/model/app_state.h"
+
+namespace kalviro {
+
+class ProgramStarter;
+class UserInteraction;
+
+// Everything the file commands use besides the state.
+struct FileCommandServices {
+  UserInteraction& ui;
+  // While an external program is awaited, commands that replace the drawing
+  // are refused; null when no program can be started.
+  const ProgramStarter* starter = nullptr;
+};
+
+// The save prompt of Open, recent files and drop: asks only while the
+// drawing has unsaved changes.  Yes saves, No gives the changes up, Cancel
+// keeps them.  The command goes on only when the drawing counts as saved
+// afterwards; one that then does not replace the drawing after a No marks it
+// modified again, so that its changes are still offered for saving at exit.
+enum class PromptAnswer { NotAsked, Saved, Discarded, Cancelled };
+PromptAnswer savePrompt(AppState& s, FileCommandServices& sv, std::string_view title,
+                        std::string_view question);
+
+// Whether a path names a drawing file: its file name (never a folder on the
+// way) contains ".kvr" in any letter case.
+bool isDrawingFileName(std::string_view path);
+// Gives the extension to a chosen file name: a drawing file name stays as it
+// is; otherwise the extension of the file name (never a point in a folder
+// name, nor the leading point of a hidden file's name) becomes ".KVR", or
+// ".KVR" is appended.  The letter case of the path is kept.
+std::string forceDrawingExtension(std::string_view path);
+// The backup of a drawing: its path up to and including the point of the
+// file name's extension, then "BAK" (".BAK" appended when it has none).
+std::string backupPath(std::string_view drawingPath);
+
+// Open, New, a recent file and a drop replace the drawing; while a started
+// program is awaited they are refused with a notice, since the awaiting
+// command resumes on the drawing.
+int LOADDAT(AppState& s, FileCommandServices& sv);
+// Save keeps the previous file as the backup (backupPath); Save as writes
+// no backup and puts the new path at the top of the recent files.
+int SAVEDAT(AppState& s, FileCommandServices& sv);
+int SAVEDATAS(AppState& s, FileCommandServices& sv);
+int NEUDAT(AppState& s, FileCommandServices& sv);
+// A recent-file item: opens `path` after the save prompt.
+int MENULOAD(AppState& s, FileCommandServices& sv, const std::string& path);
+// A file dropped on the window: a drawing is opened after the save prompt,
+// anything else is ignored.
+int DROPDAT(AppState& s, FileCommandServices& sv, const std::string& path);
+
+// The name of a new drawing in the caption and its file name, by language.
+std::string newDrawingCaptionName(std::int32_t languageCode);
+std::string newDrawingFileName(std::int32_t languageCode);
+
+}  // namespace kalviro

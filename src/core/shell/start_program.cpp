@@ -1,0 +1,108 @@
+#include "core/shell/start_program.h"
+
+#include "core/text/cp1252.h"
+#include "core/text/fixed_text.h"
+#include "core/text/fortran_number.h"
+#include "core/text/paths.h"
+
+namespace kalviro {
+namespace {
+
+constexpr std::size_t kNameWidth = 80;
+
+}  // namespace
+
+std::string startWorkingFolder(const AppState& state) {
+  return std::string(folderOf(state.file.drawingPath, PathSource::Native));
+}
+
+std::string programDisplayName(std::string_view program) {
+  // Only the program's own file name: an argument's name would send the
+  // user looking for the wrong file.
+  std::string_view name = fileName(program, PathSource::Native);
+  const std::size_t point = name.rfind('.');
+  if (point != std::string_view::npos && point > 0) name = name.substr(0, point);
+  std::string shown = utf8ToCp1252Lossy(name);
+  if (shown.size() > kNameWidth) shown.resize(kNameWidth);
+  return shown;
+}
+
+StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
+                                        std::string_view displayName) {
+  StartFailureMessage m;
+  m.title = pickText(language, "System error", "Systemfehler", "Erreur syst\xE8me");
+  switch (error) {
+    case StartError::ProgramNotFound:
+      m.text = pickText(language, "File not found!", "Datei nicht gefunden!", "Fichier non trouv\xE9!");
+      break;
+    case StartError::PathNotFound:
+      m.text = pickText(language, "Path not found!", "Pfad nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
+      break;
+    case StartError::InvalidParameter:
+      m.text = pickText(language, "Invalid parameter!", "Ung\xFCltiger Parameter!", "Param\xE8tre invalide!");
+      break;
+    case StartError::BadPathName:
+      m.text = pickText(language, "Invalid pathname!", "Ung\xFCltige Pfadangabe!", "R\xE9pertoire invalide!");
+      break;
+    case StartError::FolderNotFound:
+      m.text = pickText(language, "Directory not found!", "Directory nicht gefunden!", "R\xE9pertoire non trouv\xE9!");
+      break;
+    case StartError::None:
+    case StartError::Other: {
+      // Six characters: the code right-aligned in three, then three blanks.
+      const std::string code = fortran::writeI(systemError, 3) + "   ";
+      switch (language) {
+        case Language::German: m.text = "CreateProcess-Fehler " + code; break;
+        case Language::French: m.text = "Erreur Proc\xE9ssus Cr\xE9" "ation " + code; break;
+        default: m.text = "Error " + code + " on CreateProcess"; break;
+      }
+      break;
+    }
+  }
+  m.text += '\r';
+  m.text += displayName;
+  m.text += pickText(language, " can not be started!", " kann nicht gestartet werden!", " ne peut pas d\xE9marrer!");
+  return m;
+}
+
+StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInteraction& ui,
+                     std::string_view program, const std::vector<std::string>& args, int wait) {
+  // Programs come from blank-padded fields; the padding is not part of the name.
+  const std::string_view name = trimRight(program);
+  if (name.empty()) return {};
+
+  StartResult result = starter.start(std::string(name), args, startWorkingFolder(state), wait != 0);
+  if (!result.started) {
+    const StartFailureMessage m =
+        startFailureMessage(state.language(), result.error, result.systemError, programDisplayName(name));
+    ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+  }
+  return result;
+}
+
+bool refuseWhileWaiting(const ProgramStarter& starter, const AppState& state, UserInteraction& ui) {
+  if (!starter.isWaiting()) return false;
+  std::string names;
+  for (const std::string& program : starter.waitedPrograms()) {
+    if (!names.empty()) names += ", ";
+    names += programDisplayName(program);
+  }
+  const Language language = state.language();
+  std::string text;
+  switch (language) {
+    case Language::German:
+      text = "KALVIRO wartet auf das Ende von " + names + ".\rDieser Befehl ist erst danach wieder m\xF6glich.";
+      break;
+    case Language::French:
+      text = "KALVIRO attend la fin de " + names + ".\rCette commande sera de nouveau disponible ensuite.";
+      break;
+    default:
+      text = "KALVIRO is waiting for " + names + " to end.\rThis command can be used again once it has ended.";
+      break;
+  }
+  ui.messageBox(pickText(language, "Please wait", "Bitte warten", "Veuillez patienter"), text, MessageIcon::Information,
+                MessageButtons::Ok);
+  return true;
+}
+
+}  // namespace kalviro

@@ -1,0 +1,47 @@
+#pragma once
+// STARTPRG: starts an external program (the calculator, an editor, the
+// calculation programs, a viewer) and tells the user in the interface
+// language when it cannot be started.  A program that starts but fails on
+// its own is not reported: callers find out from what it wrote.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/app_state.h"
+#include "platform/program_starter.h"
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+// Starts `program` with `args` in the folder of the current drawing.  A
+// `wait` other than 0 returns only when the program has ended; meanwhile the
+// window stays usable.  A blank program starts nothing and says nothing.
+// A failed start shows one stop message: what went wrong, then the program's
+// name followed by "can not be started!".  The caller tests result.started.
+StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInteraction& ui,
+                     std::string_view program, const std::vector<std::string>& args, int wait);
+
+// The working folder of a started program: the current drawing's folder,
+// empty (this process's current folder) when its path has none.
+std::string startWorkingFolder(const AppState& state);
+
+// The program's name as messages show it, in Windows-1252: its file name
+// without the extension, at most 80 characters.
+std::string programDisplayName(std::string_view program);
+
+// Title and text of the message for a start that failed.
+struct StartFailureMessage {
+  std::string title;
+  std::string text;
+};
+StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
+                                        std::string_view displayName);
+
+// For the commands that must not run while a started program is awaited
+// (they would change or free what the waiting caller resumes on): when the
+// starter is waiting, shows a notice naming the awaited programs and returns
+// true, and the command does nothing; otherwise returns false silently.
+bool refuseWhileWaiting(const ProgramStarter& starter, const AppState& state, UserInteraction& ui);
+
+}  // namespace kalviro

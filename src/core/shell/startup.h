@@ -1,0 +1,36 @@
+#pragma once
+// The two life-cycle callbacks of the main window: INITDRAW prepares an
+// empty, untitled drawing (or opens the drawing named on the command line,
+// or the most recent one) once the window exists; EXITDRAW asks to save a
+// modified drawing, writes the configuration back and frees the drawing
+// when the window closes.
+
+#include <string>
+
+#include "core/model/app_state.h"
+#include "core/model/field_labels.h"
+#include "core/shell/file_commands.h"
+
+namespace kalviro {
+
+class SoundPlayer;
+
+struct LifecycleServices {
+  FileCommandServices files;
+  SoundPlayer* sound = nullptr;  // null: no sound output
+  LabelRoutines labelRoutines = LabelRoutines::pageCountsOnly();
+};
+
+// Returns 2.  `commandLineArgument` is the program's first argument, empty
+// when there is none.
+int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineArgument);
+
+// Returns 0 when the window may close, 1 when it stays open.
+int EXITDRAW(AppState& s, LifecycleServices& sv);
+
+// The drawing named by a command-line argument: double quotes count as
+// blanks and surrounding blanks go; only an argument that names a drawing
+// file (".kvr" in any letter case) counts.  Empty otherwise.
+std::string drawingFromArgument(std::string_view argument);
+
+}  // namespace kalviro

@@ -1,0 +1,222 @@
+#include "core/shell/start_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_interaction.h"
+
+namespace kalviro {
+namespace {
+
+// Records each start and answers with a prepared result.  `during` runs
+// while a waited start is in progress, as commands run nested in a wait.
+class FakeStarter : public ProgramStarter {
+ public:
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+    std::string folder;
+    bool wait = false;
+  };
+
+  StartResult result;
+  std::vector<Call> calls;
+  std::function<void()> during;
+
+  StartResult start(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workingFolder, bool wait) override {
+    calls.push_back({program, args, workingFolder, wait});
+    if (wait && result.started && during) {
+      WaitScope awaited(*this, program);
+      during();
+    }
+    return result;
+  }
+};
+
+StartResult failed(StartError error, int code) {
+  StartResult r;
+  r.error = error;
+  r.systemError = code;
+  return r;
+}
+
+AppState stateIn(std::int32_t language) {
+  AppState s;
+  s.currentLanguage = language;
+  s.file.drawingPath = "/home/eng/nets/plant A.kvr";
+  return s;
+}
+
+TEST(STARTPRG, BlankProgramStartsNothingAndSaysNothing) {
+  for (std::string_view blank : {"", "    "}) {
+    AppState state = stateIn(0);
+    FakeStarter starter;
+    ScriptedInteraction ui;
+    const StartResult r = STARTPRG(state, starter, ui, blank, {"arg"}, 1);
+    EXPECT_FALSE(r.started);
+    EXPECT_TRUE(starter.calls.empty());
+    EXPECT_TRUE(ui.records().empty());
+  }
+}
+
+TEST(STARTPRG, StartsTheProgramWithItsArgumentsInTheDrawingsFolder) {
+  AppState state = stateIn(0);
+  FakeStarter starter;
+  starter.result.started = true;
+  starter.result.waited = true;
+  starter.result.exitCode = 3;  // a program failing on its own is not reported
+  ScriptedInteraction ui;
+
+  const std::vector<std::string> args = {"/home/eng/nets/plant A.dat", "/LIST"};
+  const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo  ", args, 1);
+
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 3);
+  ASSERT_EQ(starter.calls.size(), 1u);
+  EXPECT_EQ(starter.calls[0].program, "/opt/rimo/rimo");
+  EXPECT_EQ(starter.calls[0].args, args);
+  EXPECT_EQ(starter.calls[0].folder, "/home/eng/nets/");
+  EXPECT_TRUE(starter.calls[0].wait);
+  EXPECT_TRUE(ui.records().empty());
+
+  STARTPRG(state, starter, ui, "/usr/bin/viewer", {}, 0);
+  EXPECT_FALSE(starter.calls.back().wait);
+}
+
+TEST(STARTPRG, DrawingWithoutFolderLeavesTheCurrentFolder) {
+  AppState state = stateIn(0);
+  state.file.drawingPath = "NEW.KVR";
+  EXPECT_EQ(startWorkingFolder(state), "");
+}
+
+TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
+  const struct {
+    std::int32_t language;
+    StartError error;
+    int code;
+    const char* program;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {0, StartError::ProgramNotFound, ENOENT, "/tools/CALC.EXE", "System error",
+       "File not found!\rCALC can not be started!"},
+      {2, StartError::PathNotFound, ENOENT, "/bin/EDITOR", "Erreur syst\xE8me",
+       "R\xE9pertoire non trouv\xE9!\rEDITOR ne peut pas d\xE9marrer!"},
+      {1, StartError::ProgramNotFound, ENOENT, "/progs/EDIT.EXE", "Systemfehler",
+       "Datei nicht gefunden!\rEDIT kann nicht gestartet werden!"},
+      {1, StartError::InvalidParameter, EINVAL, "/p/x", "Systemfehler",
+       "Ung\xFCltiger Parameter!\rx kann nicht gestartet werden!"},
+      {2, StartError::BadPathName, ENAMETOOLONG, "/p/x", "Erreur syst\xE8me",
+       "R\xE9pertoire invalide!\rx ne peut pas d\xE9marrer!"},
+      {1, StartError::FolderNotFound, ENOENT, "/p/x", "Systemfehler",
+       "Directory nicht gefunden!\rx kann nicht gestartet werden!"},
+      {0, StartError::FolderNotFound, ENOENT, "/p/x", "System error", "Directory not found!\rx can not be started!"},
+      // Any other code, written in a six-character field.
+      {0, StartError::Other, 5, "/p/tool", "System error", "Error   5    on CreateProcess\rtool can not be started!"},
+      {1, StartError::Other, 13, "/p/tool", "Systemfehler",
+       "CreateProcess-Fehler  13   \rtool kann nicht gestartet werden!"},
+      {2, StartError::Other, 8, "/p/tool", "Erreur syst\xE8me",
+       "Erreur Proc\xE9ssus Cr\xE9" "ation   8   \rtool ne peut pas d\xE9marrer!"},
+      {0, StartError::Other, 1234, "/p/tool", "System error", "Error ***    on CreateProcess\rtool can not be started!"},
+      // Portuguese, Polish and unknown codes read English.
+      {3, StartError::ProgramNotFound, ENOENT, "/p/x", "System error", "File not found!\rx can not be started!"},
+      {4, StartError::PathNotFound, ENOENT, "/p/x", "System error", "Path not found!\rx can not be started!"},
+      {7, StartError::BadPathName, ELOOP, "/p/x", "System error", "Invalid pathname!\rx can not be started!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppState state = stateIn(c.language);
+    FakeStarter starter;
+    starter.result = failed(c.error, c.code);
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+
+    const StartResult r = STARTPRG(state, starter, ui, c.program, {"/data/NET1.DAT"}, 1);
+
+    EXPECT_FALSE(r.started);
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].title, c.title);
+    EXPECT_EQ(ui.records()[0].text, c.text);
+    EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(ui.records()[0].buttons, MessageButtons::Ok);
+  }
+}
+
+TEST(STARTPRG, MessageNamesTheProgram) {
+  const struct {
+    const char* program;
+    const char* name;
+  } cases[] = {
+      {"/opt/prog.sh", "prog"},
+      {"/opt/v1.2/tool", "tool"},  // a point in a folder is not an extension
+      {"calc", "calc"},
+      {"/opt/.hidden", ".hidden"},
+      {"/opt/a.b.c", "a.b"},
+      {"C:\\TOOLS\\CALC.EXE", "C:\\TOOLS\\CALC"},  // "\" is part of a Linux name
+      {"/opt/Gr\xC3\xB6\xC3\x9F" "e.bin", "Gr\xF6\xDF" "e"},  // UTF-8 path, Windows-1252 message
+  };
+  for (const auto& c : cases) EXPECT_EQ(programDisplayName(c.program), c.name) << c.program;
+
+  const std::string longName(100, 'n');
+  EXPECT_EQ(programDisplayName("/opt/" + longName + ".exe"), std::string(80, 'n'));
+}
+
+TEST(refuseWhileWaiting, SilentWhenNothingIsAwaited) {
+  AppState state = stateIn(0);
+  FakeStarter starter;
+  ScriptedInteraction ui;
+  EXPECT_FALSE(refuseWhileWaiting(starter, state, ui));
+  EXPECT_TRUE(ui.records().empty());
+}
+
+TEST(refuseWhileWaiting, RefusesDuringAWaitNamingTheAwaitedPrograms) {
+  const struct {
+    std::int32_t language;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {0, "Please wait", "KALVIRO is waiting for rimo, calc to end.\rThis command can be used again once it has ended."},
+      {1, "Bitte warten", "KALVIRO wartet auf das Ende von rimo, calc.\rDieser Befehl ist erst danach wieder m\xF6glich."},
+      {2, "Veuillez patienter",
+       "KALVIRO attend la fin de rimo, calc.\rCette commande sera de nouveau disponible ensuite."},
+      {4, "Please wait", "KALVIRO is waiting for rimo, calc to end.\rThis command can be used again once it has ended."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    AppState state = stateIn(c.language);
+    FakeStarter starter;
+    starter.result.started = true;
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+    bool refused = false;
+    bool waitingInside = false;
+    // The user starts the calculator from a dialog while the load flow runs,
+    // then tries to open another drawing.
+    starter.during = [&] {
+      if (starter.waitedPrograms().size() == 1) {
+        STARTPRG(state, starter, ui, "/usr/bin/calc", {}, 1);
+      } else {
+        waitingInside = starter.isWaiting();
+        refused = refuseWhileWaiting(starter, state, ui);
+      }
+    };
+    STARTPRG(state, starter, ui, "/opt/rimo/rimo.exe", {"net.dat"}, 1);
+
+    EXPECT_TRUE(waitingInside);
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].title, c.title);
+    EXPECT_EQ(ui.records()[0].text, c.text);
+    // Once both have ended, commands run again.
+    EXPECT_FALSE(starter.isWaiting());
+    EXPECT_FALSE(refuseWhileWaiting(starter, state, ui));
+  }
+}
+
+}  // namespace
+}  // namespace kalviro

@@ -1,0 +1,119 @@
+#include "core/shell/startup.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/settings/configuration.h"
+#include "core/files/drawing_file.h"
+#include "core/files/modified_state.h"
+#include "platform/scripted_interaction.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace kalviro {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DrawingFromArgument, OnlyDrawingFilesCountQuotesAndBlanksGo) {
+  struct Case {
+    std::string_view argument;
+    std::string_view drawing;
+  };
+  const Case cases[] = {
+      {"/home/u/plan.kvr", "/home/u/plan.kvr"},
+      {"\"/home/u/my nets/Plan.KVR\"", "/home/u/my nets/Plan.KVR"},
+      {"   /x/a.Kvr  ", "/x/a.Kvr"},
+      {"/home/u/plan.txt", ""},
+      {"\"\"", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(drawingFromArgument(c.argument), c.drawing) << c.argument;
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.set("HOME", tmp_.path().string());
+    env_.set("XDG_CONFIG_HOME", (tmp_.path() / "config").string());
+    env_.set("XDG_DATA_HOME", (tmp_.path() / "data").string());
+    s_.programFolder = tmp_.path().string() + "/";
+    LOADCFG(s_);
+  }
+  std::string configBytes() {
+    std::ifstream f(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  testing_support::TempDir tmp_;
+  testing_support::ScopedEnv env_;
+  AppState s_;
+  ScriptedInteraction ui_;
+  LifecycleServices sv_{FileCommandServices{ui_}};
+};
+
+TEST_F(Lifecycle, StartUpPreparesAnUntitledDrawingAndForcesTwoOptions) {
+  s_.options.openDialogBox = 0;
+  s_.options.levelsColoured = 0;
+  s_.config.paths.drawingsFolder = (tmp_.path() / "nets").string();
+  s_.currentLanguage = 1;
+  EXPECT_EQ(INITDRAW(s_, sv_, ""), 2);
+  EXPECT_EQ(s_.options.openDialogBox, 1);
+  EXPECT_EQ(s_.options.levelsColoured, 1);
+  EXPECT_EQ(s_.file.currentFolder, (tmp_.path() / "nets").string() + "/");
+  EXPECT_EQ(s_.file.drawingPath, s_.file.currentFolder + "NEU.KVR");
+  EXPECT_EQ(s_.file.untitledFlag, 1);
+  EXPECT_EQ(s_.status.cursorPosition.view(), "000 : 000 ");
+  EXPECT_EQ(s_.labels.pagesPerType[TR3], 8);
+  EXPECT_TRUE(ui_.records().empty());
+}
+
+TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
+  const std::string drawing = (tmp_.path() / "last.kvr").string();
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", drawing);
+  s_.options.loadLastFile = 1;
+  s_.config.recentFiles[0] = drawing;
+  INITDRAW(s_, sv_, (tmp_.path() / "readme.txt").string());
+  EXPECT_EQ(s_.doc.table.rowsInUse, 0) << "an argument that is no drawing opens nothing";
+  INITDRAW(s_, sv_, "");
+  EXPECT_GT(s_.doc.table.rowsInUse, 0);
+  EXPECT_EQ(s_.file.drawingPath, drawing);
+}
+
+TEST_F(Lifecycle, CloseWritesRecentFilesWholeAndTheNextLanguageButRereadsTheRest) {
+  const std::string longPath = "/" + std::string(149, 'p') + ".kvr";  // over 100 characters
+  s_.config.recentFiles[0] = longPath;
+  s_.nextStartLanguage = 2;
+  s_.options.sound = 1;  // changed in the menu, never saved
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_TRUE(ui_.records().empty()) << "an unchanged drawing asks nothing";
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  EXPECT_EQ(next.config.recentFiles[0], longPath);
+  EXPECT_EQ(next.currentLanguage, 2);
+  EXPECT_EQ(next.options.sound, 0);
+}
+
+TEST_F(Lifecycle, CloseOfAModifiedDrawingFollowsTheAnswer) {
+  UNSAVED(s_);
+  ui_.queueAnswer(MessageAnswer::Cancel);
+  EXPECT_EQ(EXITDRAW(s_, sv_), 1);
+  EXPECT_EQ(s_.file.savedFlag, 0);
+  EXPECT_TRUE(configBytes().empty()) << "nothing written while the window stays";
+
+  // Yes on an untitled drawing asks for a name; cancelling that keeps the window.
+  ui_.queueAnswer(MessageAnswer::Yes);
+  ui_.queueSaveFile(std::nullopt);
+  EXPECT_EQ(EXITDRAW(s_, sv_), 1);
+
+  ui_.queueAnswer(MessageAnswer::No);
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_EQ(ui_.records().front().title, "End of program");
+  EXPECT_FALSE(configBytes().empty());
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+}  // namespace
+}  // namespace kalviro
