@@ -87,13 +87,6 @@ std::string withSlash(std::string p) {
 
 bool endsWithSeparator(std::string_view p) { return !p.empty() && p.back() == '/'; }
 
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
-}
-
 // A completed path as the record can hold it: empty when it does not fit.
 std::string fitToField(std::string_view path) { return pathFromField(pathFieldBytes(path)); }
 

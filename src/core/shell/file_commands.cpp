@@ -14,6 +14,7 @@
 #include "core/text/paths.h"
 #include "core/shell/start_program.h"
 #include "core/files/write_protection.h"
+#include "core/shell/status_line.h"
 #include "platform/file_replace.h"
 #include "platform/user_interaction.h"
 
@@ -30,33 +31,6 @@ constexpr std::size_t kPathWidth = 200;
 // Status texts (interface text group "status").
 constexpr int kStatusModify = 1;
 constexpr int kStatusSave = 5;
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool containsNoCase(std::string_view text, std::string_view pattern) {
-  if (pattern.size() > text.size()) return false;
-  for (std::size_t i = 0; i + pattern.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < pattern.size() && lowerAscii(text[i + k]) == lowerAscii(pattern[k])) ++k;
-    if (k == pattern.size()) return true;
-  }
-  return false;
-}
-
-// Where the file name of a native path begins.
-std::size_t fileNameStart(std::string_view path) {
-  const std::size_t sep = lastSeparator(path, PathSource::Native);
-  return sep == std::string_view::npos ? 0 : sep + 1;
-}
-
-// The position of the point that begins the file name's extension, npos
-// when it has none.  The point of a hidden file's name (".plan") begins no
-// extension: cutting there would leave no name at all.
-std::size_t extensionPoint(std::string_view path) {
-  const std::size_t start = fileNameStart(path);
-  const std::size_t dot = path.find_last_of('.');
-  return (dot == std::string_view::npos || dot <= start) ? std::string_view::npos : dot;
-}
 
 bool refused(const AppState& s, FileCommandServices& sv) {
   return sv.starter != nullptr && refuseWhileWaiting(*sv.starter, s, sv.ui);
@@ -103,7 +77,7 @@ PromptAnswer openPrompt(AppState& s, FileCommandServices& sv) {
 bool openDrawing(AppState& s, FileCommandServices& sv, const std::string& path) {
   const bool loaded =
       FILELOAD(s, path, std::filesystem::path(s.config.paths.libraryFolder), s.config.recentFiles, sv.ui);
-  if (loaded) s.hooks.notifyRecentFiles();
+  if (loaded) FILEMENU(s);
   return loaded;
 }
 
@@ -186,14 +160,15 @@ std::string newDrawingCaptionName(std::int32_t languageCode) {
   }
 }
 
+void FILEMENU(const AppState& s) { s.hooks.notifyRecentFiles(); }
+
 std::string newDrawingFileName(std::int32_t languageCode) {
   std::string name = newDrawingCaptionName(languageCode);
-  for (char& c : name) c = lowerAscii(c);
-  return name;
+  return asciiLower(name);
 }
 
 bool isDrawingFileName(std::string_view path) {
-  return containsNoCase(path.substr(fileNameStart(path)), kDrawingExtension);
+  return containsIgnoringAsciiCase(path.substr(fileNameStart(path, PathSource::Native)), kDrawingExtension);
 }
 
 PromptAnswer savePrompt(AppState& s, FileCommandServices& sv, std::string_view title, std::string_view question) {
@@ -212,14 +187,14 @@ PromptAnswer savePrompt(AppState& s, FileCommandServices& sv, std::string_view t
 
 std::string forceDrawingExtension(std::string_view path) {
   if (isDrawingFileName(path)) return std::string(path);
-  const std::size_t dot = extensionPoint(path);
+  const std::size_t dot = extensionPoint(path, PathSource::Native);
   std::string out(path.substr(0, dot == std::string_view::npos ? path.size() : dot));
   out += ".KVR";
   return out;
 }
 
 std::string backupPath(std::string_view drawingPath) {
-  const std::size_t dot = extensionPoint(drawingPath);
+  const std::size_t dot = extensionPoint(drawingPath, PathSource::Native);
   std::string out(drawingPath.substr(0, dot == std::string_view::npos ? drawingPath.size() : dot));
   out += ".BAK";
   return out;
@@ -291,7 +266,7 @@ int SAVEDATAS(AppState& s, FileCommandServices& sv) {
   takePath(s, path);
   writeDrawing(s, sv, path);
   FILESORT(s.config.recentFiles, s.file.drawingPath);
-  s.hooks.notifyRecentFiles();
+  FILEMENU(s);
   endSave(s);
   return 2;
 }

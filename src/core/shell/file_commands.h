@@ -60,6 +60,10 @@ int MENULOAD(AppState& s, FileCommandServices& sv, const std::string& path);
 // anything else is ignored.
 int DROPDAT(AppState& s, FileCommandServices& sv, const std::string& path);
 
+// FILEMENU: rebuilds the recent-file items of the File menu from the
+// recent-file list.
+void FILEMENU(const AppState& s);
+
 // The name of a new drawing in the caption and its file name, by language.
 std::string newDrawingCaptionName(std::int32_t languageCode);
 std::string newDrawingFileName(std::int32_t languageCode);

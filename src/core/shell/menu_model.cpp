@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/model/element_types.h"
+#include "core/shell/status_line.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {
@@ -350,11 +351,6 @@ bool toolbarButtonPressed(const EditState& edit, int button) {
   if (button < 1 || button > kToolbarButtonCount) return false;
   return edit.toolbarButtons[static_cast<std::size_t>(kToolbar[static_cast<std::size_t>(button - 1)].stateWord)] ==
          1;
-}
-
-void setStatusText(AppState& s, int statusIndex) {
-  s.status.modeText = FixedText<28>::truncated(trimRight(s.texts.status(statusIndex)));
-  s.hooks.notifyStatus();
 }
 
 int MODIFY(AppState& s) {

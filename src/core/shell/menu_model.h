@@ -240,11 +240,6 @@ std::span<const ToolbarButton, kToolbarButtonCount> toolbarButtons();
 void pressToolbarButton(EditState& edit, int button);
 bool toolbarButtonPressed(const EditState& edit, int button);
 
-// The status-line text of the mode or action under way: interface text
-// `statusIndex` of the status group, cut to the 28 characters of the field,
-// then shown.
-void setStatusText(AppState& s, int statusIndex);
-
 // The application core's own commands.
 int MODIFY(AppState& s);
 int REMOVE(AppState& s);

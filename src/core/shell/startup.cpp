@@ -4,8 +4,11 @@
 
 #include "core/settings/configuration.h"
 #include "core/files/drawing_file.h"
+#include "core/shell/file_commands.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/start_program.h"
+#include "core/text/paths.h"
+#include "core/shell/status_line.h"
 #include "platform/program_starter.h"
 #include "platform/sound_player.h"
 #include "platform/user_interaction.h"
@@ -13,8 +16,6 @@
 namespace kalviro {
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void play(const AppState& s, LifecycleServices& sv, Sound sound) {
   if (sv.sound != nullptr) playSound(s, *sv.sound, sound);
@@ -34,9 +35,7 @@ std::string drawingFromArgument(std::string_view argument) {
   const std::size_t first = path.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   path = path.substr(first, trimmedLength(path) - first);
-  std::string lower(path);
-  std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
-  return lower.find(".kvr") == std::string::npos ? std::string() : path;
+  return containsIgnoringAsciiCase(path, ".kvr") ? path : std::string();
 }
 
 int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineArgument) {
@@ -54,7 +53,7 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
   s.file.captionName.clear();  // the caption shows the interface word for "new"
   s.file.captionMarked = false;
   s.hooks.notifyCaption();
-  s.hooks.notifyRecentFiles();
+  FILEMENU(s);
 
   s.status.cursorPosition = FixedText<10>::truncated("000 : 000 ");
   s.hooks.notifyStatus();
@@ -71,7 +70,7 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
   if (!path.empty()) {
     s.file.drawingPath = path;
     FILELOAD(s, path, std::filesystem::path(s.config.paths.libraryFolder), s.config.recentFiles, sv.files.ui);
-    s.hooks.notifyRecentFiles();
+    FILEMENU(s);
     setStatusText(s, 1);
   }
   return 2;

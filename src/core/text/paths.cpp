@@ -8,14 +8,27 @@ namespace {
 
 bool isSeparator(char c, PathSource src) { return c == '/' || (src == PathSource::FromFile && c == '\\'); }
 
+}  // namespace
+
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string asciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = asciiLower(c);
+  return out;
+}
 
 bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-}  // namespace
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return false;
+  for (std::size_t i = 0; i + pattern.size() <= text.size(); ++i)
+    if (sameIgnoringAsciiCase(text.substr(i, pattern.size()), pattern)) return true;
+  return false;
+}
 
 std::size_t lastSeparator(std::string_view path, PathSource src) {
   for (std::size_t i = path.size(); i > 0; --i)
@@ -31,6 +44,17 @@ std::string_view fileName(std::string_view path, PathSource src) {
 std::string_view folderOf(std::string_view path, PathSource src) {
   const std::size_t sep = lastSeparator(path, src);
   return sep == std::string_view::npos ? std::string_view() : path.substr(0, sep + 1);
+}
+
+std::size_t fileNameStart(std::string_view path, PathSource src) {
+  const std::size_t sep = lastSeparator(path, src);
+  return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+std::size_t extensionPoint(std::string_view path, PathSource src) {
+  const std::size_t start = fileNameStart(path, src);
+  const std::size_t dot = path.find_last_of('.');
+  return (dot == std::string_view::npos || dot <= start) ? std::string_view::npos : dot;
 }
 
 std::string toNative(std::string_view pathFromFile) {

@@ -27,6 +27,21 @@ std::string_view fileName(std::string_view path, PathSource src);
 // The part up to and including the last separator, empty when there is none.
 std::string_view folderOf(std::string_view path, PathSource src);
 
+// Where the file name of `path` begins (0 when it has no separator).
+std::size_t fileNameStart(std::string_view path, PathSource src);
+
+// The position of the point that begins the file name's extension, npos
+// when it has none.  The point of a hidden file's name (".plan") begins no
+// extension: cutting there would leave no name at all.
+std::size_t extensionPoint(std::string_view path, PathSource src);
+
+// ASCII-only letter case: names on disk and in files are compared without
+// touching bytes above 127, whose case depends on the code page.
+char asciiLower(char c);
+std::string asciiLower(std::string_view text);
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern);
+
 // A stored path with every "\" turned into "/".
 std::string toNative(std::string_view pathFromFile);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shell/accelerators.h"
+#include "core/shell/status_line.h"
 #include "platform/scripted_interaction.h"
 
 namespace kalviro {

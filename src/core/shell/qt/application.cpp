@@ -8,6 +8,7 @@
 #include "core/settings/languages.h"
 #include "core/shell/qt/about_dialog.h"
 #include "core/settings/qt/pathnames_dialog.h"
+#include "core/shell/status_line.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/shell/qt/drawing_area.h"
+#include "core/shell/status_line.h"
 #include "platform/scripted_interaction.h"
 
 namespace kalviro {
