@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <new>
 
 #include "core/model/element_table.h"
 #include "core/shell/qt/application.h"
@@ -24,13 +25,20 @@ int main(int argc, char** argv) {
   const std::string programFolder =
       QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
   const std::string argument = argc > 1 ? std::string(argv[1]) : std::string();
+  // Only while the program is put together: once the window runs, every
+  // command ends the program through its exit sequence instead.
+  const auto outOfMemory = [] {
+    kalviro::QtUserInteraction ui;
+    kalviro::ALLOCERR(ui);
+    return 1;
+  };
   try {
     kalviro::Application program(programFolder, argument);
     program.window().show();
     return app.exec();
   } catch (const kalviro::AllocationError&) {
-    kalviro::QtUserInteraction ui;
-    kalviro::ALLOCERR(ui);
-    return 1;
+    return outOfMemory();
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
   }
 }

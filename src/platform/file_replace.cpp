@@ -1,12 +1,15 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <charconv>
+#include <cstdio>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -14,74 +17,117 @@
 namespace kalviro {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t kBufferSize = 64 * 1024;
+// Links followed before a chain counts as a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+// Of the target's name, so much goes into the temporary name that the
+// latter stays within the file system's limit whenever the former does.
+constexpr std::size_t kNameInTemporary = 100;
 
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-// A name no other writer uses: process id, a process-wide counter and a
-// random part.  O_EXCL on open catches the rest.
-std::string temporaryName(const std::filesystem::path& target, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  static thread_local std::mt19937 rng{std::random_device{}()};
-  // The name is shortened so that the temporary name stays within the
-  // file system's limit whenever the target's own name does.
-  return "." + target.filename().string().substr(0, 100) + ".tmp" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++) + "-" + std::to_string(rng() % 1000000u) + "-" + std::to_string(attempt);
+// The machine's part of a temporary name: on a folder shared by several
+// machines, only a temporary file of this machine can be told stale by its
+// process id.
+std::string hostTag() {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* c = host; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  char out[9];
+  std::snprintf(out, sizeof out, "%08x", hash);
+  return out;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size, int& errnum) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      errnum = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+// ".<name>.tmp-<machine>-<process>-": what every temporary file of this
+// process for `target` begins with.
+std::string temporaryPrefix(const fs::path& target, pid_t pid) {
+  return "." + target.filename().string().substr(0, kNameInTemporary) + ".tmp-" + hostTag() + "-" +
+         std::to_string(pid) + "-";
+}
+
+std::string temporaryName(const fs::path& target) {
+  std::random_device random;
+  return temporaryPrefix(target, ::getpid()) + std::to_string(random() % 100000000u);
+}
+
+// Temporary files of `target` that a process of this machine left when it
+// was killed in mid-write.  Only files of processes that no longer exist
+// are taken away, and only the user's own.
+void removeStaleTemporaries(const fs::path& folder, const fs::path& target) {
+  const std::string common = temporaryPrefix(target, 0);
+  const std::string prefix = common.substr(0, common.size() - 2);  // without "0-"
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    pid_t pid = 0;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    const auto [end_, err] = std::from_chars(first, last, pid);
+    if (err != std::errc() || end_ == last || *end_ != '-' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(it->path().c_str());
   }
-  return true;
 }
+
+// The file a write to `path` reaches: the end of its chain of symbolic
+// links, which need not exist yet.  Nothing for a loop or an unreadable link.
+std::optional<fs::path> followLinks(fs::path p, int& errnum) {
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) {
+      errnum = ec.value();
+      return std::nullopt;
+    }
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  errnum = ELOOP;
+  return std::nullopt;
+}
+
+ssize_t systemWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(target_, ec))) {
-    const fs::path resolved = fs::weakly_canonical(target_, ec);
-    if (ec) {
-      fail("cannot resolve the link " + quoted(target_), ec.value());
-      return;
-    }
-    target_ = resolved;
+AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) : options_(std::move(options)) {
+  if (!options_.write) options_.write = systemWrite;
+  int errnum = 0;
+  const std::optional<fs::path> resolved = followLinks(target, errnum);
+  if (!resolved) {
+    fail("cannot follow the link " + quoted(target), errnum);
+    return;
   }
+  target_ = *resolved;
+  folder_ = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
 
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
-    if ((st.st_mode & S_IWUSR) == 0) {
-      fail(quoted(target_) + " is write-protected", EACCES);
+    // Refused as a plain write would refuse it, and also when only the
+    // owner's write bit is off (the file's write protection, which a user
+    // with every right must lift knowingly first).
+    const bool ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
+    if (!ownerMayWrite || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      const int why = ownerMayWrite ? errno : EACCES;
+      fail(quoted(target_) + " may not be written", why);
       return;
     }
-    keepMode_ = true;
-    mode_ = st.st_mode & 07777;
+    if (S_ISREG(st.st_mode)) {
+      keepMode_ = true;
+      mode_ = st.st_mode & 07777;
+    }
   }
 
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = folder / temporaryName(target_, attempt);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      fd_ = fd;
-      temporary_ = candidate;
-      return;
-    }
-    if (errno != EEXIST) {
-      fail("cannot create a file in " + quoted(folder), errno);
-      return;
-    }
-  }
-  fail("cannot find a free temporary name in " + quoted(folder), EEXIST);
+  removeStaleTemporaries(folder_, target_);
+  if (options_.unnamedTemporary && openUnnamed(folder_)) return;
+  openNamed(folder_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -89,9 +135,61 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 bool AtomicFileWriter::fail(const std::string& what, int errnum) {
-  if (error_.empty()) error_ = what + ": " + std::strerror(errnum);
+  if (error_.empty()) {
+    error_ = what + ": " + std::system_category().message(errnum);
+    errorNumber_ = errnum;
+  }
   removeTemporary();
   return false;
+}
+
+bool AtomicFileWriter::openUnnamed(const fs::path& folder) {
+  // The name is given at commit through /proc (or, with the privilege for
+  // it, through the descriptor itself); without either it never could be.
+  if (::access("/proc/self/fd", X_OK) != 0 && ::geteuid() != 0) return false;
+  // Permission bits beyond these would be cleared by the first write; they
+  // are set at commit.
+  const mode_t mode = keepMode_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return false;  // not offered here: a named file is tried
+  // The umask may have narrowed the bits; the target's own apply from now on.
+  if (keepMode_ && ::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  unnamed_ = true;
+  return true;
+}
+
+bool AtomicFileWriter::openNamed(const fs::path& folder) {
+  const mode_t mode = keepMode_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = folder / temporaryName(target_);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      fd_ = fd;
+      temporary_ = candidate;
+      if (keepMode_ && ::fchmod(fd, mode) != 0) return fail("cannot set the permissions of " + quoted(candidate), errno);
+      return true;
+    }
+    if (errno != EEXIST) return fail("cannot create a file in " + quoted(folder), errno);
+  }
+  return fail("cannot find a free temporary name in " + quoted(folder), EEXIST);
+}
+
+bool AtomicFileWriter::linkUnnamed() {
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = folder_ / temporaryName(target_);
+    if (::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0 ||
+        ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) return fail("cannot give the new content of " + quoted(target_) + " a name", errno);
+  }
+  return fail("cannot find a free temporary name in " + quoted(folder_), EEXIST);
 }
 
 void AtomicFileWriter::removeTemporary() {
@@ -106,11 +204,22 @@ void AtomicFileWriter::removeTemporary() {
   buffer_.clear();
 }
 
-bool AtomicFileWriter::flushBuffer() {
-  int errnum = 0;
-  if (!writeAll(fd_, buffer_.data(), buffer_.size(), errnum)) {
-    return fail("cannot write to " + quoted(temporary_), errnum);
+bool AtomicFileWriter::writeAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = options_.write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write the new content of " + quoted(target_), errno);
+    }
+    if (n == 0) return fail("cannot write the new content of " + quoted(target_), EIO);
+    data += n;
+    size -= static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+bool AtomicFileWriter::flushBuffer() {
+  if (!writeAll(buffer_.data(), buffer_.size())) return false;
   buffer_.clear();
   return true;
 }
@@ -122,13 +231,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
     return true;
   }
   if (!flushBuffer()) return false;
-  if (bytes.size() >= kBufferSize) {
-    int errnum = 0;
-    if (!writeAll(fd_, bytes.data(), bytes.size(), errnum)) {
-      return fail("cannot write to " + quoted(temporary_), errnum);
-    }
-    return true;
-  }
+  if (bytes.size() >= kBufferSize) return writeAll(bytes.data(), bytes.size());
   buffer_.assign(bytes);
   return true;
 }
@@ -138,9 +241,10 @@ bool AtomicFileWriter::commit() {
   done_ = true;
   if (!flushBuffer()) return false;
   if (keepMode_ && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) {
-    return fail("cannot set the permissions of " + quoted(temporary_), errno);
+    return fail("cannot set the permissions of the new content of " + quoted(target_), errno);
   }
-  if (::fsync(fd_) != 0) return fail("cannot sync " + quoted(temporary_), errno);
+  if (::fsync(fd_) != 0) return fail("cannot sync the new content of " + quoted(target_), errno);
+  if (unnamed_ && !linkUnnamed()) return false;
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return fail("cannot close " + quoted(temporary_), errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -150,8 +254,7 @@ bool AtomicFileWriter::commit() {
 
   // Make the rename itself durable; the content is already safe, so a
   // failure here is not reported.
-  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -164,8 +267,9 @@ void AtomicFileWriter::discard() {
   removeTemporary();
 }
 
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
-  AtomicFileWriter writer(target);
+bool replaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error,
+                           const FileReplaceOptions& options) {
+  AtomicFileWriter writer(target, options);
   writer.write(bytes);
   const bool ok = writer.commit();
   if (!ok && error != nullptr) *error = writer.error();

@@ -1,34 +1,63 @@
 #pragma once
 // The one place that writes a file: the new content goes to a temporary file
 // beside the target and only a complete, synced file is renamed over it.  A
-// crash, a full disk or any other failure leaves the old file as it was and
-// no temporary file behind.
+// crash, a full disk or any other failure leaves the old file as it was.
+//
+// The temporary file is unnamed where the file system allows it (Linux
+// O_TMPFILE): it has no name until the commit links it in, so a process
+// killed in mid-write leaves nothing behind.  Elsewhere it is a hidden file
+// ".<name>.tmp-..." beside the target; one that a killed process left is
+// removed at the next write of the same target.  Either way the temporary
+// file carries the target's permissions from its creation on, so nobody may
+// read it who may not read the target.
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kalviro {
 
+// How the layer reaches the disk.  The defaults are the real system calls;
+// tests pass other values to make a write fail where the system cannot be
+// made to fail on demand (a full disk, a kill in mid-save).
+struct FileReplaceOptions {
+  // Writes to the temporary file, with the contract of ::write (a short
+  // count, or -1 with errno set).  Empty: ::write.
+  std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+  // Whether an unnamed temporary file may be used where the file system
+  // offers one.
+  bool unnamedTemporary = true;
+};
+
 // Usage: construct, write() the pieces, commit().  After the first failure
-// every further call is a no-op returning false and error() says what went
-// wrong; so a writer may write everything and check only commit().  Without
-// a successful commit() the destructor throws the temporary file away.
+// every further call is a no-op returning false, error() says what went
+// wrong and errorNumber() gives the system's error code; so a writer may
+// write everything and check only commit().  Without a successful commit()
+// the destructor throws the temporary file away.
 //
-// A symbolic link as target is followed: the file it points to is replaced
-// and the link stays.  A target that exists keeps its permission bits; a new
-// file gets the usual permissions (0666 less the umask).  A target without
-// owner write permission is refused: the user's decision about that
-// protection is made before the write (see CHECKREADONLY).
+// A symbolic link as target is followed, a chain of them too: the file at
+// the end is replaced (or created, for a link that points to nothing yet)
+// and the links stay.  A target that exists keeps its permission bits; a new
+// file gets the usual permissions (0666 less the umask).  A target that the
+// user may not write, or whose owner write permission is off, is refused:
+// the user's decision about a write protection is made before the write
+// (see CHECKREADONLY).
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::filesystem::path target);
+  explicit AtomicFileWriter(std::filesystem::path target, FileReplaceOptions options = {});
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  int errorNumber() const { return errorNumber_; }
+  // Whether the content is held in an unnamed temporary file.
+  bool unnamed() const { return unnamed_; }
 
   bool write(std::string_view bytes);
   // Writes out, syncs and renames over the target.
@@ -38,23 +67,31 @@ class AtomicFileWriter {
 
  private:
   bool fail(const std::string& what, int errnum);
+  bool writeAll(const char* data, std::size_t size);
   bool flushBuffer();
+  bool openUnnamed(const std::filesystem::path& folder);
+  bool openNamed(const std::filesystem::path& folder);
+  bool linkUnnamed();
   void removeTemporary();
 
   std::filesystem::path target_;
-  std::filesystem::path temporary_;
+  std::filesystem::path folder_;
+  std::filesystem::path temporary_;  // empty while the file has no name
+  FileReplaceOptions options_;
   int fd_ = -1;
+  bool unnamed_ = false;
   bool keepMode_ = false;
   unsigned mode_ = 0;
   bool done_ = false;
   std::string buffer_;
   std::string error_;
+  int errorNumber_ = 0;
 };
 
 // The whole content at once.  On failure returns false and, if `error` is
 // given, stores the reason (English, for logs; the user sees the program's
 // own message).
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, const FileReplaceOptions& options = {});
 
 }  // namespace kalviro

@@ -8,11 +8,24 @@
 // colour, all of the index colour.
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "platform/drawing_device.h"
 
 namespace kalviro {
+
+// Widths in device units of the thin and the thick pens of a set; the
+// dotted pens take the thin width.
+struct PenWidths {
+  int thin = 1;
+  int thick = 2;
+  friend constexpr bool operator==(const PenWidths&, const PenWidths&) = default;
+};
+
+// What the dotted pen of the erase index (0) is: a dotted white pen, or a
+// solid one, so that wiping a dotted line also covers its gaps.
+enum class EraseDots : std::uint8_t { Dotted, Solid };
 
 class PenSet {
  public:
@@ -26,6 +39,7 @@ class PenSet {
 
   explicit PenSet(std::span<const Rgb, kLevelCount> levelColours, Rgb grey = kDefaultGrey,
                   int thickWidth = 2);
+  PenSet(std::span<const Rgb, kLevelCount> levelColours, Rgb grey, PenWidths widths, EraseDots eraseDots);
 
   // An index outside 0..12 (from a damaged file, say) draws in black rather
   // than failing the whole drawing.

@@ -34,6 +34,10 @@ struct StartResult {
   bool waited = false;
   int exitCode = 0;
   bool crashed = false;        // ended by a signal, or broken off at shutdown
+  // The user stopped the awaited program: the wait ended as after a failed
+  // start (started is false), so that the caller does not take the half
+  // written output for a result.  No failure message is due.
+  bool stopped = false;
 };
 
 class ProgramStarter {
@@ -45,6 +49,15 @@ class ProgramStarter {
   // has ended; without, returns as soon as it has been created.
   virtual StartResult start(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingFolder, bool wait) = 0;
+
+  // Ends every awaited program together with every process it started (its
+  // whole process group); each wait then ends with `stopped`.  False when
+  // nothing was awaited or this starter cannot stop programs.
+  virtual bool stopAwaited() { return false; }
+
+  // Brings the main window to the top: after a wait, or after the message of
+  // a start that was to be waited for, the user has been looking elsewhere.
+  virtual void raiseMainWindow() {}
 
   // True while at least one start waits for its program.
   bool isWaiting() const { return !waited_.empty(); }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <string_view>
+
+#include "platform/bounded_read.h"
 
 namespace kalviro {
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::uintmax_t kMaxFileSize = 32u * 1024u * 1024u;
+constexpr std::uint64_t kMaxFileSize = 32u * 1024u * 1024u;
 
 // The sub-format of the extensible header is a GUID whose first two bytes
 // are the classic format code and whose remaining fourteen are fixed.
@@ -126,14 +128,13 @@ std::optional<PcmSound> parseWav(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PcmSound> loadWav(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFileSize) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-  return parseWav(bytes);
+  const BoundedRead content = readFileBounded(file, kMaxFileSize);
+  if (!content.ok()) return std::nullopt;
+  try {
+    return parseWav(std::span(reinterpret_cast<const std::uint8_t*>(content.bytes.data()), content.bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace kalviro

@@ -1,4 +1,5 @@
 #include "platform/file_replace.h"
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,11 +88,40 @@ TEST_F(AtomicFileWriterTest, ReplacesTheFileBehindASymbolicLink) {
   fs::create_directory(dir_ / "data");
   put(dir_ / "data" / "REAL.KVR", "old");
   fs::create_symlink("data/REAL.KVR", dir_ / "LINK.KVR");
+  fs::create_symlink(dir_ / "LINK.KVR", dir_ / "CHAIN.KVR");
 
   ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KVR"));
   EXPECT_EQ(read(dir_ / "data" / "REAL.KVR"), "new");
-  EXPECT_EQ(entries(), (std::set<std::string>{"LINK.KVR", "data", "data/REAL.KVR"}));
+  ASSERT_TRUE(replaceFileAtomically(dir_ / "CHAIN.KVR", "newer"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "CHAIN.KVR"));
+  EXPECT_EQ(read(dir_ / "data" / "REAL.KVR"), "newer");
+  EXPECT_EQ(entries(), (std::set<std::string>{"CHAIN.KVR", "LINK.KVR", "data", "data/REAL.KVR"}));
+}
+
+// A link whose file does not exist yet is written through, as a plain
+// write would: the file is created where the link points, the link stays.
+TEST_F(AtomicFileWriterTest, ADanglingLinkGetsItsFile) {
+  fs::create_directory(dir_ / "data");
+  fs::create_symlink("data/NEW.KVR", dir_ / "LINK.KVR");
+  std::string error;
+  ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KVR"));
+  EXPECT_EQ(read(dir_ / "data" / "NEW.KVR"), "new");
+  EXPECT_EQ(entries(), (std::set<std::string>{"LINK.KVR", "data", "data/NEW.KVR"}));
+
+  // A link into a folder that does not exist, and a loop, cannot be
+  // written; nothing is created.
+  fs::create_symlink("gone/NEW.KVR", dir_ / "NOWHERE.KVR");
+  fs::create_symlink("LOOP2.KVR", dir_ / "LOOP1.KVR");
+  fs::create_symlink("LOOP1.KVR", dir_ / "LOOP2.KVR");
+  const std::set<std::string> before = entries();
+  for (const char* name : {"NOWHERE.KVR", "LOOP1.KVR"}) {
+    AtomicFileWriter writer(dir_ / name);
+    EXPECT_FALSE(writer.ok()) << name;
+    EXPECT_NE(writer.errorNumber(), 0) << name;
+  }
+  EXPECT_EQ(entries(), before);
 }
 
 TEST_F(AtomicFileWriterTest, FailureLeavesTheOldFileAndNoTemporaryFile) {
@@ -137,19 +168,149 @@ TEST_F(AtomicFileWriterTest, AfterAFailureEveryCallFailsAndTheFirstReasonStays) 
 TEST_F(AtomicFileWriterTest, WithoutCommitTheTargetStaysUntouched) {
   const fs::path target = dir_ / "PLAN.KVR";
   put(target, "old");
-  {
-    AtomicFileWriter writer(target);
-    ASSERT_TRUE(writer.write(std::string(100000, 'x')));
-    EXPECT_EQ(entries().size(), 2u);  // the temporary file exists meanwhile
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    {
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      ASSERT_TRUE(writer.write(std::string(100000, 'x')));
+      EXPECT_EQ(writer.unnamed(), unnamed) << "this file system offers unnamed files";
+      // Only a named temporary file is seen meanwhile.
+      EXPECT_EQ(entries().size(), unnamed ? 1u : 2u);
+    }
+    {
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      writer.write("new");
+      writer.discard();
+      EXPECT_FALSE(writer.commit());
+    }
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(), (std::set<std::string>{"PLAN.KVR"}));
   }
-  {
-    AtomicFileWriter writer(target);
-    writer.write("new");
-    writer.discard();
-    EXPECT_FALSE(writer.commit());
+}
+
+// The permissions of a file of this folder that is open for writing.
+std::optional<unsigned> openFileMode(const fs::path& folder) {
+  const fs::path real = fs::canonical(folder);
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(e.path(), ec);
+    if (ec || to.parent_path() != real) continue;
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   }
-  EXPECT_EQ(read(target), "old");
+  return std::nullopt;
+}
+
+// Nobody may read the new content who may not read the file: the temporary
+// file has the target's permissions from its creation on, whatever the
+// umask, named or not.
+TEST_F(AtomicFileWriterTest, TheTemporaryFileHasTheTargetsPermissionsFromTheStart) {
+  const fs::path target = dir_ / "PRIVATE.KVR";
+  const mode_t old = ::umask(0);
+  for (const unsigned mode : {0600u, 0640u, 0666u}) {
+    for (const bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::to_string(mode) + (unnamed ? " unnamed" : " named"));
+      put(target, "old");
+      fs::permissions(target, static_cast<perms>(mode));
+      ::umask(mode == 0666u ? 077 : 0);
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      ASSERT_TRUE(writer.ok()) << writer.error();
+      EXPECT_EQ(openFileMode(dir_), mode);
+      ASSERT_TRUE(writer.write("new"));
+      ASSERT_TRUE(writer.commit()) << writer.error();
+      EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()), mode);
+    }
+  }
+  ::umask(old);
+}
+
+TEST_F(AtomicFileWriterTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
+  const fs::path target = dir_ / "PLAN.KVR";
+  const std::string old(300000, 'o');
+  put(target, old);
+  // Failing in the first buffer, at its end, and deep into the content.
+  for (const std::size_t budget : {0u, 10u, 65536u, 200000u}) {
+    for (const bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::to_string(budget) + (unnamed ? " unnamed" : " named"));
+      AtomicFileWriter writer(target, testing_support::diskFullAfter(budget, unnamed));
+      for (int i = 0; i < 40; ++i) writer.write(std::string(10000, 'n'));
+      EXPECT_FALSE(writer.commit());
+      EXPECT_EQ(writer.errorNumber(), ENOSPC);
+      EXPECT_NE(writer.error().find("No space left on device"), std::string::npos) << writer.error();
+      EXPECT_EQ(read(target), old);
+      EXPECT_EQ(entries(), (std::set<std::string>{"PLAN.KVR"}));
+    }
+  }
+}
+
+// A process killed in mid-save leaves the old file.  An unnamed temporary
+// file vanishes with the process; a named one stays until the next save of
+// the same file takes it away.
+TEST_F(AtomicFileWriterTest, AKillInMidSaveKeepsTheOldFileAndLeavesNothingForGood) {
+  const fs::path target = dir_ / "PLAN.KVR";
+  put(target, "old");
+  put(dir_ / "OTHER.KVR", "other");
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const int status = testing_support::inChildProcess([&] {
+      AtomicFileWriter writer(target, testing_support::killedAfter(70000, unnamed));
+      for (int i = 0; i < 20; ++i) writer.write(std::string(10000, 'n'));
+      writer.commit();
+      return 0;
+    });
+    ASSERT_TRUE(testing_support::wasKilled(status)) << status;
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries().size(), unnamed ? 2u : 3u);
+
+    // The next save of another file leaves it alone; the next save of the
+    // same file takes it away.
+    ASSERT_TRUE(replaceFileAtomically(dir_ / "OTHER.KVR", "other 2"));
+    EXPECT_EQ(entries().size(), unnamed ? 2u : 3u);
+    ASSERT_TRUE(replaceFileAtomically(target, "new", nullptr, {.write = {}, .unnamedTemporary = unnamed}));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(entries(), (std::set<std::string>{"OTHER.KVR", "PLAN.KVR"}));
+    put(target, "old");
+  }
+}
+
+// The temporary file of a save still running is not taken for stale.
+TEST_F(AtomicFileWriterTest, ASaveStillRunningKeepsItsTemporaryFile) {
+  const fs::path target = dir_ / "PLAN.KVR";
+  AtomicFileWriter first(target, {.write = {}, .unnamedTemporary = false});
+  first.write("first");
+  AtomicFileWriter second(target, {.write = {}, .unnamedTemporary = false});
+  second.write("second");
+  EXPECT_EQ(entries().size(), 2u);
+  ASSERT_TRUE(first.commit()) << first.error();
+  EXPECT_EQ(read(target), "first");
+  ASSERT_TRUE(second.commit()) << second.error();
+  EXPECT_EQ(read(target), "second");
   EXPECT_EQ(entries(), (std::set<std::string>{"PLAN.KVR"}));
+}
+
+// A user who may not write a file may not replace it either, although the
+// folder lets him create files: the owner's write bit alone does not say
+// that he may write.
+TEST_F(AtomicFileWriterTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as the administrator";
+  fs::permissions(dir_, perms::all);
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, perms::all);  // anyone may create files here
+  const fs::path target = shared / "FOREIGN.KVR";
+  put(target, "theirs");
+  fs::permissions(target, static_cast<perms>(0644));
+
+  const int status = testing_support::inChildProcess([&] {
+    if (!testing_support::becomeOtherUser()) return 2;
+    AtomicFileWriter writer(target);
+    if (writer.ok() || writer.errorNumber() != EACCES) return 3;
+    if (replaceFileAtomically(shared / "MINE.KVR", "mine")) return 0;  // and a file of his own is fine
+    return 4;
+  });
+  EXPECT_TRUE(testing_support::exitedWith(status, 0)) << status;
+  EXPECT_EQ(read(target), "theirs");
+  EXPECT_EQ(read(shared / "MINE.KVR"), "mine");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
 
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 #include "support/wav_builder.h"
 
@@ -101,6 +103,12 @@ TEST(LoadWav, ReadsTheFileOrNothing) {
 
   EXPECT_FALSE(loadWav(dir.path() / "missing.wav"));
   EXPECT_FALSE(loadWav(dir.path()));  // a folder
+
+  // Neither a huge file nor a pipe nobody writes to is waited for.
+  ASSERT_TRUE(makeSparseFile(dir.path() / "huge.wav", off_t{1} << 40));
+  EXPECT_FALSE(loadWav(dir.path() / "huge.wav"));
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.wav").c_str(), 0600), 0);
+  EXPECT_FALSE(loadWav(dir.path() / "pipe.wav"));
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/files/drawing_file.h"
+#include "platform/scripted_interaction.h"
+#include "support/temp_dir.h"
 
 namespace kalviro::testing_support {
 
@@ -31,14 +35,27 @@ inline LoadResult parseFixture(const std::string& name, const LoadOptions& optio
   return parseDrawing(readBytes(drawingFixture(name)), drawingPath, options);
 }
 
-// The file of a loaded drawing as the writer produces it.
-inline std::string rewrite(const LoadResult& r) {
+// The program's state after a drawing was loaded, as far as saving goes.
+inline AppState stateOf(const LoadResult& r) {
   AppState s;
   s.doc = r.doc;
   s.options.showNames = r.showNames;
   s.options.resultKindMarks = r.resultKindMarks;
   selectSheetFormat(s.view, r.sheetFormat);
-  return renderDrawingFile(s);
+  return s;
+}
+
+// The file of a loaded drawing as File > Save writes it: through SAVEDATA,
+// with all its checks, into a file of its own.  A refusal fails the test;
+// so does any question or notice (ScriptedInteraction throws on it).
+inline std::string rewrite(const LoadResult& r) {
+  AppState s = stateOf(r);
+  TempDir dir;
+  ScriptedInteraction ui;
+  const std::string path = (dir.path() / "REWRITE.KVR").string();
+  const SaveResult saved = SAVEDATA(s, path, ui);
+  EXPECT_TRUE(saved.saved()) << saved.message;
+  return readBytes(path);
 }
 
 // Registry entries without their trailing blanks, in registration order.

@@ -6,12 +6,11 @@
 // Older layouts are converted where the reader reaches them
 // (drawing_file_upgrade.cpp).
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <climits>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "core/files/drawing_file.h"
@@ -19,6 +18,7 @@
 #include "core/files/macro_description.h"
 #include "core/files/modified_state.h"
 #include "core/text/paths.h"
+#include "platform/bounded_read.h"
 
 namespace kalviro {
 
@@ -30,6 +30,9 @@ using namespace drawing_upgrade;
 struct ReadFailure {
   LoadStatus status;
 };
+
+// Files of this version and later need no conversion.
+constexpr float kLastConvertedVersion = 6.53f;
 
 template <std::size_t N>
 void blankIfNulFirst(FixedText<N>& t) {
@@ -51,7 +54,7 @@ class DrawingReader {
  public:
   DrawingReader(std::string_view bytes, std::string_view drawingPath, const LoadOptions& options,
                 LoadResult& result)
-      : lines_(bytes), path_(drawingPath), options_(options), result_(result), doc_(result.doc),
+      : bytes_(bytes), lines_(bytes), path_(drawingPath), options_(options), result_(result), doc_(result.doc),
         table_(result.doc.table), cursor_{result.doc.table} {}
 
   void read() {
@@ -103,9 +106,18 @@ class DrawingReader {
     if (version_ > programFileVersion()) throw ReadFailure{LoadStatus::NewerVersion};
   }
 
+  // A count of lines to come: negative, or more than the rest of the file
+  // can hold, is a damaged file, not an empty table.  (Fewer lines than
+  // announced show at the end of the file.)
+  std::int32_t readCount() {
+    const std::int32_t n = readInteger();
+    if (n < 0 || static_cast<std::uint64_t>(n) > remainingBytes() + 1) throw ReadFailure{LoadStatus::ReadFailed};
+    return n;
+  }
+
   void readControlData() {
     ControlData& cd = doc_.control;
-    const std::int32_t n = readInteger();
+    const std::int32_t n = readCount();
     for (std::int32_t i = 1; i <= n; ++i) {
       const std::string_view line = nextLine();
       // Records beyond the five the table holds are skipped.
@@ -137,7 +149,7 @@ class DrawingReader {
   void readPlotDefinition() {
     PlotDefinition& plot = doc_.plot;
     readInteger();  // record 4, always 0
-    const std::int32_t curves = readInteger();
+    const std::int32_t curves = readCount();
     for (int i = 0; i < 3; ++i) {
       auto& line = plot.caption[static_cast<std::size_t>(i)];
       RecordReader(nextLine()).text(line, 70);
@@ -153,7 +165,7 @@ class DrawingReader {
       blankIfControlFirst(c.firstName);
       blankIfControlFirst(c.secondName);
     }
-    for (std::int32_t i = std::max(curves, 0) + 1; i <= PlotDefinition::kCurves; ++i) {
+    for (std::int32_t i = curves + 1; i <= PlotDefinition::kCurves; ++i) {
       PlotCurve& c = plot.curve(i);
       c = PlotCurve{};
       c.kind = 0;
@@ -221,13 +233,11 @@ class DrawingReader {
   // ---- Element lines -------------------------------------------------------
 
   void readElementLines() {
+    // More lines announced than the file holds is reported at the line that
+    // is missing, with its row; a negative count is a damaged record 16.
     const std::int32_t m = readInteger();
-    // Room for the lines announced, as far as the file holds them, at once;
-    // the rows that conversions add still grow the table as they come.
-    if (m > 0) {
-      const auto present = static_cast<std::int64_t>(lines_.remainingLineEnds()) + 1;
-      table_.reserveRows(static_cast<std::int32_t>(std::min<std::int64_t>(m, present) + 9));
-    }
+    if (m < 0) throw ReadFailure{LoadStatus::ReadFailed};
+    reserveRows(m);
     for (std::int32_t line = 1; line <= m; ++line) {
       if (cursor_.r > table_.capacity() - 10) table_.increaseArray();
       cursor_.r += 1;
@@ -249,6 +259,16 @@ class DrawingReader {
       else
         table_.deletionCounter = std::min(table_.deletionCounter, a1);
     }
+  }
+
+  // Storage for the rows to come, conversions included, so that the table
+  // grows in its steps of 250 rows without moving.  Older versions get up
+  // to three rows for a line (a feeder or a load of one row).
+  void reserveRows(std::int32_t m) {
+    const auto present = static_cast<std::int64_t>(remainingBytes()) + 1;
+    const std::int64_t perLine = version_ < kLastConvertedVersion ? 3 : 1;
+    const std::int64_t rows = std::min<std::int64_t>(m, present) * perLine + 10;
+    table_.reserveStorage(static_cast<std::int32_t>(std::min<std::int64_t>(rows, INT32_MAX / 2)));
   }
 
   void readElementLine(std::int32_t r) {
@@ -568,6 +588,11 @@ class DrawingReader {
     }
   }
 
+  // Bytes not yet read: every line still to come takes at least one (its
+  // line end; the last line may lack it), so they bound the lines to come.
+  std::size_t remainingBytes() const { return bytes_.size() - lines_.position(); }
+
+  std::string_view bytes_;
   LineSource lines_;
   std::string_view path_;
   const LoadOptions& options_;
@@ -592,66 +617,64 @@ LoadResult parseDrawing(std::string_view bytes, std::string_view drawingPath, co
   } catch (const ReadFailure& failure) {
     result.status = failure.status;
     if (failure.status == LoadStatus::ElementReadFailed) result.errorRow = reader.currentRow();
+  } catch (const AllocationError&) {
+    result.status = LoadStatus::OutOfMemory;
+  } catch (const std::bad_alloc&) {
+    result.status = LoadStatus::OutOfMemory;
+  } catch (const std::length_error&) {
+    result.status = LoadStatus::OutOfMemory;
   }
+  // What was read of a drawing that does not fit is given back at once.
+  if (result.status == LoadStatus::OutOfMemory) result.doc.table.deleteArray();
   return result;
 }
 
 LoadResult loadDrawing(const std::string& path, const LoadOptions& options) {
   LoadResult failed;
-  failed.status = LoadStatus::OpenFailed;
-
-  // Non-blocking, so that a named pipe in place of the file cannot hang the
-  // program; only a regular file is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return failed;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return failed;
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[64 * 1024];
-  bool readError = false;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      readError = true;
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (readError) {
-    failed.status = LoadStatus::ReadFailed;
-    return failed;
+  const BoundedRead file = readFileBounded(path, kMaxDrawingFileBytes);
+  switch (file.status) {
+    case BoundedReadStatus::Read: break;
+    case BoundedReadStatus::OpenFailed: failed.status = LoadStatus::OpenFailed; return failed;
+    case BoundedReadStatus::TooLarge: failed.status = LoadStatus::TooLarge; return failed;
+    case BoundedReadStatus::ReadFailed: failed.status = LoadStatus::ReadFailed; return failed;
+    case BoundedReadStatus::OutOfMemory: failed.status = LoadStatus::OutOfMemory; return failed;
   }
 
-  LoadResult result = parseDrawing(bytes, path, options);
+  LoadResult result = parseDrawing(file.bytes, path, options);
   // Should the time be unreadable, no result table counts as current.
   if (result.loaded())
     result.stamp = fileResultStamp(path).value_or(ResultStamp{ResultStamp::kChangedDate, ResultStamp::kChangedTime});
   return result;
 }
 
-std::string loadErrorText(const LoadResult& result, const UiTexts& texts) {
+namespace {
+
+std::string errorText(LoadStatus status, std::int32_t errorRow, const UiTexts& texts) {
   const UiTextGroup& m = texts.openMessages;
-  switch (result.status) {
+  switch (status) {
     case LoadStatus::Loaded: return {};
     case LoadStatus::OpenFailed: return trimmed(m(4));
     case LoadStatus::NewerVersion: return trimmed(m(7)) + "\r" + trimmed(m(8));
     case LoadStatus::ReadFailed: return trimmed(m(5));
+    case LoadStatus::TooLarge:
+      return trimmed(m(5)) + "\rThe file is larger than " + std::to_string(kMaxDrawingFileBytes >> 20) +
+             " MB; no drawing is that large.";
+    case LoadStatus::OutOfMemory: return trimmed(m(5)) + "\rFailed dynamic allocation!";
     case LoadStatus::ElementReadFailed: {
       // Right-aligned in five columns as always; a larger row number is
       // shown whole rather than as asterisks.
-      std::string row = std::to_string(result.errorRow);
+      std::string row = std::to_string(errorRow);
       if (row.size() < 5) row.insert(0, 5 - row.size(), ' ');
       return trimmed(m(5)) + "\r(" + trimmed(m(6)) + ": " + row + ")";
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::string loadErrorText(const LoadResult& result, const UiTexts& texts) {
+  return errorText(result.status, result.errorRow, texts);
 }
 
 void FILESORT(std::array<std::string, 5>& recent, const std::string& path) {
@@ -678,24 +701,29 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
   state.hooks.notifyStatus();
   state.edit.editMode = EDIT_READING;
 
-  LoadOptions options;
-  options.levels = state.doc.levels;
-  options.language = state.language();
-  options.libraryFolder = libraryFolder;
-  LoadResult result;
-  bool outOfMemory = false;
+  // The drawing is read into a fresh store; whatever fails, lack of memory
+  // included, the open drawing is whole, so it stays and the program goes
+  // on.  What a failed read took is given back before the message.
+  std::optional<LoadResult> read;
+  LoadStatus status = LoadStatus::OutOfMemory;
+  std::int32_t errorRow = 0;
   try {
-    result = loadDrawing(path, options);
+    LoadOptions options;
+    options.levels = state.doc.levels;
+    options.language = state.language();
+    options.libraryFolder = libraryFolder;
+    read.emplace(loadDrawing(path, options));
+    status = read->status;
+    errorRow = read->errorRow;
+    if (!read->loaded()) read.reset();
+  } catch (const std::bad_alloc&) {
+    read.reset();
   } catch (const AllocationError&) {
-    // The drawing was read into a fresh store; the open drawing is whole,
-    // so it stays and the program goes on.
-    outOfMemory = true;
-    result.status = LoadStatus::ReadFailed;
+    read.reset();
   }
 
-  if (outOfMemory) {
-    ALLOCERR(ui);
-  } else if (result.loaded()) {
+  if (read) {
+    LoadResult& result = *read;
     state.doc = std::move(result.doc);
     // What CLEAR resets besides the drawing itself.
     state.options.grid = 0;
@@ -729,7 +757,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     file.nameFilePresent = nameFileExists(path) ? 1 : 0;
     state.hooks.redrawAll();
   } else {
-    ui.messageBox(trimmed(state.texts.common(4)), loadErrorText(result, state.texts), MessageIcon::Stop,
+    ui.messageBox(trimmed(state.texts.common(4)), errorText(status, errorRow, state.texts), MessageIcon::Stop,
                   MessageButtons::Ok);
   }
 
@@ -737,7 +765,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
   state.edit.editMode = EDIT_MODIFY;
   state.status.modeText = FixedText<28>::truncated(state.texts.status(1));
   state.hooks.notifyStatus();
-  return result.loaded();
+  return read.has_value();
 }
 
 }  // namespace kalviro

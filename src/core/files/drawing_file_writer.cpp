@@ -2,11 +2,13 @@
 // temporary file that replaces the old one only when it is complete.
 
 #include <cstdio>
+#include <system_error>
 
 #include "core/files/drawing_file.h"
 #include "core/text/fortran_number.h"
 #include "core/files/modified_state.h"
 #include "core/files/write_protection.h"
+#include "core/text/cp1252.h"
 #include "platform/file_replace.h"
 
 namespace kalviro {
@@ -69,9 +71,73 @@ std::int32_t countElementLines(const ElementTable& t) {
 
 std::string trimmed(const std::string& s) { return std::string(trimRight(s)); }
 
-void showSaveError(const AppState& state, UserInteraction& ui) {
-  ui.messageBox(trimmed(state.texts.saveMessages(2)), trimmed(state.texts.saveMessages(5)), MessageIcon::Stop,
-                MessageButtons::Ok);
+// The Part's save message, then the path and the system's reason, so that
+// a missing folder or a refused permission is told as what it is.
+void showSaveError(const AppState& state, UserInteraction& ui, const std::string& path, int errnum) {
+  std::string text = trimmed(state.texts.saveMessages(5)) + "\r\r" + utf8ToCp1252Lossy(path);
+  if (errnum != 0) text += "\r" + utf8ToCp1252Lossy(std::system_category().message(errnum));
+  ui.messageBox(trimmed(state.texts.saveMessages(2)), text, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the first five characters of a six-character text lose nothing
+// but a digit after the decimal point of a plain decimal number: "1.1000",
+// "16.001", "-1.234", ".12345".  Integer digits, an exponent or a text
+// that is no number would change their meaning when cut.
+bool losesOnlyADecimal(std::string_view six) {
+  if (six.size() != 6 || !isDigit(six[5])) return false;
+  std::size_t i = 0;
+  while (i < 5 && six[i] == ' ') ++i;
+  if (i < 5 && (six[i] == '+' || six[i] == '-')) ++i;
+  while (i < 5 && isDigit(six[i])) ++i;
+  if (i == 5 || six[i] != '.') return false;
+  ++i;
+  while (i < 5 && isDigit(six[i])) ++i;
+  return i == 5;
+}
+
+// Calls f(text, describe) for every parameter 7 to 9 that is longer than
+// its five columns, in file order; describe() names the field.  Deleted
+// elements are not written and not visited.  f returns false to stop.
+template <typename F>
+void forEachLongShortParam(const AppState& state, F&& f) {
+  const Document& doc = state.doc;
+  char where[160];
+  for (int rec = 1; rec <= ControlData::kRecords; ++rec) {
+    for (int p = 7; p <= 9; ++p) {
+      const Param6& text = doc.control.record(rec).param[static_cast<std::size_t>(p - 1)];
+      if (trimmedLength(text.view()) <= kShortParamWidth) continue;
+      auto describe = [&] {
+        std::snprintf(where, sizeof where, "Control data record %d, parameter %d", rec, p);
+        return std::string(where);
+      };
+      if (!f(text, describe)) return;
+    }
+  }
+
+  const ElementTable& rows = doc.table;
+  std::int32_t serial = 0;
+  for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
+    if (!rows.isLiveHead(h)) continue;
+    ++serial;
+    std::int32_t last = h;
+    while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
+    for (std::int32_t r = h; r <= last; ++r) {
+      for (int p = 7; p <= 9; ++p) {
+        const Param6& text = rows.param(r, p);
+        if (trimmedLength(text.view()) <= kShortParamWidth) continue;
+        auto describe = [&] {
+          std::snprintf(where, sizeof where, "Element %d (%.3s %.8s), page %d, parameter %d",
+                        static_cast<int>(serial), elementShortName(rows.typeOf(h)).data(),
+                        std::string(rows.name(h, 3).trimmed()).c_str(), static_cast<int>(r - h + 1), p);
+          return std::string(where);
+        };
+        if (!f(text, describe)) return;
+      }
+    }
+    h = last;
+  }
 }
 
 }  // namespace
@@ -105,44 +171,17 @@ void selectSheetFormat(ViewState& view, std::int32_t code) {
 }
 
 std::optional<std::string> unstorableField(const AppState& state) {
-  const Document& doc = state.doc;
-  char where[64];
-  for (int rec = 1; rec <= ControlData::kRecords; ++rec) {
-    for (int p = 7; p <= 9; ++p) {
-      const Param6& text = doc.control.record(rec).param[static_cast<std::size_t>(p - 1)];
-      if (trimmedLength(text.view()) <= kShortParamWidth) continue;
-      std::snprintf(where, sizeof where, "Control data record %d, parameter %d: \"", rec, p);
-      return std::string(where) + std::string(text.trimmed()) +
-             "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
-    }
-  }
-
-  // Element rows keep parameters 7 to 9 in five columns as well; a longer
-  // text is refused with the element and the field, never cut.
-  const ElementTable& rows = doc.table;
-  std::int32_t serial = 0;
-  for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
-    if (!rows.isLiveHead(h)) continue;
-    ++serial;
-    const std::int32_t type = rows.typeOf(h);
-    std::int32_t last = h;
-    while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
-    for (std::int32_t r = h; r <= last; ++r) {
-      for (int p = 7; p <= 9; ++p) {
-        const Param6& text = rows.param(r, p);
-        if (trimmedLength(text.view()) <= kShortParamWidth) continue;
-        char element[128];
-        std::snprintf(element, sizeof element, "Element %d (%.3s %.8s), page %d, parameter %d: \"",
-                      static_cast<int>(serial), elementShortName(type).data(),
-                      std::string(rows.name(h, 3).trimmed()).c_str(), static_cast<int>(r - h + 1), p);
-        return std::string(element) + std::string(text.trimmed()) +
-               "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
-      }
-    }
-  }
-
-  // `name` is called only for a value that does not fit.
   std::optional<std::string> found;
+  forEachLongShortParam(state, [&](const Param6& text, auto&& describe) {
+    if (losesOnlyADecimal(text.view())) return true;
+    found = describe() + ": \"" + std::string(text.trimmed()) +
+            "\" has more than 5 characters, which the drawing file cannot hold. The drawing was not saved.";
+    return false;
+  });
+  if (found) return found;
+
+  const Document& doc = state.doc;
+  // `name` is called only for a value that does not fit.
   auto check = [&](std::int64_t value, int width, auto&& name) {
     if (found || fortran::writeI(value, width).front() != '*') return;
     found = name() + ": " + std::to_string(value) + " does not fit in " + std::to_string(width) +
@@ -194,7 +233,35 @@ std::optional<std::string> unstorableField(const AppState& state) {
   return found;
 }
 
-std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
+std::vector<ShortenedField> shortenedFields(const AppState& state) {
+  std::vector<ShortenedField> out;
+  forEachLongShortParam(state, [&](const Param6& text, auto&& describe) {
+    if (losesOnlyADecimal(text.view()))
+      out.push_back({describe(), std::string(text.trimmed()), std::string(trimRight(text.view().substr(0, 5)))});
+    return true;
+  });
+  return out;
+}
+
+std::string shortenedFieldsNotice(const std::vector<ShortenedField>& fields) {
+  // A box shows a screenful; what does not fit is counted.
+  constexpr std::size_t kShown = 20;
+  std::string text = "These values were saved with their first 5 characters; the drawing file has no room for more:";
+  for (std::size_t i = 0; i < fields.size() && i < kShown; ++i) {
+    const ShortenedField& f = fields[i];
+    text += "\r" + f.field + ": \"" + f.before + "\" -> \"" + f.after + "\"";
+  }
+  if (fields.size() > kShown) text += "\r... and " + std::to_string(fields.size() - kShown) + " more.";
+  return text;
+}
+
+namespace {
+
+// The file in pieces of about 64 KiB, handed to `sink` in order, so that a
+// large drawing is written without its whole text in memory.
+template <typename Sink>
+void renderInPieces(const AppState& state, std::int32_t* lineCount, Sink&& sink) {
+  constexpr std::size_t kPiece = 64 * 1024;
   const Document& doc = state.doc;
   const ElementTable& t = doc.table;
   const PlotDefinition& plot = doc.plot;
@@ -202,8 +269,12 @@ std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
   if (lineCount != nullptr) *lineCount = m;
 
   std::string out;
-  out.reserve(4096 + static_cast<std::size_t>(m) * 145);
+  out.reserve(kPiece + 4096);
   RecordWriter w(out);
+  auto passOn = [&] {
+    sink(std::string_view(out));
+    out.clear();
+  };
 
   w.text(std::string("KALVIRO ") + std::string(kVersionText) + " - OBJEKTLISTE", 27);
   w.endLine();
@@ -253,31 +324,46 @@ std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
     } else if (keep) {
       writeElementRow(w, row, 0);
     }
+    if (out.size() >= kPiece) passOn();
   }
-  return out;
+  passOn();
 }
 
-SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& ui) {
-  if (auto message = unstorableField(state))
-    return SaveResult{SaveStatus::FieldTooLong, std::move(*message)};
-  if (CHECKREADONLY(path, ui, state.texts) == 1) return SaveResult{SaveStatus::ProtectionKept, {}};
+}  // namespace
 
-  const std::string bytes = renderDrawingFile(state);
-  AtomicFileWriter file{std::filesystem::path(path)};
+std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
+  std::string file;
+  renderInPieces(state, lineCount, [&](std::string_view piece) { file += piece; });
+  return file;
+}
+
+SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& ui,
+                    const FileReplaceOptions& replace) {
+  if (auto message = unstorableField(state))
+    return SaveResult{SaveStatus::FieldTooLong, std::move(*message), {}};
+  if (CHECKREADONLY(path, ui, state.texts) == 1) return SaveResult{SaveStatus::ProtectionKept, {}, {}};
+
+  std::vector<ShortenedField> shortened = shortenedFields(state);
+  AtomicFileWriter file{std::filesystem::path(path), replace};
   if (!file.ok()) {
-    showSaveError(state, ui);
-    return SaveResult{SaveStatus::OpenFailed, {}};
+    showSaveError(state, ui, path, file.errorNumber());
+    return SaveResult{SaveStatus::OpenFailed, {}, {}};
   }
-  file.write(bytes);
+  renderInPieces(state, nullptr, [&](std::string_view piece) { file.write(piece); });
   if (!file.commit()) {
-    showSaveError(state, ui);
-    return SaveResult{SaveStatus::WriteFailed, {}};
+    showSaveError(state, ui, path, file.errorNumber());
+    return SaveResult{SaveStatus::WriteFailed, {}, {}};
   }
 
   state.doc.record13 = 1;
   if (const auto stamp = fileResultStamp(path)) state.file.stamp = *stamp;
   state.file.savedFlag = 1;
-  return SaveResult{SaveStatus::Saved, {}};
+  // The file differs from the drawing in memory only here, and the user
+  // learns of it once, after the save.
+  if (!shortened.empty())
+    ui.messageBox(trimmed(state.texts.saveMessages(2)), shortenedFieldsNotice(shortened), MessageIcon::Information,
+                  MessageButtons::Ok);
+  return SaveResult{SaveStatus::Saved, {}, std::move(shortened)};
 }
 
 }  // namespace kalviro

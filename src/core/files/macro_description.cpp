@@ -1,13 +1,14 @@
 #include "core/files/macro_description.h"
 
-#include <fstream>
-#include <iterator>
+#include <new>
+#include <utility>
 
 #include "core/text/cp1252.h"
 #include "core/text/fixed_record.h"
 #include "core/text/fixed_text.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
+#include "platform/bounded_read.h"
 
 namespace kalviro {
 
@@ -58,14 +59,6 @@ bool namesOnlyAFile(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::optional<std::string> readWhole(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return content;
-}
-
 }  // namespace
 
 MacroDescription parseMacroDescription(std::string_view text) {
@@ -96,7 +89,9 @@ std::optional<std::string> readMacroDescriptionFile(std::string_view macroName,
     if (!file) continue;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*file, ec)) continue;
-    if (auto content = readWhole(*file)) return content;
+    BoundedRead content = readFileBounded(*file, kMaxMacroDescriptionBytes);
+    if (content.status == BoundedReadStatus::OutOfMemory) throw std::bad_alloc();
+    if (content.ok()) return std::move(content.bytes);
   }
   return std::nullopt;
 }

@@ -19,6 +19,9 @@
 
 namespace kalviro {
 
+// Far above any description a user writes: a few sections of short lines.
+inline constexpr std::uint64_t kMaxMacroDescriptionBytes = 16ull * 1024 * 1024;
+
 // One cell of the macro's rows, relative to its head row.
 struct MacroCell {
   enum Column { Name, Param };
@@ -50,7 +53,10 @@ MacroDescription parseMacroDescription(std::string_view text);
 // UTF-8 for the file system).  A name that is blank, or that could reach
 // outside the macro folder (a separator, "." or "..", a NUL), names no
 // file.  An empty drawing folder or library folder is not searched.
-// Nothing when no file can be read.
+// Nothing when no file can be read; a file larger than
+// kMaxMacroDescriptionBytes counts as unreadable (it is refused before it
+// is read).  Throws std::bad_alloc when a file that may be read does not
+// fit in memory, so that the drawing's reader reports it.
 std::optional<std::string> readMacroDescriptionFile(std::string_view macroName,
                                                     const std::filesystem::path& drawingFolder,
                                                     const std::filesystem::path& libraryFolder);

@@ -1,5 +1,8 @@
 #include "core/files/write_protection.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,12 +14,15 @@ namespace kalviro {
 
 int CHECKREADONLY(std::string_view path, UserInteraction& ui, const UiTexts& texts) {
   namespace fs = std::filesystem;
-  const fs::path p{std::string(path)};
-  std::error_code ec;
-  const fs::file_status st = fs::status(p, ec);
+  const std::string p{path};
+  struct stat st {};
   // A missing file, or one we cannot even look at, is left to the write.
-  if (ec || !fs::is_regular_file(st)) return 0;
-  if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return 0;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  if ((st.st_mode & S_IWUSR) != 0) return 0;
+  // Only the owner (or the administrator) can lift the protection; anyone
+  // else is not asked, and the write that follows is refused and says why.
+  const uid_t user = ::geteuid();
+  if (user != 0 && st.st_uid != user) return 0;
 
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   // Message texts are Windows-1252; the name is native UTF-8.
@@ -26,7 +32,8 @@ int CHECKREADONLY(std::string_view path, UserInteraction& ui, const UiTexts& tex
       MessageAnswer::Yes) {
     return 1;
   }
-  fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
+  std::error_code ec;
+  fs::permissions(fs::path(p), fs::perms::owner_write, fs::perm_options::add, ec);
   return 0;
 }
 

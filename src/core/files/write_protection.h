@@ -14,9 +14,11 @@ namespace kalviro {
 // not exist, is not a regular file, is not write-protected, or the user
 // answered Yes and the protection was removed.  Returns 1 when the user keeps
 // the protection.  A file counts as write-protected when its owner has no
-// write permission.  If removing the protection fails, the answer is still 0:
-// the write that follows then fails and reports the error, rather than the
-// save being skipped without a word.
+// write permission; the question is asked only of a user who can lift the
+// protection (the file's owner, or the administrator).  Anyone else gets 0
+// without a question: the write that follows is refused as any write to the
+// file would be, and reports why.  If removing the protection fails, the
+// answer is still 0, for the same reason.
 int CHECKREADONLY(std::string_view path, UserInteraction& ui, const UiTexts& texts);
 
 }  // namespace kalviro

@@ -51,6 +51,9 @@ enum EditMode : std::int32_t {
   EDIT_READING = 8,
 };
 
+// Side of the square sheet in grid steps, DIN A4 to A0.
+inline constexpr std::array<std::int32_t, 5> kSheetSteps = {90, 127, 180, 255, 360};
+
 struct ViewState {
   std::int32_t gridPitch = 15;  // pixels per grid step: 15, 10 or 5
   std::int32_t scrollX = 0;     // scroll origin in grid steps
@@ -76,6 +79,20 @@ struct EditState {
   std::int32_t controlDialogKind = 0;  // 1 simulation, 2 load flow, 0 none
   std::int32_t cursorSelect = 1;  // 1 arrow, 2 cross
   std::array<std::int32_t, 15> toolbarButtons{};
+  // 1 while the drawing-area event being handled is a double click; keeps
+  // the value of the last mouse event.
+  std::int32_t doubleClickFlag = 0;
+  // The interactive arrangement of an import waits on this after asking
+  // for a busbar; handing an element to its dialog clears it.
+  std::int32_t placementWaitFlag = 0;
+  // The look of the current element before its data dialog, kept to wipe
+  // the old look afterwards: the name it showed, the two codes of a load
+  // or text element, and a text element's box (point 1 x, point 2 x,
+  // point 1 y, point 2 y).
+  Name8 previousName;
+  Code2 oldMidcode;
+  Code2 oldCode;
+  std::array<std::int32_t, 4> oldTextBox{};
 };
 
 // Date (YYYYMMDD) and time (HHMMSS) of the drawing file's last write or

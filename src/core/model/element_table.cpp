@@ -1,8 +1,28 @@
 #include "core/model/element_table.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace kalviro {
 
+namespace {
+
+// At least `size` elements of storage, growing geometrically; when the
+// doubled storage cannot be had, the exact size is tried before giving up.
+template <typename T>
+void reserveGeometric(std::vector<T>& v, std::size_t size) {
+  if (size <= v.capacity()) return;
+  try {
+    v.reserve(std::max(size, 2 * v.capacity()));
+  } catch (const std::bad_alloc&) {
+    v.reserve(size);
+  }
+}
+
+}  // namespace
+
 void ElementTable::initArray() {
+  // Fresh storage: a table that had grown large gives its memory back.
   try {
     std::vector<ElementRow> rows(static_cast<std::size_t>(kGrowth) + 1);
     std::vector<std::int32_t> scratch(static_cast<std::size_t>(kGrowth + kScratchExtra) + 1, 0);
@@ -14,43 +34,37 @@ void ElementTable::initArray() {
   capacity_ = kGrowth;
 }
 
-void ElementTable::increaseArray() {
-  // Build the grown arrays first, so that a failure leaves the table as it
-  // was instead of half grown.
+void ElementTable::growTo(std::int32_t capacity) {
+  const auto rows = static_cast<std::size_t>(capacity) + 1;
+  const auto scratch = static_cast<std::size_t>(capacity) + kScratchExtra + 1;
+  // Only the reservations can fail; after them nothing moves or throws, so
+  // a failure leaves the table as it was instead of half grown.
   try {
-    std::vector<ElementRow> rows;
-    rows.reserve(static_cast<std::size_t>(capacity_ + kGrowth) + 1);
-    rows = rows_;
-    rows.resize(static_cast<std::size_t>(capacity_ + kGrowth) + 1);
-    std::vector<std::int32_t> scratch = scratch_;
-    scratch.resize(static_cast<std::size_t>(capacity_ + kGrowth + kScratchExtra) + 1, 0);
-    rows_.swap(rows);
-    scratch_.swap(scratch);
+    reserveGeometric(rows_, rows);
+    reserveGeometric(scratch_, scratch);
   } catch (const std::bad_alloc&) {
     throw AllocationError();
+  } catch (const std::length_error&) {
+    throw AllocationError();
   }
-  capacity_ += kGrowth;
+  rows_.resize(rows);
+  scratch_.resize(scratch, 0);
+  capacity_ = capacity;
 }
 
-void ElementTable::reserveRows(std::int32_t rows) {
+void ElementTable::increaseArray() {
+  if (capacity_ > INT32_MAX - kGrowth - kScratchExtra) throw AllocationError();
+  growTo(capacity_ + kGrowth);
+}
+
+void ElementTable::reserveStorage(std::int32_t rows) noexcept {
   if (rows <= capacity_) return;
-  const std::int64_t steps = (std::int64_t{rows} - capacity_ + kGrowth - 1) / kGrowth;
-  const std::int64_t wanted = capacity_ + steps * kGrowth;
-  if (wanted > INT32_MAX - kScratchExtra) throw AllocationError();
-  const auto capacity = static_cast<std::int32_t>(wanted);
   try {
-    std::vector<ElementRow> grown;
-    grown.reserve(static_cast<std::size_t>(capacity) + 1);
-    grown = rows_;
-    grown.resize(static_cast<std::size_t>(capacity) + 1);
-    std::vector<std::int32_t> scratch = scratch_;
-    scratch.resize(static_cast<std::size_t>(capacity + kScratchExtra) + 1, 0);
-    rows_.swap(grown);
-    scratch_.swap(scratch);
-  } catch (const std::bad_alloc&) {
-    throw AllocationError();
+    reserveGeometric(rows_, static_cast<std::size_t>(rows) + 1);
+    reserveGeometric(scratch_, static_cast<std::size_t>(rows) + kScratchExtra + 1);
+  } catch (const std::exception&) {
+    // Only a hint: growth asks again when the rows come.
   }
-  capacity_ = capacity;
 }
 
 void ElementTable::deleteArray() {

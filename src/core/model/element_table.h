@@ -51,13 +51,17 @@ class ElementTable {
   void initArray();
   // INCREASE_ARRAY: 250 more rows, every entry kept.
   void increaseArray();
-  // Grows in steps of 250 rows, as increaseArray does, until at least
-  // `rows` rows exist, copying the table once: a reader that knows how many
-  // rows are coming avoids copying a large table again and again.
-  void reserveRows(std::int32_t rows);
+  // Makes room in the storage for `rows` rows without changing the
+  // capacity: a reader that knows how many rows are coming gets them
+  // without the storage moving.  Only a hint: when the memory cannot be
+  // had, nothing changes and nothing is reported.
+  void reserveStorage(std::int32_t rows) noexcept;
   // DELETE_ARRAY: releases the store; capacity 0, counters untouched.
   void deleteArray();
 
+  // TABLE_CAPACITY: rows usable, always a multiple of 250.  The storage
+  // behind them grows geometrically, so that growing row by row costs
+  // linear time however large the table becomes.
   std::int32_t capacity() const { return capacity_; }
 
   // 1-based row access; rows 1..capacity().
@@ -122,6 +126,10 @@ class ElementTable {
     if (c < 1 || c > max) throw std::out_of_range("element table column out of range");
     return static_cast<std::size_t>(c);
   }
+
+  // Capacity and storage for `capacity` rows; a failure leaves both as
+  // they were.
+  void growTo(std::int32_t capacity);
 
   std::int32_t capacity_ = 0;
   std::vector<ElementRow> rows_;          // index 0 unused

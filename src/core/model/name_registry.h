@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/text/fixed_text.h"
@@ -16,13 +15,16 @@ namespace kalviro {
 
 // Ordered list of distinct names.  Entries keep their registration order; a
 // hash index makes the membership test constant-time so that registering
-// every name of a large drawing stays fast.  The list grows as needed.
+// every name of a large drawing stays fast.  The index is a flat table of
+// entry positions keyed by the name's eight blank-padded bytes (two names
+// are equal exactly when these are), so that it stays small and in the
+// cache however many names a drawing has.  The list grows as needed.
 class NameList {
  public:
   std::int32_t count() const { return static_cast<std::int32_t>(entries_.size()); }
   // 1-based entry.
   const Name8& entry(std::int32_t i) const { return entries_.at(static_cast<std::size_t>(i - 1)); }
-  bool contains(const Name8& name) const { return index_.count(key(name)) != 0; }
+  bool contains(const Name8& name) const { return find(name) != 0; }
   // 1-based position of the name, 0 when absent.
   std::int32_t find(const Name8& name) const;
   // Appends a name that is not yet registered; false when it already is.
@@ -31,13 +33,22 @@ class NameList {
   bool remove(const Name8& name);
   void clear() {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
   }
 
  private:
-  static std::string key(const Name8& n) { return std::string(n.trimmed()); }
+  struct Slot {
+    std::uint64_t key = 0;  // the name's eight bytes
+    std::int32_t position = -1;  // 0-based entry, -1 for an empty slot
+  };
+
+  // The slot that holds the name, or the empty slot where it would go.
+  // The table is never full.
+  std::size_t slotOf(std::uint64_t key) const;
+  void rebuildIndex(std::size_t slots);
+
   std::vector<Name8> entries_;
-  std::unordered_map<std::string, std::int32_t> index_;  // key -> 0-based position
+  std::vector<Slot> slots_;  // open addressing, linear probing
 };
 
 struct VoltageLevel {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "core/settings/languages.h"
 #include "core/text/paths.h"
 #include "core/files/write_protection.h"
+#include "platform/bounded_read.h"
+#include "platform/file_backup.h"
 #include "platform/file_replace.h"
 #include "platform/user_interaction.h"
 
@@ -26,10 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kProgramPathPlaceholder = "<PROGRAMPATH>";
 constexpr std::string_view kInstallPathPlaceholder = "<INSTALLPATH>";
-
-// The configuration is a few kilobytes; anything beyond this is not one, and
-// reading it whole would only cost memory.
-constexpr std::size_t kMaxConfigBytes = 1 << 20;
 
 constexpr std::array<std::int32_t, 5> kSheetSizes = {90, 127, 180, 255, 360};  // A4 .. A0
 
@@ -319,16 +316,6 @@ void resolveInstallPath(std::string& p, std::string_view programFolder) {
 bool sameFile(const std::string& a, const fs::path& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
-}
-
-std::optional<std::string> readFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(kMaxConfigBytes, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
 }
 
 void reportWriteError(const AppState& s, UserInteraction& ui, const fs::path& path) {
@@ -701,11 +688,34 @@ void LOADCFG(AppState& s) {
   ConfigParse parsed{defaults, ConfigReadStatus::Missing, 1};
   s.config.readFrom.clear();
   s.config.damagedFile.clear();
+  s.config.damagedRecord = 0;
   if (const auto file = configFileToRead(s.programFolder)) {
-    if (const auto bytes = readFileBytes(*file)) {
-      parsed = parseConfiguration(*bytes, defaults);
-      s.config.readFrom = file->string();
-      if (parsed.status == ConfigReadStatus::Damaged) s.config.damagedFile = s.config.readFrom;
+    BoundedRead read = readFileBounded(*file, kMaxConfigBytes);
+    switch (read.status) {
+      case BoundedReadStatus::Read:
+        parsed = parseConfiguration(read.bytes, defaults);
+        s.config.readFrom = file->string();
+        if (parsed.status == ConfigReadStatus::Damaged) {
+          s.config.damagedFile = s.config.readFrom;
+          s.config.damagedRecord = parsed.stoppedAt;
+        }
+        break;
+      case BoundedReadStatus::TooLarge:
+        parsed.status = ConfigReadStatus::TooLarge;
+        s.config.readFrom = file->string();
+        s.config.damagedFile = s.config.readFrom;
+        break;
+      case BoundedReadStatus::ReadFailed:
+      case BoundedReadStatus::OutOfMemory:
+        // Opened but not read: the file may well be sound, so it is kept
+        // like a damaged one before anything replaces it.
+        parsed.status = ConfigReadStatus::Damaged;
+        s.config.readFrom = file->string();
+        s.config.damagedFile = s.config.readFrom;
+        s.config.damagedRecord = 1;
+        break;
+      case BoundedReadStatus::OpenFailed:
+        break;
     }
   }
   s.config.readStatus = parsed.status;
@@ -722,9 +732,8 @@ int SAVECFG1(AppState& s, UserInteraction& ui) {
   // Before a damaged file is replaced, keep it for the paths it may hold.
   const bool replacesDamaged = !s.config.damagedFile.empty() && sameFile(s.config.damagedFile, target);
   if (replacesDamaged) {
-    const fs::path copy = target.string() + ".damaged";
-    const auto old = readFileBytes(target);
-    if (!old || !replaceFileAtomically(copy, *old)) {
+    const std::string copy = damagedCopyPath(target.string());
+    if (FileBackup{}.keep(target.string(), copy).failed()) {
       reportWriteError(s, ui, copy);
       return 2;
     }
@@ -735,6 +744,49 @@ int SAVECFG1(AppState& s, UserInteraction& ui) {
   }
   if (replacesDamaged) s.config.damagedFile.clear();
   return 2;
+}
+
+std::string damagedCopyPath(std::string_view configFile) { return std::string(configFile) + ".damaged"; }
+
+void reportDamagedConfiguration(AppState& s, UserInteraction& ui) {
+  // A damaged file that no writer replaces (one in the program folder) stays
+  // as it is; there is nothing to keep.
+  if (s.config.damagedFile.empty() || !sameFile(s.config.damagedFile, configFileToWrite(s.programFolder))) return;
+  const std::string copy = damagedCopyPath(s.config.damagedFile);
+  if (FileBackup{}.keep(s.config.damagedFile, copy).failed()) return;
+  s.config.damagedFile.clear();
+
+  const std::string file = utf8ToCp1252Lossy(s.config.readFrom);
+  const std::string kept = utf8ToCp1252Lossy(copy);
+  const std::string record = std::to_string(s.config.damagedRecord);
+  const bool tooLarge = s.config.readStatus == ConfigReadStatus::TooLarge;
+  std::string text;
+  switch (s.language()) {
+    case Language::German:
+      text = "Die Konfigurationsdatei\r" + file + "\r" +
+             (tooLarge ? std::string("ist gr\xF6\xDF" "er als 1 MB und wurde nicht gelesen; alle Einstellungen haben "
+                                     "ihre Vorgabewerte.")
+                       : "konnte ab Satz " + record +
+                             " nicht gelesen werden; diese Einstellungen haben ihre Vorgabewerte.") +
+             "\r\rDie Datei ist unver\xE4ndert aufbewahrt als\r" + kept;
+      break;
+    case Language::French:
+      text = "Le fichier de configuration\r" + file + "\r" +
+             (tooLarge ? std::string("d\xE9passe 1 Mo et n'a pas \xE9t\xE9 lu ; tous les param\xE8tres reprennent "
+                                     "leur valeur par d\xE9" "faut.")
+                       : "n'a pas pu \xEAtre lu \xE0 partir de l'enregistrement " + record +
+                             " ; ces param\xE8tres reprennent leur valeur par d\xE9" "faut.") +
+             "\r\rLe fichier tel quel est conserv\xE9 sous\r" + kept;
+      break;
+    default:
+      text = "The configuration file\r" + file + "\r" +
+             (tooLarge ? std::string("is larger than 1 MB and was not read; every setting is back at its default.")
+                       : "could not be read from record " + record +
+                             " on; those settings are back at their defaults.") +
+             "\r\rThe file as it was is kept as\r" + kept;
+      break;
+  }
+  ui.messageBox(s.texts.common(5), text, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 int SAVECFG(AppState& s, UserInteraction& ui) {
@@ -783,6 +835,8 @@ bool SEARCH(int row, PathnameValues& values, const AppState& s, UserInteraction&
 void acceptPathnames(AppState& s, const PathnameValues& values) {
   for (int row = 0; row < kPathnameRowCount; ++row)
     *pathOfRow(s.config.paths, row) = std::string(trimRight(values[static_cast<std::size_t>(row)]));
+  // As at start: New and Open append names to the folder directly.
+  s.config.paths.drawingsFolder = withSlash(std::move(s.config.paths.drawingsFolder));
   s.file.currentFolder = s.config.paths.drawingsFolder;
 }
 

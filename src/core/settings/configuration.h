@@ -43,7 +43,12 @@ enum class ConfigReadStatus {
   Complete,  // all 28 records read
   Short,     // the file ended before a record
   Damaged,   // a number or logical field held a character not allowed there
+  TooLarge,  // far larger than any configuration: not read, every setting took its default
 };
+
+// No configuration comes near this size (32 lines of at most 200
+// characters); a larger file is not read at all.
+inline constexpr std::size_t kMaxConfigBytes = 1 << 20;
 
 // Folder and program paths: native paths without trailing blanks.  Folders
 // keep their trailing "/" because file names are appended to them directly.
@@ -83,11 +88,16 @@ struct Configuration {
   // The file the last LOADCFG read, empty when it found none.
   std::string readFrom;
   ConfigReadStatus readStatus = ConfigReadStatus::Missing;
-  // A damaged file that was read and not yet replaced: before the writer
-  // replaces it, a copy is kept beside it so that its paths can be
-  // recovered by hand.
+  // A damaged (or too large) file that was read and not yet replaced:
+  // before the writer replaces it, a copy is kept beside it
+  // (damagedCopyPath) so that its paths can be recovered by hand.
   std::string damagedFile;
+  // The record at which reading stopped in it (0 for a file too large).
+  int damagedRecord = 0;
 };
+
+// Where a damaged configuration file is kept: beside it, ".damaged" added.
+std::string damagedCopyPath(std::string_view configFile);
 
 // All 28 records in their in-memory form.
 struct ConfigRecords {
@@ -188,8 +198,15 @@ void applyConfiguration(const ConfigRecords& records, AppState& state);
 // The records as the writers store them, from the owners' current values.
 ConfigRecords collectConfiguration(const AppState& state);
 
-// Reads the configuration into `state`; never shows a message.
+// Reads the configuration into `state`; never shows a message.  The file is
+// read in bounded steps; one larger than kMaxConfigBytes is not read.
 void LOADCFG(AppState& state);
+// Once at start, after LOADCFG: a configuration that could not be read whole
+// has reset settings to their defaults without a word.  The file as found is
+// kept beside it now, and the user is told so, naming the copy.  Nothing is
+// said when the copy cannot be made (the writer tries again before it
+// replaces the file).
+void reportDamagedConfiguration(AppState& state, UserInteraction& ui);
 // Writes the configuration without asking (after CHECKREADONLY); a failure
 // is reported.  Returns 2, the main window stays.
 int SAVECFG1(AppState& state, UserInteraction& ui);
@@ -225,7 +242,8 @@ bool pathnamesStorable(const PathnameValues& values);
 // configuration must know.  Returns true when something was stored.
 bool SEARCH(int row, PathnameValues& values, const AppState& state, UserInteraction& ui);
 
-// OK: stores the seven paths (trailing blanks dropped) and makes the drawings
+// OK: stores the seven paths (trailing blanks dropped; the drawings folder
+// ends with "/", since file names are appended to it) and makes the drawings
 // folder the folder in which the file dialogs start.  Cancel stores nothing.
 void acceptPathnames(AppState& state, const PathnameValues& values);
 

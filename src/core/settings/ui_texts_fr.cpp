@@ -19,13 +19,13 @@ UiTexts UiTexts::french() {
       "F1 pour aide",
   };
   t.status.texts = {
-      "Modifier \xE9l\xE9ment de r\xE9seau",
-      "Supprimer \xE9l\xE9ment de r\xE9seau",
-      "D\xE9placer \xE9l\xE9ment de r\xE9seau",
+      "Modifier \xE9l\xE9ment r\xE9seau",
+      "Supprimer \xE9l\xE9ment R\xE9seau",
+      "D\xE9placer \xE9l\xE9ment r\xE9seau",
       "Charger sch\xE9ma de r\xE9seau",
       "Enregistrer sch\xE9ma de r\xE9seau",
       "Ins\xE9rer g\xE9n\xE9rateur",
-      "Ins\xE9rer r\xE9seau amont",
+      "Ins\xE9rer sour.fr\xE9q. const.",
       "Ins\xE9rer transformateur",
       "Ins\xE9rer jeu de barres",
       "Ins\xE9rer disjoncteur",
@@ -33,14 +33,14 @@ UiTexts UiTexts::french() {
       "Ins\xE9rer charge",
       "Insert serial impedance",
       "Ins\xE9rer moteur",
-      "Ins\xE9rer transfo. de mesure",
+      "Ins\xE9rer transf. courant",
       "Ins\xE9rer macro",
       "Ins\xE9rer texte",
       "Ins\xE9rer PROBEX",
       "Insert metering",
       "Simulation VASTRON",
-      "Calcul de flux de puissance",
-      "Calcul de court-circuit",
+      "Calcul ecoul. puissance",
+      "Calcul de court circuit",
       "Calcul protection distance",
   };
   t.menuFile.texts = {
@@ -178,7 +178,7 @@ UiTexts UiTexts::french() {
       "Please install the actual KALVIRO version!",
   };
   t.saveMessages.texts = {
-      "Enregistrer fichier KALVIRO sous",
+      "Enregistrer le fichier sous",
       "Sauvegarde des donn\xE9" "es",
       "Filename already exists!\r\rOverwrite file?",
       "Conserver le nouveau nom?",
@@ -202,7 +202,7 @@ UiTexts UiTexts::french() {
       "Paint progam for MACRO bitmaps:",
       "Parcourir",
       "Chemin des fichiers KALVIRO",
-      "Chemin de la biblioth\xE8que KALVIRO",
+      "Chemin de la biblioth\xE8que",
       "Chemin de VASTRON.EXE",
       "Check pathnames in \rVASTRON configuration:",
       "Chemin de RIMO.EXE",

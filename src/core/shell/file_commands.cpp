@@ -1,9 +1,6 @@
 #include "core/shell/file_commands.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <system_error>
 
 #include "core/files/drawing_file.h"
@@ -11,11 +8,11 @@
 #include "core/settings/languages.h"
 #include "core/shell/menu_model.h"
 #include "core/files/modified_state.h"
+#include "core/text/cp1252.h"
 #include "core/text/paths.h"
 #include "core/shell/start_program.h"
 #include "core/files/write_protection.h"
 #include "core/shell/status_line.h"
-#include "platform/file_replace.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {
@@ -39,21 +36,6 @@ bool refused(const AppState& s, FileCommandServices& sv) {
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::exists(path, ec);
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-// Takes a drawing path as the current one, and its folder as the one the
-// file dialogs start in.
-void takePath(AppState& s, const std::string& path) {
-  s.file.drawingPath = path;
-  s.file.currentFolder = std::string(folderOf(path, PathSource::Native));
 }
 
 void showSavedName(AppState& s) {
@@ -82,26 +64,45 @@ bool openDrawing(AppState& s, FileCommandServices& sv, const std::string& path) 
 }
 
 // Writes the drawing to `path` and reports what the writer could not say
-// itself.  The caption shows the new name only when the file was written:
-// after a failure it keeps the name and mark of what is still unsaved.
-void writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path) {
+// itself.  Only a written file becomes the drawing's name (path, folder,
+// caption): after a failure the drawing keeps the name and mark of what is
+// still unsaved, so that the next Save does not aim at a file that never was.
+bool writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path) {
   const SaveResult r = SAVEDATA(s, path, sv.ui);
   if (r.status == SaveStatus::FieldTooLong)
     sv.ui.messageBox(s.texts.saveMessages(2), r.message, MessageIcon::Stop, MessageButtons::Ok);
-  if (r.saved()) showSavedName(s);
+  if (!r.saved()) return false;
+  s.file.drawingPath = path;
+  s.file.currentFolder = std::string(folderOf(path, PathSource::Native));
+  s.file.untitledFlag = 0;
+  showSavedName(s);
+  return true;
 }
 
-// Keeps the file about to be replaced as the backup.  It is a copy, written
-// like every file through a temporary one: the drawing itself stays in place
-// until the writer has its successor complete, so no failure leaves the user
-// without either.  Nothing to copy leaves an older backup alone.
-void makeBackup(const std::string& drawing, const std::string& backup) {
-  if (backup == drawing || !fileExists(drawing)) return;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(drawing, ec)) return;
-  // Failing to keep a backup does not stop the save: the drawing in memory
-  // is what the user asked to keep.
-  if (const auto bytes = readFile(drawing)) replaceFileAtomically(backup, *bytes);
+std::string backupFailureQuestion(Language language, const std::string& backup, const std::string& reason) {
+  const std::string shown = utf8ToCp1252Lossy(backup);
+  const std::string why = utf8ToCp1252Lossy(reason);
+  switch (language) {
+    case Language::German:
+      return "Die Sicherungskopie\r" + shown + "\rkonnte nicht geschrieben werden: " + why +
+             ".\r\rOhne neue Sicherungskopie sichern?";
+    case Language::French:
+      return "La copie de sauvegarde\r" + shown + "\rn'a pas pu \xEAtre \xE9" "crite : " + why +
+             ".\r\rEnregistrer sans nouvelle copie de sauvegarde ?";
+    default:
+      return "The backup\r" + shown + "\rcould not be written: " + why + ".\r\rSave without a new backup?";
+  }
+}
+
+// Keeps the file about to be replaced as the backup; the drawing itself stays
+// in place until the writer has its successor complete.  A backup that
+// cannot be made is told: saving on would leave the previous version
+// nowhere, so the user decides.  False when the save is to end.
+bool keepBackup(AppState& s, FileCommandServices& sv, const std::string& drawing, const std::string& backup) {
+  const BackupResult r = sv.backup.keep(drawing, backup);
+  if (!r.failed()) return true;
+  return sv.ui.messageBox(s.texts.saveMessages(2), backupFailureQuestion(s.language(), backup, r.reason),
+                          MessageIcon::Exclamation, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 // Asks for a new name; empty when cancelled or the existing file may not be
@@ -109,7 +110,7 @@ void makeBackup(const std::string& drawing, const std::string& backup) {
 // written, extension included.
 std::string chooseSaveName(AppState& s, FileCommandServices& sv, std::string start) {
   if (!FISELAS(s, sv.ui, start, kDrawingFilter, s.texts.saveMessages(1), kPathWidth)) return {};
-  std::string path = forceDrawingExtension(start);
+  std::string path = drawingSaveName(start);
   // The extension may push a name past what the recent files and the
   // configuration keep; such a name is refused, never cut.
   if (path.size() > kPathWidth) {
@@ -124,7 +125,6 @@ std::string chooseSaveName(AppState& s, FileCommandServices& sv, std::string sta
 }
 
 void endSave(AppState& s) {
-  s.file.untitledFlag = 0;
   s.edit.editMode = EDIT_MODIFY;
   setStatusText(s, kStatusModify);
 }
@@ -193,6 +193,28 @@ std::string forceDrawingExtension(std::string_view path) {
   return out;
 }
 
+std::string drawingSaveName(std::string_view chosen) {
+  std::string path = forceDrawingExtension(chosen);
+  if (path == chosen || fileExists(path)) return path;
+  const std::size_t nameStart = fileNameStart(path, PathSource::Native);
+  const std::string_view name = std::string_view(path).substr(nameStart);
+  const std::string_view stem = name.substr(0, name.size() - kDrawingExtension.size());
+  const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+  // Among several spellings the byte-wise smallest, so that the choice does
+  // not depend on the folder's order.
+  std::string found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string other = entry.path().filename().string();
+    if (other.size() != name.size() || !std::string_view(other).starts_with(stem) ||
+        !sameIgnoringAsciiCase(std::string_view(other).substr(stem.size()), kDrawingExtension))
+      continue;
+    if (found.empty() || other < found) found = other;
+  }
+  if (!found.empty()) path.replace(nameStart, std::string::npos, found);
+  return path;
+}
+
 std::string backupPath(std::string_view drawingPath) {
   const std::size_t dot = extensionPoint(drawingPath, PathSource::Native);
   std::string out(drawingPath.substr(0, dot == std::string_view::npos ? drawingPath.size() : dot));
@@ -237,19 +259,16 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
     path = chooseSaveName(s, sv, s.file.currentFolder);
     if (path.empty()) return 2;
   } else {
-    path = forceDrawingExtension(s.file.drawingPath);
+    path = drawingSaveName(s.file.drawingPath);
   }
   setStatusText(s, kStatusSave);
-  takePath(s, path);
 
   // Both protections are settled before anything is touched, so that a
   // declined question leaves every file as it was.
   const std::string backup = backupPath(path);
   if (CHECKREADONLY(backup, sv.ui, s.texts) == 1) return 2;
   if (CHECKREADONLY(path, sv.ui, s.texts) == 1) return 2;
-  makeBackup(path, backup);
-
-  writeDrawing(s, sv, path);
+  if (keepBackup(s, sv, path, backup)) writeDrawing(s, sv, path);
   endSave(s);
   return 2;
 }
@@ -263,10 +282,10 @@ int SAVEDATAS(AppState& s, FileCommandServices& sv) {
   if (sv.ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(4), MessageIcon::Stop,
                        MessageButtons::YesNo) != MessageAnswer::Yes)
     return 2;
-  takePath(s, path);
-  writeDrawing(s, sv, path);
-  FILESORT(s.config.recentFiles, s.file.drawingPath);
-  FILEMENU(s);
+  if (writeDrawing(s, sv, path)) {
+    FILESORT(s.config.recentFiles, s.file.drawingPath);
+    FILEMENU(s);
+  }
   endSave(s);
   return 2;
 }

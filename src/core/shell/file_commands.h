@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/model/app_state.h"
+#include "platform/file_backup.h"
 
 namespace kalviro {
 
@@ -20,8 +21,10 @@ class UserInteraction;
 struct FileCommandServices {
   UserInteraction& ui;
   // While an external program is awaited, commands that replace the drawing
-  // are refused; null when no program can be started.
-  const ProgramStarter* starter = nullptr;
+  // are refused (and offer to stop it); null when no program can be started.
+  ProgramStarter* starter = nullptr;
+  // How Save keeps the previous file as the backup.
+  FileBackup backup{};
 };
 
 // The save prompt of Open, recent files and drop: asks only while the
@@ -41,6 +44,11 @@ bool isDrawingFileName(std::string_view path);
 // name, nor the leading point of a hidden file's name) becomes ".KVR", or
 // ".KVR" is appended.  The letter case of the path is kept.
 std::string forceDrawingExtension(std::string_view path);
+// The file a save writes for a chosen name: forceDrawingExtension, except
+// that where the extension was given here and the folder holds a file of
+// that name whose extension differs only in letter case (".kvr"), that file
+// is meant (file names on Linux tell the cases apart; the user does not).
+std::string drawingSaveName(std::string_view chosen);
 // The backup of a drawing: its path up to and including the point of the
 // file name's extension, then "BAK" (".BAK" appended when it has none).
 std::string backupPath(std::string_view drawingPath);
@@ -49,8 +57,11 @@ std::string backupPath(std::string_view drawingPath);
 // program is awaited they are refused with a notice, since the awaiting
 // command resumes on the drawing.
 int LOADDAT(AppState& s, FileCommandServices& sv);
-// Save keeps the previous file as the backup (backupPath); Save as writes
-// no backup and puts the new path at the top of the recent files.
+// Save keeps the previous file as the backup (backupPath); when that fails,
+// the user chooses whether to save without a new backup.  Save as writes no
+// backup and puts the new path at the top of the recent files.  Both take
+// the new name (path, folder, caption, recent files) only once the file is
+// written: after a failure the drawing keeps the name it had.
 int SAVEDAT(AppState& s, FileCommandServices& sv);
 int SAVEDATAS(AppState& s, FileCommandServices& sv);
 int NEUDAT(AppState& s, FileCommandServices& sv);

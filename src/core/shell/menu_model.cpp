@@ -1,8 +1,10 @@
 #include "core/shell/menu_model.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "core/model/element_table.h"
 #include "core/model/element_types.h"
 #include "core/shell/status_line.h"
 #include "platform/user_interaction.h"
@@ -306,7 +308,25 @@ int CommandRegistry::run(Command c) const {
   if (!has(c)) return kStayOpen;
   // A copy, so that a handler may replace itself while it runs.
   const Handler h = handlers_[slot(c)];
-  return h();
+  return runGuarded(h);
+}
+
+int CommandRegistry::runGuarded(const Handler& work) const {
+  try {
+    return work();
+  } catch (const AllocationError&) {
+    if (!allocationFailure_) throw;
+  } catch (const std::bad_alloc&) {
+    if (!allocationFailure_) throw;
+  }
+  // Outside the handlers above, so that the memory the failed command held
+  // has been given back.  Should even the report fail, the program still ends.
+  try {
+    return allocationFailure_();
+  } catch (const AllocationError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return kCloseWindow;
 }
 
 int runAction(const Action& a, AppState& s, const CommandRegistry& registry) {
@@ -347,6 +367,15 @@ void pressToolbarButton(EditState& edit, int button) {
   edit.toolbarButtons[static_cast<std::size_t>(kToolbar[static_cast<std::size_t>(button - 1)].stateWord)] = 1;
 }
 
+Command clickToolbarButton(EditState& edit, int button) {
+  if (toolbarButtonPressed(edit, button)) {
+    edit.toolbarButtons.fill(0);
+    return Command::Modify;
+  }
+  pressToolbarButton(edit, button);
+  return Command::Xdraw0;
+}
+
 bool toolbarButtonPressed(const EditState& edit, int button) {
   if (button < 1 || button > kToolbarButtonCount) return false;
   return edit.toolbarButtons[static_cast<std::size_t>(kToolbar[static_cast<std::size_t>(button - 1)].stateWord)] ==
@@ -381,12 +410,8 @@ int SELVAR(AppState& s) {
   return kStayOpen;
 }
 
-int CTRLSELVAR(const AppState& s, UserInteraction& ui) {
-  const std::string_view title =
-      s.language() == Language::German ? "Steuerdaten Zuverl\xE4ssigkeit" : "Control data reliability";
-  // Two empty lines above the buttons; the answer changes nothing.
-  ui.messageBox(title, "\r", MessageIcon::None, MessageButtons::OkCancel);
-  return kStayOpen;
+std::string_view reliabilityControlTitle(Language language) {
+  return language == Language::German ? "Steuerdaten Zuverl\xE4ssigkeit" : "Control data reliability";
 }
 
 int HOMEPAGE(const AppState& s, UserInteraction& ui, std::string_view address,
@@ -415,7 +440,6 @@ void registerCoreCommands(CommandRegistry& registry, AppState& s, UserInteractio
   registry.set(Command::Symbol2, [&s] { return SYMBOL(s, 2); });
   registry.set(Command::Symbol3, [&s] { return SYMBOL(s, 3); });
   registry.set(Command::Selvar, [&s] { return SELVAR(s); });
-  registry.set(Command::Ctrlselvar, [&s, &ui] { return CTRLSELVAR(s, ui); });
   registry.set(Command::Homepage, [&s, &ui, open = std::move(openAddress)] {
     return HOMEPAGE(s, ui, kHomepageAddress, open);
   });

@@ -152,12 +152,21 @@ class CommandRegistry {
   bool has(Command c) const;
   // The handler's answer; kStayOpen when nothing is registered.
   int run(Command c) const;
+  // Runs `work` as run() runs a command: a failed allocation inside it
+  // (AllocationError, std::bad_alloc) does not escape, it goes to the
+  // allocation-failure handler, whose answer is returned.  Without such a
+  // handler the failure is thrown on.
+  int runGuarded(const Handler& work) const;
 
   void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // What is left to do when memory has run out: the program reports it and
+  // ends (the handler answers kCloseWindow).
+  void setAllocationFailureHandler(Handler handler) { allocationFailure_ = std::move(handler); }
 
  private:
   std::array<Handler, kCommandCount> handlers_{};
   std::function<void()> listener_;
+  Handler allocationFailure_;
 };
 
 // Bindings of check marks, toggles and grey states to the integers of the
@@ -238,6 +247,11 @@ std::span<const ToolbarButton, kToolbarButtonCount> toolbarButtons();
 // Presses button `button` (1-based, button order) and releases every other
 // one: the fifteen words act as one radio group whatever the rows.
 void pressToolbarButton(EditState& edit, int button);
+// A click on toolbar button `button`: presses it (the others are released)
+// and answers XDRAW0, which starts inserting its element; a click on the
+// button already pressed releases it and answers MODIFY, since with no
+// button pressed the editor is back in modify mode.
+Command clickToolbarButton(EditState& edit, int button);
 bool toolbarButtonPressed(const EditState& edit, int button);
 
 // The application core's own commands.
@@ -249,9 +263,10 @@ int SYMBOL(AppState& s, int standard);
 // The reliability calculation has no behaviour of its own; what remains is
 // that the "Input reliability data" option is on afterwards.
 int SELVAR(AppState& s);
-// The empty control-data dialog of the reliability calculation; nothing is
-// stored whatever the answer.
-int CTRLSELVAR(const AppState& s, UserInteraction& ui);
+// Caption of the empty control-data dialog of the reliability calculation
+// (CTRLSELVAR, a dialog of the window): German, or English in every other
+// language.
+std::string_view reliabilityControlTitle(Language language);
 
 // Address behind Help > Homepage; none is set in this build.
 inline constexpr std::string_view kHomepageAddress = "";

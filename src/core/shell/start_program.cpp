@@ -72,36 +72,47 @@ StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInterac
   if (name.empty()) return {};
 
   StartResult result = starter.start(std::string(name), args, startWorkingFolder(state), wait != 0);
-  if (!result.started) {
+  // A program the user stopped was started; it just has no result.
+  if (!result.started && !result.stopped) {
     const StartFailureMessage m =
         startFailureMessage(state.language(), result.error, result.systemError, programDisplayName(name));
     ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
   }
+  // After the wait and after the message alike: the user's eyes were on the
+  // other program or on the box.
+  if (wait != 0) starter.raiseMainWindow();
   return result;
 }
 
-bool refuseWhileWaiting(const ProgramStarter& starter, const AppState& state, UserInteraction& ui) {
+bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInteraction& ui) {
   if (!starter.isWaiting()) return false;
   std::string names;
   for (const std::string& program : starter.waitedPrograms()) {
     if (!names.empty()) names += ", ";
     names += programDisplayName(program);
   }
+  // A program that hangs would otherwise block this command for good: the
+  // user may end it here.  The command itself still waits, since the command
+  // that awaits the program resumes first.
   const Language language = state.language();
   std::string text;
   switch (language) {
     case Language::German:
-      text = "KALVIRO wartet auf das Ende von " + names + ".\rDieser Befehl ist erst danach wieder m\xF6glich.";
+      text = "KALVIRO wartet auf das Ende von " + names + ".\rDieser Befehl ist erst danach wieder m\xF6glich." +
+             "\r\r" + names + " jetzt beenden?";
       break;
     case Language::French:
-      text = "KALVIRO attend la fin de " + names + ".\rCette commande sera de nouveau disponible ensuite.";
+      text = "KALVIRO attend la fin de " + names + ".\rCette commande sera de nouveau disponible ensuite." +
+             "\r\rArr\xEAter " + names + " maintenant ?";
       break;
     default:
-      text = "KALVIRO is waiting for " + names + " to end.\rThis command can be used again once it has ended.";
+      text = "KALVIRO is waiting for " + names + " to end.\rThis command can be used again once it has ended." +
+             "\r\rStop " + names + " now?";
       break;
   }
-  ui.messageBox(pickText(language, "Please wait", "Bitte warten", "Veuillez patienter"), text, MessageIcon::Information,
-                MessageButtons::Ok);
+  if (ui.messageBox(pickText(language, "Please wait", "Bitte warten", "Veuillez patienter"), text,
+                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+    starter.stopAwaited();
   return true;
 }
 

@@ -18,7 +18,9 @@ namespace kalviro {
 // `wait` other than 0 returns only when the program has ended; meanwhile the
 // window stays usable.  A blank program starts nothing and says nothing.
 // A failed start shows one stop message: what went wrong, then the program's
-// name followed by "can not be started!".  The caller tests result.started.
+// name followed by "can not be started!".  With `wait`, the main window is
+// brought to the top afterwards, whether the program ended, was stopped or
+// failed to start.  The caller tests result.started.
 StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInteraction& ui,
                      std::string_view program, const std::vector<std::string>& args, int wait);
 
@@ -40,8 +42,9 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
 
 // For the commands that must not run while a started program is awaited
 // (they would change or free what the waiting caller resumes on): when the
-// starter is waiting, shows a notice naming the awaited programs and returns
-// true, and the command does nothing; otherwise returns false silently.
-bool refuseWhileWaiting(const ProgramStarter& starter, const AppState& state, UserInteraction& ui);
+// starter is waiting, says so naming the awaited programs, offers to stop
+// them, and returns true: the command does nothing now, whatever the answer.
+// Otherwise returns false silently.
+bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInteraction& ui);
 
 }  // namespace kalviro

@@ -1,9 +1,12 @@
 #include "core/shell/startup.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/settings/configuration.h"
 #include "core/files/drawing_file.h"
+#include "core/model/element_table.h"
 #include "core/shell/file_commands.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/start_program.h"
@@ -29,13 +32,20 @@ std::string withSlash(std::string folder) {
 
 }  // namespace
 
-std::string drawingFromArgument(std::string_view argument) {
+std::string drawingFromArgument(std::string_view argument, std::string_view workingFolder) {
   std::string path(argument);
   std::replace(path.begin(), path.end(), '"', ' ');
   const std::size_t first = path.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   path = path.substr(first, trimmedLength(path) - first);
-  return containsIgnoringAsciiCase(path, ".kvr") ? path : std::string();
+  if (!containsIgnoringAsciiCase(path, ".kvr")) return {};
+  if (path.front() == '/' || workingFolder.empty()) return path;
+  // "." steps go; ".." steps stay, since behind a symbolic link only the
+  // file system knows where they lead.
+  std::filesystem::path absolute(workingFolder);
+  for (const auto& step : std::filesystem::path(path))
+    if (step != "." && !step.empty()) absolute /= step;
+  return absolute.string();
 }
 
 int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineArgument) {
@@ -59,11 +69,14 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
   s.hooks.notifyStatus();
   play(s, sv, Sound::Welcome);
 
+  reportDamagedConfiguration(s, sv.files.ui);
+
   std::string path;
   if (trimmedLength(commandLineArgument) != 0) {
     // An argument that names no drawing opens nothing, not even the most
     // recent file.
-    path = drawingFromArgument(commandLineArgument);
+    std::error_code ec;
+    path = drawingFromArgument(commandLineArgument, std::filesystem::current_path(ec).string());
   } else if (s.options.loadLastFile == 1 && trimmedLength(s.config.recentFiles[0]) != 0) {
     path = std::string(trimRight(s.config.recentFiles[0]));
   }
@@ -75,6 +88,26 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
   }
   return 2;
 }
+
+namespace {
+
+// The exit sequence once the drawing is settled: only the recent files and
+// the next-start language of this run are written back; every other setting
+// keeps what the file holds.  The recent paths are kept whole.
+int closeDown(AppState& s, LifecycleServices& sv) {
+  play(s, sv, Sound::Goodbye);
+  const std::array<std::string, 5> recent = s.config.recentFiles;
+  const std::int32_t nextLanguage = s.nextStartLanguage;
+  LOADCFG(s);
+  s.nextStartLanguage = nextLanguage;
+  s.config.recentFiles = recent;
+  SAVECFG1(s, sv.files.ui);
+
+  s.doc.table.deleteArray();
+  return 0;
+}
+
+}  // namespace
 
 int EXITDRAW(AppState& s, LifecycleServices& sv) {
   // Closing while an external program is awaited would free what the
@@ -94,20 +127,12 @@ int EXITDRAW(AppState& s, LifecycleServices& sv) {
         return 1;
     }
   }
-  play(s, sv, Sound::Goodbye);
+  return closeDown(s, sv);
+}
 
-  // Only the recent files and the next-start language of this run are
-  // written back; every other setting keeps what the file holds.  The
-  // recent paths are kept whole.
-  const std::array<std::string, 5> recent = s.config.recentFiles;
-  const std::int32_t nextLanguage = s.nextStartLanguage;
-  LOADCFG(s);
-  s.nextStartLanguage = nextLanguage;
-  s.config.recentFiles = recent;
-  SAVECFG1(s, sv.files.ui);
-
-  s.doc.table.deleteArray();
-  return 0;
+int exitAfterAllocationFailure(AppState& s, LifecycleServices& sv) {
+  ALLOCERR(sv.files.ui);
+  return closeDown(s, sv);
 }
 
 }  // namespace kalviro

@@ -28,9 +28,17 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
 // Returns 0 when the window may close, 1 when it stays open.
 int EXITDRAW(AppState& s, LifecycleServices& sv);
 
+// When memory has run out: ALLOCERR's message, then the exit sequence
+// without the save prompt (the drawing in memory may be incomplete and is
+// not written): the goodbye sound, the configuration with this run's recent
+// files and next-start language.  Returns 0, the window closes.
+int exitAfterAllocationFailure(AppState& s, LifecycleServices& sv);
+
 // The drawing named by a command-line argument: double quotes count as
 // blanks and surrounding blanks go; only an argument that names a drawing
-// file (".kvr" in any letter case) counts.  Empty otherwise.
-std::string drawingFromArgument(std::string_view argument);
+// file (".kvr" in any letter case) counts.  Empty otherwise.  A relative
+// path is taken from `workingFolder` (the folder the program was started
+// in), so that the recent files name it from anywhere.
+std::string drawingFromArgument(std::string_view argument, std::string_view workingFolder);
 
 }  // namespace kalviro

@@ -48,7 +48,20 @@ double parameterAngle(const QRectF& box, Point p) {
   return std::atan2(dy / b, dx / a) * 180.0 / std::numbers::pi;
 }
 
+// A device-independent rectangle in the physical pixels of an image of the
+// given pixel ratio.
+QRect physicalRect(const Rect& r, qreal ratio) {
+  if (ratio == 1.0) return toQRect(r);
+  return QRectF(r.left * ratio, r.top * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
+}
+
 }  // namespace
+
+Size QtBitmap::size() const {
+  if (image_.devicePixelRatio() == 1.0) return {image_.width(), image_.height()};
+  const QSize s = image_.deviceIndependentSize().toSize();
+  return {s.width(), s.height()};
+}
 
 std::vector<Rgb> QtBitmap::pixels() const {
   const QImage img = image_.convertToFormat(QImage::Format_RGB32);
@@ -149,9 +162,16 @@ void QtPainterDevice::applyAreaState() {
 const QFont& QtPainterDevice::currentQFont() const {
   if (cachedFont_ != state().font) {
     cachedQFont_ = toQFont(state().font, painter_->device());
+    cachedMetrics_.emplace(cachedQFont_, painter_->device());
     cachedFont_ = state().font;
+    painterHasFont_ = false;
   }
   return cachedQFont_;
+}
+
+const QFontMetrics& QtPainterDevice::currentMetrics() const {
+  currentQFont();
+  return *cachedMetrics_;
 }
 
 void QtPainterDevice::drawLine(Point from, Point to) {
@@ -198,8 +218,11 @@ void QtPainterDevice::textOut(Point reference, std::string_view text) {
   if (text.empty()) return;
   const QString s = toQString(text);
   const QFont& font = currentQFont();
-  const QFontMetrics fm(font, painter_->device());
-  const int width = fm.horizontalAdvance(s);
+  const QFontMetrics& fm = currentMetrics();
+  const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
+  // The advance is shaped only when the box needs it.
+  const bool needWidth = opaque || state().textAlign.horizontal != HAlign::Left;
+  const int width = needWidth ? fm.horizontalAdvance(s) : 0;
 
   // Text-box corner relative to the reference point, before the turn.
   int x = 0;
@@ -215,13 +238,39 @@ void QtPainterDevice::textOut(Point reference, std::string_view text) {
     case VAlign::Bottom: baseline = -fm.descent(); break;
   }
 
+  const QColor background = toQColor(state().backgroundColour);
+  if (state().font.escapement % 3600 == 0) {
+    // Level text, the common case (every element name): drawn in place
+    // without saving the painter; the line state is applied anew by the
+    // next line.
+    if (opaque)
+      painter_->fillRect(QRect(reference.x + x, reference.y + baseline - fm.ascent(), width,
+                               fm.ascent() + fm.descent()),
+                         background);
+    if (!painterHasFont_) {
+      painter_->setFont(font);
+      painterHasFont_ = true;
+    }
+    if (!appliedBackground_ || appliedBackground_->first) {
+      painter_->setBackgroundMode(Qt::TransparentMode);  // the box is filled above
+      // The background colour counts only in opaque mode.
+      appliedBackground_ = std::pair{false, state().backgroundColour};
+    }
+    // Glyphs take the pen's colour only: a line pen of the text colour
+    // (black names beside black symbols) serves as it is.
+    if (!appliedPen_ || appliedPen_->style == PenStyle::Null || appliedPen_->colour != state().textColour) {
+      painter_->setPen(toQColor(state().textColour));
+      appliedPen_.reset();
+    }
+    painter_->drawText(QPoint(reference.x + x, reference.y + baseline), s);
+    return;
+  }
+
   painter_->save();
   painter_->translate(reference.x, reference.y);
   // Escapement turns counter-clockwise on the screen, Qt's rotation clockwise.
-  if (state().font.escapement % 3600 != 0) painter_->rotate(-state().font.escapement / 10.0);
-  if (state().backgroundMode == BackgroundMode::Opaque)
-    painter_->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
-                       toQColor(state().backgroundColour));
+  painter_->rotate(-state().font.escapement / 10.0);
+  if (opaque) painter_->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), background);
   painter_->setBackgroundMode(Qt::TransparentMode);  // the box is filled above
   painter_->setFont(font);
   painter_->setPen(toQColor(state().textColour));
@@ -230,12 +279,12 @@ void QtPainterDevice::textOut(Point reference, std::string_view text) {
 }
 
 Size QtPainterDevice::textExtent(std::string_view text) const {
-  const QFontMetrics fm(currentQFont(), painter_->device());
+  const QFontMetrics& fm = currentMetrics();
   return {fm.horizontalAdvance(toQString(text)), fm.height()};
 }
 
 FontMetrics QtPainterDevice::fontMetrics() const {
-  const QFontMetrics fm(currentQFont(), painter_->device());
+  const QFontMetrics& fm = currentMetrics();
   return {fm.ascent(), fm.descent(), fm.ascent() + fm.descent()};
 }
 
@@ -249,17 +298,26 @@ Bitmap QtPainterDevice::copyRect(const Rect& area) {
   // Only const access to the device: a detaching call would leave the
   // painter drawing into a stale copy.
   const QPaintDevice* device = painter_->device();
+  const Rect r = area.normalized();
+  QImage copy;
   if (const auto* image = dynamic_cast<const QImage*>(device))
-    return Bitmap(std::make_shared<QtBitmap>(image->copy(toQRect(area.normalized()))));
-  if (const auto* pixmap = dynamic_cast<const QPixmap*>(device))
-    return Bitmap(std::make_shared<QtBitmap>(pixmap->copy(toQRect(area.normalized())).toImage()));
-  return {};
+    copy = image->copy(physicalRect(r, image->devicePixelRatio()));
+  else if (const auto* pixmap = dynamic_cast<const QPixmap*>(device))
+    copy = pixmap->copy(physicalRect(r, pixmap->devicePixelRatio())).toImage();
+  else
+    return {};
+  copy.setDevicePixelRatio(device->devicePixelRatio());
+  return Bitmap(std::make_shared<QtBitmap>(std::move(copy)));
 }
 
 void QtPainterDevice::drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) {
   const auto* own = bitmap.as<QtBitmap>();
   if (!own) return;
-  painter_->drawImage(toQRect(dest), own->image(), toQRect(source));
+  const qreal ratio = own->image().devicePixelRatio();
+  if (ratio == 1.0)
+    painter_->drawImage(toQRect(dest), own->image(), toQRect(source));
+  else
+    painter_->drawImage(QRectF(toQRect(dest)), own->image(), QRectF(physicalRect(source, ratio)));
 }
 
 DeviceInfo QtPainterDevice::deviceInfo() const {

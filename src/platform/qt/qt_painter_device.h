@@ -5,6 +5,7 @@
 // them; fonts are sized in device pixels.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -16,11 +17,14 @@ class QPaintDevice;
 
 namespace kalviro {
 
+// An image of a device pixel ratio other than 1 (a copy from a HiDPI
+// back buffer) measures in device-independent pixels, as drawing does;
+// pixels() gives its physical pixels.
 class QtBitmap : public BitmapImage {
  public:
   explicit QtBitmap(QImage image) : image_(std::move(image)) {}
   const QImage& image() const { return image_; }
-  Size size() const override { return {image_.width(), image_.height()}; }
+  Size size() const override;
   std::vector<Rgb> pixels() const override;
 
  private:
@@ -54,7 +58,8 @@ class QtPainterDevice : public DrawingDevice {
   Size textExtent(std::string_view text) const override;
   FontMetrics fontMetrics() const override;
   Bitmap loadBitmap(const std::filesystem::path& file) override;
-  // Reads back QImage and QPixmap devices only.
+  // Reads back QImage and QPixmap devices only; the area is in the
+  // device-independent pixels of drawing, whatever the pixel ratio.
   Bitmap copyRect(const Rect& area) override;
   // Draws QtBitmaps only.
   void drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) override;
@@ -68,6 +73,7 @@ class QtPainterDevice : public DrawingDevice {
   void applyLineState();
   void applyAreaState();
   const QFont& currentQFont() const;
+  const QFontMetrics& currentMetrics() const;
 
   std::unique_ptr<QPainter> owned_;
   QPainter* painter_;
@@ -76,6 +82,10 @@ class QtPainterDevice : public DrawingDevice {
   std::optional<std::pair<bool, Rgb>> appliedBackground_;  // Qt opaque mode, colour
   mutable std::optional<Font> cachedFont_;
   mutable QFont cachedQFont_;
+  mutable std::optional<QFontMetrics> cachedMetrics_;
+  // Whether the painter's own font is cachedQFont_ (level text sets it
+  // once, not per text).
+  mutable bool painterHasFont_ = false;
 };
 
 }  // namespace kalviro

@@ -6,6 +6,7 @@
 
 #include "core/files/drawing_file.h"
 #include "core/text/fortran_number.h"
+#include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
 #include "support/temp_dir.h"
 
@@ -117,20 +118,66 @@ TEST(DrawingUpgrade, AppendingAtTheEndOfTheTableGrowsIt) {
   EXPECT_EQ(cursor.r, 252);
 }
 
+// Every fixture goes through File > Save's writer.  The six-character
+// values that old layouts move into parameters 7 to 9 are saved with their
+// first five characters, and one notice names each of them.
 TEST(DrawingUpgrade, EveryFixtureIsSavedAsTheCurrentVersion) {
-  for (const char* name : {"v1_00.kvr", "v2_00.kvr", "v3_20.kvr", "v3_50.kvr", "v4_10.kvr", "v4_50.kvr",
-                           "v5_00.kvr", "v6_52.kvr", "current.kvr"}) {
-    SCOPED_TRACE(name);
-    const LoadResult first = parseFixture(name);
+  const struct {
+    const char* name;
+    Strings notice;  // the lines of the notice after its first
+  } cases[] = {
+      {"v1_00.kvr", {}},
+      {"v2_00.kvr", {"Element 1 (NET F1), page 2, parameter 7: \"1.1000\" -> \"1.100\""}},
+      {"v3_20.kvr", {}},
+      {"v3_50.kvr", {}},
+      {"v4_10.kvr", {}},
+      {"v4_50.kvr",
+       {"Element 1 (TRF T1), page 1, parameter 8: \"1.1000\" -> \"1.100\"",
+        "Element 1 (TRF T1), page 1, parameter 9: \"16.001\" -> \"16.00\""}},
+      {"v5_00.kvr",
+       {"Element 2 (TRF T1), page 1, parameter 8: \"10.125\" -> \"10.12\"",
+        "Element 2 (TRF T1), page 1, parameter 9: \"0.9875\" -> \"0.987\"",
+        "Element 2 (TRF T1), page 4, parameter 7: \"1.6667\" -> \"1.666\""}},
+      {"v6_52.kvr", {}},
+      {"current.kvr", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadResult first = parseFixture(c.name);
     ASSERT_TRUE(first.loaded());
-    const std::string saved = rewrite(first);
+    AppState s = stateOf(first);
+    s.file.savedFlag = 0;
+    testing_support::TempDir tmp;
+    const std::string path = (tmp.path() / "SAVED.KVR").string();
+    ScriptedInteraction ui;
+    if (!c.notice.empty()) ui.queueAnswer(MessageAnswer::Ok);
+
+    const SaveResult r = SAVEDATA(s, path, ui);
+    ASSERT_TRUE(r.saved()) << r.message;
+    EXPECT_EQ(s.file.savedFlag, 1);
+    EXPECT_EQ(r.shortened.size(), c.notice.size());
+    if (c.notice.empty()) {
+      EXPECT_TRUE(ui.records().empty());
+    } else {
+      ASSERT_EQ(ui.records().size(), 1u) << "one notice for all fields";
+      const auto& box = ui.records()[0];
+      EXPECT_EQ(box.title, "Save data");
+      EXPECT_EQ(box.icon, MessageIcon::Information);
+      EXPECT_EQ(box.buttons, MessageButtons::Ok);
+      std::string lines;
+      for (const auto& l : c.notice) lines += "\r" + l;
+      EXPECT_EQ(box.text.substr(box.text.find('\r')), lines);
+    }
+
+    const std::string saved = readBytes(path);
     EXPECT_EQ(saved.substr(0, 29), "KALVIRO V7.09 - OBJEKTLISTE\r\n");
-    // The converted drawing has the current rows: read again, nothing
-    // changes any more.
-    const LoadResult second = parseDrawing(saved, "x", {});
+    // The converted drawing has the current rows and five-character
+    // fields: read again, nothing changes any more.
+    const LoadResult second = loadDrawing(path, {});
     ASSERT_TRUE(second.loaded());
     EXPECT_EQ(rewrite(second), saved);
     EXPECT_EQ(second.doc.table.rowsInUse, first.doc.table.rowsInUse);
+    for (const ShortenedField& f : r.shortened) EXPECT_EQ(f.after, f.before.substr(0, 5));
   }
 }
 
@@ -187,7 +234,7 @@ TEST(DrawingUpgrade, Version2_00) {
   // The one-row feeder: the head keeps the old parameters 7 and 8, row 2
   // the old 1 to 4, 6 and (in 7) 5; the old 9 is gone.
   EXPECT_EQ(params(t, 1), (Strings{"7.7", "8.8", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(params(t, 2), (Strings{"1.1", "20.", "3.3", "4.4", "", "6.6", "5.5", "", ""}));
+  EXPECT_EQ(params(t, 2), (Strings{"1.1", "20.", "3.3", "4.4", "", "6.6", "1.1000", "", ""}));
   EXPECT_TRUE(isEmptyRow(t, 3));
   // Registered as read: 20 kV from the head row before it moved; no level
   // came from the converted head row.
@@ -311,7 +358,7 @@ TEST(DrawingUpgrade, Version4_50) {
     EXPECT_EQ(t.rowsInUse, 22);
     // The transformer of three rows: its tap changer on the head row, the
     // high-voltage side; then the rows of 4.51 and 4.54.
-    EXPECT_EQ(params(t, 1), (Strings{"", "110.", "", "", "", "", "", "1.1", "2.2"}));
+    EXPECT_EQ(params(t, 1), (Strings{"", "110.", "", "", "", "", "", "1.1000", "16.001"}));
     EXPECT_EQ(params(t, 2), (Strings{"", "20.", "", "", "", "", "", "", ""}));
     EXPECT_EQ(t.midcode(3).str(), language == Language::German ? "OS" : "HV");
     EXPECT_EQ(params(t, 3), (Strings{"5", "-5", "", "", "", "", "", "", ""}));
@@ -354,7 +401,8 @@ TEST(DrawingUpgrade, Version5_00) {
     EXPECT_EQ(t.midcode(6).str(), language == Language::German ? "US" : "LV");
     EXPECT_EQ(params(t, 6), (Strings{"3", "-3", "", "", "", "", "", "", ""}));
     EXPECT_EQ(params(t, 5), (Strings{"", "20.", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(params(t, 7), (Strings{"100.", "R3", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(params(t, 4), (Strings{"", "110.", "", "", "", "", "", "10.125", "0.9875"}));
+    EXPECT_EQ(params(t, 7), (Strings{"100.", "R3", "", "", "", "", "1.6667", "", ""}));
     // Without nominal voltages the side stays open.
     EXPECT_EQ(t.midcode(13).str(), "  ");
     EXPECT_EQ(params(t, 13), (Strings{"4", "-4", "", "", "", "", "", "", ""}));

@@ -2,13 +2,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 #include "core/files/drawing_file.h"
 #include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -51,6 +53,14 @@ std::int32_t addElement(AppState& s, std::int32_t type, std::int32_t pages, std:
   for (std::int32_t r = h; r < h + pages; ++r)
     t.param(r, 1) = Param6::truncated(std::string(name.substr(0, 3)) + "." + std::to_string(r - h + 1));
   return h;
+}
+
+// A drawing of `count` generators, large enough to need several writes.
+AppState generators(int count) {
+  AppState s = newDrawing();
+  for (int i = 0; i < count; ++i) addElement(s, GEN, 8, "G" + std::to_string(i));
+  s.file.savedFlag = 0;
+  return s;
 }
 
 class DrawingWriter : public testing::Test {
@@ -130,56 +140,92 @@ TEST_F(DrawingWriter, LeavesDeletedElementsOutAndNumbersTheRest) {
   EXPECT_EQ(s.doc.table.row(3).attr[1], 5);
 }
 
-TEST_F(DrawingWriter, AnElementParameterTooLongForItsFiveColumnsStopsTheSave) {
+// Parameters 7 to 9 have five columns.  A sixth character that is a
+// further decimal is left out, as the file always did, and the user is told
+// once; a sixth character whose loss changes the value is refused.
+TEST_F(DrawingWriter, SixCharactersInParameters7To9) {
+  const struct {
+    std::string text;
+    std::string written;  // empty: refused
+  } cases[] = {
+      {"1.1000", "1.100"}, {"16.001", "16.00"}, {"1.6667", "1.666"}, {"-1.234", "-1.23"},
+      {".12345", ".1234"}, {" 1.234", " 1.23"}, {"1234.5", "1234."}, {"+0.125", "+0.12"},
+      {"123456", ""},      {"1.5E-5", ""},      {"1.0E10", ""},      {"12345.", ""},
+      {"-12345", ""},      {"ABCDEF", ""},      {"1 .234", ""},      {"1.2.34", ""},
+  };
   const std::string file = path("P.KVR");
-  writeBytes(file, "previous content");
-  AppState s = newDrawing();
-  addElement(s, LOD, 3, "LOAD1");
-  const std::int32_t h = addElement(s, BRK, 1, "BRK1");
-  s.doc.table.name(h, 3) = Name8::truncated("Q7");
-  s.doc.table.param(h, 9) = Param6::truncated("ABCDEF");
-  const SaveResult r = SAVEDATA(s, file, ui_);
-  EXPECT_EQ(r.status, SaveStatus::FieldTooLong);
-  EXPECT_NE(r.message.find("Element 2 (BRK Q7), page 1, parameter 9: \"ABCDEF\""), std::string::npos) << r.message;
-  EXPECT_EQ(readBytes(file), "previous content");
-
-  // Five characters fit, and a deleted element is not written at all.
-  s.doc.table.param(h, 9) = Param6::truncated("ABCDE");
-  s.doc.table.param(h, 7) = Param6::truncated("12345");
-  ASSERT_TRUE(SAVEDATA(s, file, ui_).saved());
-  const LoadResult back = loadDrawing(file, {});
-  ASSERT_TRUE(back.loaded());
-  EXPECT_EQ(back.doc.table.param(4, 7).str(), "12345 ");
-  EXPECT_EQ(back.doc.table.param(4, 9).str(), "ABCDE ");
-  s.doc.table.param(1, 8) = Param6::truncated("123456");
-  s.doc.table.markDeleted(1);
-  EXPECT_TRUE(SAVEDATA(s, file, ui_).saved());
-}
-
-TEST_F(DrawingWriter, AControlParameterTooLongForItsColumnsStopsTheSave) {
-  const std::string file = path("C.KVR");
-  writeBytes(file, "previous content");
-  for (int record = 1; record <= 5; ++record) {
-    for (int param = 7; param <= 9; ++param) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const bool control : {true, false}) {
+      writeBytes(file, "previous content");
       AppState s = newDrawing();
+      addElement(s, LOD, 3, "LOAD1");
+      const std::int32_t h = addElement(s, BRK, 1, "BRK1");
+      s.doc.table.name(h, 3) = Name8::truncated("Q7");
+      Param6& field = control ? s.doc.control.record(3).param[7] : s.doc.table.param(h, 9);
+      field = Param6::truncated(c.text);
       s.file.savedFlag = 0;
-      s.doc.control.record(record).param[static_cast<std::size_t>(param - 1)] = Param6::truncated("1.2345");
-      const SaveResult r = SAVEDATA(s, file, ui_);
-      EXPECT_EQ(r.status, SaveStatus::FieldTooLong);
-      EXPECT_NE(r.message.find("record " + std::to_string(record) + ", parameter " + std::to_string(param)),
-                std::string::npos)
-          << r.message;
-      EXPECT_NE(r.message.find("1.2345"), std::string::npos);
-      EXPECT_EQ(s.file.savedFlag, 0);
+      const std::string named = control ? "Control data record 3, parameter 8" : "Element 2 (BRK Q7), page 1, parameter 9";
+      ScriptedInteraction ui;
+      if (!c.written.empty()) ui.queueAnswer(MessageAnswer::Ok);
+
+      const SaveResult r = SAVEDATA(s, file, ui);
+      if (c.written.empty()) {
+        EXPECT_EQ(r.status, SaveStatus::FieldTooLong);
+        EXPECT_EQ(r.message, named + ": \"" + std::string(trimRight(c.text)) +
+                                 "\" has more than 5 characters, which the drawing file cannot hold. The drawing "
+                                 "was not saved.");
+        EXPECT_EQ(readBytes(file), "previous content");
+        EXPECT_EQ(s.file.savedFlag, 0);
+        EXPECT_TRUE(ui.records().empty()) << "nothing shown: the caller shows the message";
+        continue;
+      }
+      ASSERT_TRUE(r.saved()) << r.message;
+      EXPECT_EQ(r.shortened, (std::vector<ShortenedField>{{named, std::string(trimRight(c.text)),
+                                                            std::string(trimRight(c.written))}}));
+      ASSERT_EQ(ui.records().size(), 1u);
+      EXPECT_EQ(ui.records()[0].icon, MessageIcon::Information);
+      EXPECT_EQ(ui.records()[0].text,
+                "These values were saved with their first 5 characters; the drawing file has no room for more:\r" +
+                    named + ": \"" + std::string(trimRight(c.text)) + "\" -> \"" +
+                    std::string(trimRight(c.written)) + "\"");
+      EXPECT_EQ(s.file.savedFlag, 1);
+      EXPECT_EQ(field.view(), c.text) << "the drawing in memory is not changed by writing";
+      const LoadResult back = loadDrawing(file, {});
+      ASSERT_TRUE(back.loaded());
+      const Param6& read = control ? back.doc.control.record(3).param[7] : back.doc.table.param(4, 9);
+      EXPECT_EQ(read.str(), c.written + " ");
     }
   }
-  EXPECT_EQ(readBytes(file), "previous content");
-  EXPECT_TRUE(ui_.records().empty()) << "nothing asked, nothing shown: the caller shows the message";
+}
 
-  // Five characters and trailing blanks fit.
+// However many values are shortened, one notice tells of them; a long list
+// is cut with the count of the rest.  Five characters fit as they are, and
+// deleted elements are not written and not checked.
+TEST_F(DrawingWriter, OneNoticeForAllShortenedValues) {
   AppState s = newDrawing();
-  s.doc.control.record(2).param[8] = Param6::truncated("12345 ");
-  EXPECT_TRUE(SAVEDATA(s, file, ui_).saved());
+  s.doc.control.record(1).param[8] = Param6::truncated("0.1234");
+  for (int i = 0; i < 30; ++i) {
+    const std::int32_t h = addElement(s, NET, 3, "F" + std::to_string(i));
+    s.doc.table.param(h + 1, 7) = Param6::truncated("1.1000");
+  }
+  const std::int32_t five = addElement(s, BRK, 1, "FIVE");
+  s.doc.table.param(five, 7) = Param6::truncated("12345");
+  s.doc.table.param(five, 9) = Param6::truncated("ABCDE ");
+  const std::int32_t gone = addElement(s, BRK, 1, "GONE");
+  s.doc.table.param(gone, 7) = Param6::truncated("123456");
+  s.doc.table.markDeleted(gone);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  const SaveResult r = SAVEDATA(s, path("MANY.KVR"), ui_);
+  ASSERT_TRUE(r.saved()) << r.message;
+  EXPECT_EQ(r.shortened.size(), 31u);
+  ASSERT_EQ(ui_.records().size(), 1u);
+  const std::string& text = ui_.records()[0].text;
+  EXPECT_NE(text.find("\rControl data record 1, parameter 9: \"0.1234\" -> \"0.123\"\r"), std::string::npos);
+  EXPECT_NE(text.find("\rElement 19 (NET F18), page 2, parameter 7: \"1.1000\" -> \"1.100\"\r... and 11 more."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 21);
 }
 
 // A number wider than its columns would be written as asterisks that no
@@ -245,18 +291,95 @@ TEST_F(DrawingWriter, KeepingTheWriteProtectionWritesNothing) {
   EXPECT_EQ(s.file.savedFlag, 1);
 }
 
-TEST_F(DrawingWriter, AFileThatCannotBeCreatedIsReported) {
+// The box keeps its text and adds the path and the system's reason: the
+// hint to the pathnames alone misleads when a folder is missing or a file
+// may not be written.
+TEST_F(DrawingWriter, AFileThatCannotBeCreatedIsReportedWithPathAndReason) {
   AppState s = newDrawing();
   s.file.savedFlag = 0;
   s.file.stamp = {20240101, 120000};
   ui_.queueAnswer(MessageAnswer::Ok);
-  EXPECT_EQ(SAVEDATA(s, path("missing/X.KVR"), ui_).status, SaveStatus::OpenFailed);
+  const std::string missing = path("missing/X.KVR");
+  EXPECT_EQ(SAVEDATA(s, missing, ui_).status, SaveStatus::OpenFailed);
   ASSERT_EQ(ui_.records().size(), 1u);
   EXPECT_EQ(ui_.records()[0].title, "Save data");
-  EXPECT_EQ(ui_.records()[0].text, "KALVIRO file could not be saved!\r\rCheck pathnames in menu\rPARAMETERS - PATHNAMES!");
+  EXPECT_EQ(ui_.records()[0].text, "KALVIRO file could not be saved!\r\rCheck pathnames in menu\rPARAMETERS - PATHNAMES!"
+                                   "\r\r" + missing + "\rNo such file or directory");
   EXPECT_EQ(ui_.records()[0].icon, MessageIcon::Stop);
   EXPECT_EQ(s.file.savedFlag, 0);
   EXPECT_EQ(s.file.stamp.date, 20240101);
+}
+
+// A full disk while writing: the previous file stays whole, the drawing
+// stays modified, and the box says what happened.
+TEST_F(DrawingWriter, AFullDiskKeepsThePreviousFile) {
+  const std::string file = path("FULL.KVR");
+  writeBytes(file, "previous");
+  AppState s = generators(300);
+  for (const std::size_t budget : {0u, 5000u, 100000u}) {
+    for (const bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::to_string(budget) + (unnamed ? " unnamed" : " named"));
+      ScriptedInteraction ui;
+      ui.queueAnswer(MessageAnswer::Ok);
+      const SaveResult r = SAVEDATA(s, file, ui, diskFullAfter(budget, unnamed));
+      EXPECT_EQ(r.status, SaveStatus::WriteFailed);
+      ASSERT_EQ(ui.records().size(), 1u);
+      EXPECT_NE(ui.records()[0].text.find("\r\r" + file + "\rNo space left on device"), std::string::npos)
+          << ui.records()[0].text;
+      EXPECT_EQ(readBytes(file), "previous");
+      EXPECT_EQ(s.file.savedFlag, 0);
+      EXPECT_EQ(std::distance(fs::directory_iterator(tmp_.path()), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+// Killed in mid-save: the previous file is whole, and the next save leaves
+// nothing of the killed one behind.
+TEST_F(DrawingWriter, AKillInMidSaveKeepsThePreviousFile) {
+  const std::string file = path("KILL.KVR");
+  writeBytes(file, "previous");
+  AppState s = generators(300);
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const int status = inChildProcess([&] {
+      SAVEDATA(s, file, ui_, killedAfter(100000, unnamed));
+      return 0;
+    });
+    ASSERT_TRUE(wasKilled(status)) << status;
+    EXPECT_EQ(readBytes(file), "previous");
+
+    ScriptedInteraction ui;
+    ASSERT_TRUE(SAVEDATA(s, file, ui, {.write = {}, .unnamedTemporary = unnamed}).saved());
+    EXPECT_EQ(readBytes(file), renderDrawingFile(s));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp_.path()), fs::directory_iterator()), 1);
+    writeBytes(file, "previous");
+  }
+}
+
+// Another user's drawing that this user may not write: there is no
+// protection of his to lift, so no question; the save is refused and says
+// why.
+TEST_F(DrawingWriter, AnotherUsersDrawingIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as the administrator";
+  fs::permissions(tmp_.path(), fs::perms::all);
+  const std::string file = path("THEIRS.KVR");
+  for (const unsigned mode : {0644u, 0444u}) {
+    SCOPED_TRACE(mode);
+    writeBytes(file, "theirs");
+    fs::permissions(file, static_cast<fs::perms>(mode));
+    const int status = inChildProcess([&] {
+      if (!becomeOtherUser()) return 2;
+      AppState s = newDrawing();
+      ScriptedInteraction ui;  // any question but the save box throws
+      ui.queueAnswer(MessageAnswer::Ok);
+      if (SAVEDATA(s, file, ui).status != SaveStatus::OpenFailed) return 3;
+      if (ui.records().size() != 1 || !ui.records()[0].text.ends_with(file + "\rPermission denied")) return 4;
+      return 0;
+    });
+    EXPECT_TRUE(exitedWith(status, 0)) << status;
+    EXPECT_EQ(readBytes(file), "theirs");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()), mode);
+  }
 }
 
 // A write that fails after the file was opened (here: the file-size limit
@@ -265,9 +388,7 @@ TEST_F(DrawingWriter, AFileThatCannotBeCreatedIsReported) {
 TEST_F(DrawingWriter, AWriteErrorIsReportedAndKeepsThePreviousFile) {
   const std::string file = path("BIG.KVR");
   writeBytes(file, "previous");
-  AppState s = newDrawing();
-  for (int i = 0; i < 200; ++i) addElement(s, GEN, 8, "G" + std::to_string(i));
-  s.file.savedFlag = 0;
+  AppState s = generators(200);
 
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -93,6 +94,19 @@ TEST_F(MacroDescriptionFile, BesideTheDrawingFirstThenTheLibraryInAnyCase) {
   EXPECT_EQ(readMacroDescriptionFile("Wind", drawing_, library_), "beside");
   EXPECT_EQ(readMacroDescriptionFile("wind", "", ""), std::nullopt);
   EXPECT_EQ(readMacroDescriptionFile("other", drawing_, library_), std::nullopt);
+}
+
+// A description file larger than any description is refused before it is
+// read, as an unreadable one: the library's is taken instead, or none.
+TEST_F(MacroDescriptionFile, AHugeFileIsNotRead) {
+  put(library_ / "macro" / "WIND.txt", "library");
+  fs::create_directories(drawing_ / "macro");
+  ASSERT_TRUE(testing_support::makeSparseFile(drawing_ / "macro" / "WIND.txt", off_t{1} << 40));
+  EXPECT_EQ(readMacroDescriptionFile("wind", drawing_, library_), "library");
+  ASSERT_TRUE(testing_support::makeSparseFile(drawing_ / "macro" / "WIND.txt", kMaxMacroDescriptionBytes + 1));
+  EXPECT_EQ(readMacroDescriptionFile("wind", drawing_, ""), std::nullopt);
+  put(drawing_ / "macro" / "WIND.txt", std::string(100000, ' ') + "\n[NODES]\nNAME1=X\n");
+  EXPECT_EQ(readMacroDescriptionFile("wind", drawing_, library_)->size(), 100017u) << "a long one is read whole";
 }
 
 TEST_F(MacroDescriptionFile, ANameCannotReachOutsideTheMacroFolder) {

@@ -1,6 +1,7 @@
 #include "core/files/write_protection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 #include "platform/scripted_interaction.h"
 
@@ -99,6 +101,37 @@ TEST_F(CheckReadOnly, TrailingBlanksOfTheTextTableAreNotShown) {
   CHECKREADONLY(path, ui_, texts_);
   ASSERT_EQ(ui_.records().size(), 1u);
   EXPECT_EQ(ui_.records()[0].text.substr(0, 19), "Cannot write A.KVR\r");
+}
+
+// Only who can lift a protection is asked: the owner, or the
+// administrator.  Anyone else gets no question; the write that follows is
+// refused as any write to that file would be.
+TEST_F(CheckReadOnly, OnlyWhoCanLiftTheProtectionIsAsked) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as the administrator";
+  fs::permissions(dir_, perms::all);
+  const perms r = perms::owner_read | perms::group_read | perms::others_read;
+  const std::string theirs = makeFile("THEIRS.KVR", r);
+  ASSERT_EQ(::chown(theirs.c_str(), testing_support::kOtherUser, testing_support::kOtherUser), 0);
+  const std::string mine = makeFile("MINE.KVR", r);  // the administrator's
+
+  // The administrator may lift anyone's protection.
+  ui_.queueAnswer(MessageAnswer::Yes);
+  EXPECT_EQ(CHECKREADONLY(theirs, ui_, texts_), 0);
+  EXPECT_EQ(ui_.records().size(), 1u);
+  EXPECT_EQ(permsOf(theirs), r | perms::owner_write);
+  fs::permissions(theirs, r);
+
+  const int status = testing_support::inChildProcess([&] {
+    if (!testing_support::becomeOtherUser()) return 2;
+    ScriptedInteraction asksNothing;  // any question throws
+    if (CHECKREADONLY(mine, asksNothing, texts_) != 0) return 3;
+    ScriptedInteraction owner;
+    owner.queueAnswer(MessageAnswer::No);
+    if (CHECKREADONLY(theirs, owner, texts_) != 1 || owner.records().size() != 1) return 4;
+    return 0;
+  });
+  EXPECT_TRUE(testing_support::exitedWith(status, 0)) << status;
+  EXPECT_EQ(permsOf(mine), r);
 }
 
 TEST_F(CheckReadOnly, NothingToAskWhenThereIsNoRegularFile) {

@@ -632,6 +632,42 @@ TEST_F(ConfigFiles, DamagedFileIsKeptBesideItBeforeItIsReplaced) {
   EXPECT_EQ(readBytes(copy), damaged);
 }
 
+TEST_F(ConfigFiles, AFileFarTooLargeIsNotReadButKeptWithoutCostingSpace) {
+  fs::create_directories(userFile().parent_path());
+  std::string bytes = withLine(15, " 4");  // language 4, but the file is not read
+  bytes.resize(kMaxConfigBytes + 1, ' ');
+  writeBytes(userFile(), bytes);
+  const fs::path sparse = tmp_.path() / "sparse.cfg";
+  writeBytes(sparse, "");
+  std::error_code ec;
+  fs::resize_file(sparse, std::uintmax_t{1} << 40, ec);  // 1 TiB where the file system allows it
+
+  LOADCFG(state_);
+  EXPECT_EQ(state_.config.readStatus, ConfigReadStatus::TooLarge);
+  EXPECT_EQ(state_.currentLanguage, 0) << "every setting takes its default";
+  EXPECT_EQ(state_.config.damagedFile, userFile().string());
+
+  ui_.queueAnswer(MessageAnswer::Ok);
+  reportDamagedConfiguration(state_, ui_);
+  ASSERT_EQ(ui_.records().size(), 1u);
+  EXPECT_EQ(ui_.records()[0].text, "The configuration file\r" + userFile().string() +
+                                       "\ris larger than 1 MB and was not read; every setting is back at its "
+                                       "default.\r\rThe file as it was is kept as\r" +
+                                       userFile().string() + ".damaged");
+  const fs::path copy = userFile().string() + ".damaged";
+  EXPECT_TRUE(fs::equivalent(copy, userFile())) << "kept as a second name, not a megabyte copied";
+  SAVECFG1(state_, ui_);
+  EXPECT_EQ(fs::file_size(copy), kMaxConfigBytes + 1);
+  EXPECT_EQ(parseConfiguration(readBytes(userFile()), distinctDefaults()).status, ConfigReadStatus::Complete);
+
+  if (!ec) {
+    fs::remove(userFile());
+    fs::rename(sparse, userFile());
+    LOADCFG(state_);
+    EXPECT_EQ(state_.config.readStatus, ConfigReadStatus::TooLarge);
+  }
+}
+
 TEST_F(ConfigFiles, NoCopyForAShortFileOrADamagedOneThatIsNotReplaced) {
   const std::vector<std::string> lines = linesOf(fixture("complete.cfg"));
   writeBytes(userFile(), joinLines(lines, 12));
@@ -649,6 +685,12 @@ TEST_F(ConfigFiles, NoCopyForAShortFileOrADamagedOneThatIsNotReplaced) {
   SAVECFG1(state_, ui_);
   EXPECT_TRUE(fs::exists(userFile()));
   EXPECT_EQ(readBytes(prog_ / "kalviro.cfg"), damaged);
+  EXPECT_FALSE(fs::exists(prog_ / "kalviro.cfg.damaged"));
+  // Nor a word at start about a copy that is not made.
+  fs::remove(userFile());
+  LOADCFG(state_);
+  reportDamagedConfiguration(state_, ui_);
+  EXPECT_TRUE(ui_.records().empty());
   EXPECT_FALSE(fs::exists(prog_ / "kalviro.cfg.damaged"));
 }
 

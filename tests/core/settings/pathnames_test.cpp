@@ -148,6 +148,19 @@ TEST_F(Pathnames, OkStoresTheSevenPathsAndStartsFileDialogsInTheDrawingsFolder) 
   EXPECT_EQ(pathnameValues(state_.config), (PathnameValues{"/nets/", "/lib/", "/v", "/r", "/z", "/e", "/p"}));
 }
 
+TEST_F(Pathnames, ADrawingsFolderTypedWithoutItsSlashGetsIt) {
+  const struct {
+    std::string typed, stored;
+  } cases[] = {{"/home/anna/nets", "/home/anna/nets/"}, {"/home/anna/nets/  ", "/home/anna/nets/"}, {"   ", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    acceptPathnames(state_, {c.typed, "/lib", "/v", "/r", "/z", "/e", "/p"});
+    EXPECT_EQ(state_.config.paths.drawingsFolder, c.stored);
+    EXPECT_EQ(state_.file.currentFolder, c.stored) << "New and Open start inside the folder";
+    EXPECT_EQ(state_.config.paths.libraryFolder, "/lib") << "stored as typed";
+  }
+}
+
 TEST(PathnamesStorable, RefusesOnlyPathsTheFileCannotHold) {
   PathnameValues values = {"/a/", "", "/\xC5\x81\xC3\xB3" "d\xC5\xBA", "/typed without slash", "", "", "  "};
   EXPECT_TRUE(pathnamesStorable(values));

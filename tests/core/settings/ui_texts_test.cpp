@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text/cp1252.h"
+#include "core/text/fixed_text.h"
 
 namespace kalviro {
 namespace {
@@ -189,6 +190,26 @@ TEST(UiTexts, TextsFitTheirWidthExceptThoseHeldWhole) {
         if (isHeldWhole(info.group, no) && text == (en.*info.group)(no)) continue;
         EXPECT_LE(text.size(), widthOf(info, no)) << info.name << " " << no << ": " << cp1252ToUtf8(text);
       }
+    }
+  }
+}
+
+TEST(UiTexts, FileDialogTitlesAreNotCutInMidWord) {
+  // The file dialogs show 30 characters of their title.
+  const struct {
+    UiTextGroup UiTexts::*group;
+    int no;
+  } titles[] = {
+      {&UiTexts::openMessages, 3}, {&UiTexts::saveMessages, 1}, {&UiTexts::pathnames, 10},
+      {&UiTexts::pathnames, 11},   {&UiTexts::pathnames, 12},   {&UiTexts::pathnames, 14},
+      {&UiTexts::pathnames, 15},   {&UiTexts::pathnames, 16},   {&UiTexts::pathnames, 17},
+  };
+  for (const LanguageCase& lang : kLanguages) {
+    SCOPED_TRACE(lang.name);
+    const UiTexts texts = lang.fill();
+    for (const auto& t : titles) {
+      const std::string_view title = trimRight((texts.*t.group)(t.no));
+      EXPECT_LE(title.size(), 30u) << cp1252ToUtf8(title);
     }
   }
 }

@@ -1,8 +1,11 @@
 #include "core/shell/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -86,6 +89,24 @@ class FileCommands : public testing::Test {
   }
 
   std::string at(const std::string& name) const { return folder_ + name; }
+
+  // A fresh start in `language` with the drawing at `path` open and edited.
+  void editedDrawingAt(const std::string& path, std::int32_t language) {
+    resetState();
+    s_.currentLanguage = language;
+    title(path);
+    edit("0.5");
+  }
+
+  // An edited untitled drawing whose folder is the fresh folder `name`,
+  // holding the files `existing`, each with the text "previous <its name>".
+  void editedUntitledIn(const std::string& name, const std::vector<std::string>& existing) {
+    folder_ = (tmp_.path() / name).string() + "/";
+    fs::create_directories(folder_);
+    for (const auto& e : existing) writeBytes(at(e), "previous " + e);
+    resetState();
+    edit("0.5");
+  }
 
   // What an edit does: a value the file stores changes, the drawing is
   // marked modified.
@@ -261,11 +282,7 @@ TEST_F(FileCommands, TheOverwriteQuestionConcernsTheNameWithItsExtension) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed + " case " + std::to_string(n));
-    folder_ = (tmp_.path() / ("case" + std::to_string(n++))).string() + "/";
-    fs::create_directories(folder_);
-    for (const auto& e : c.existing) writeBytes(at(e), "previous " + e);
-    resetState();
-    edit("0.5");
+    editedUntitledIn("case" + std::to_string(n++), c.existing);
     ScriptedInteraction ui;
     FileCommandServices sv{ui};
     ui.queueSaveFile(at(c.typed));
@@ -342,11 +359,10 @@ TEST_F(FileCommands, KeepingAWriteProtectionTouchesNoFile) {
   }
 }
 
-TEST_F(FileCommands, AFailedWriteKeepsTheDrawingFileAndTheCaption) {
+TEST_F(FileCommands, AFailedWriteKeepsTheDrawingFileAndItsName) {
   const struct {
     const char* what;
     std::function<void()> arrange;
-    std::string expectedPath;
     std::string boxText;
     bool previousFile;
   } cases[] = {
@@ -356,9 +372,8 @@ TEST_F(FileCommands, AFailedWriteKeepsTheDrawingFileAndTheCaption) {
          title(at("plan.kvr"));
          s_.doc.control.record(CTL_SIMULATION).param[6] = Param6::truncated("123456");
        },
-       at("plan.kvr"), "Control data record 1, parameter 7", true},
-      {"a folder that does not exist",
-       [&] { ui_.queueSaveFile(at("gone/plan")); }, at("gone/plan.KVR"),
+       "Control data record 1, parameter 7", true},
+      {"a folder that does not exist, untitled", [&] { ui_.queueSaveFile(at("gone/plan")); },
        "KALVIRO file could not be saved!", false},
   };
   for (const auto& c : cases) {
@@ -367,7 +382,7 @@ TEST_F(FileCommands, AFailedWriteKeepsTheDrawingFileAndTheCaption) {
     fs::create_directories(folder_);
     resetState();
     c.arrange();
-    const std::string shownName = s_.file.captionName;
+    const FileState before = s_.file;
     edit("0.5");
     ui_.queueAnswer(MessageAnswer::Ok);
     save();
@@ -380,12 +395,126 @@ TEST_F(FileCommands, AFailedWriteKeepsTheDrawingFileAndTheCaption) {
       EXPECT_EQ(readBytes(at("plan.kvr")), "previous") << "the drawing file is not lost";
     }
     EXPECT_EQ(s_.file.savedFlag, 0);
-    EXPECT_EQ(s_.file.captionName, shownName);
+    EXPECT_EQ(s_.file.captionName, before.captionName);
     EXPECT_TRUE(s_.file.captionMarked);
-    EXPECT_EQ(s_.file.drawingPath, c.expectedPath);
-    EXPECT_EQ(s_.file.untitledFlag, 0);
+    // The next Save must not aim at a file that was never written.
+    EXPECT_EQ(s_.file.drawingPath, before.drawingPath);
+    EXPECT_EQ(s_.file.currentFolder, before.currentFolder);
+    EXPECT_EQ(s_.file.untitledFlag, before.untitledFlag);
     EXPECT_EQ(statusShown_.back(), "Modify network element");
     ui_ = ScriptedInteraction{};
+  }
+}
+
+TEST_F(FileCommands, TheAddedExtensionMeetsTheFileInItsExistingSpelling) {
+  const struct {
+    const char* what;
+    std::string typed;
+    Strings existing;
+    bool question;
+    std::string written;
+  } cases[] = {
+      {"extension in lower case", "plan", {"plan.kvr"}, true, "plan.kvr"},
+      {"extension in mixed case", "plan.txt", {"plan.Kvr"}, true, "plan.Kvr"},
+      {"both spellings: the exact one", "plan", {"plan.KVR", "plan.kvr"}, true, "plan.KVR"},
+      {"several other spellings: the smallest", "plan", {"plan.kvr", "plan.kVR"}, true, "plan.kVR"},
+      {"the name itself in another case is another file", "plan", {"Plan.kvr"}, false, "plan.KVR"},
+      {"nothing of that name", "plan", {"plans.kvr"}, false, "plan.KVR"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editedUntitledIn("spelling" + std::to_string(n++), c.existing);
+    ScriptedInteraction ui;
+    FileCommandServices sv{ui};
+    ui.queueSaveFile(at(c.typed));
+    if (c.question) ui.queueAnswer(MessageAnswer::Yes);
+    SAVEDAT(s_, sv);
+
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    ASSERT_EQ(ui.records().size(), c.question ? 2u : 1u);
+    if (c.question) {
+      EXPECT_EQ(ui.records()[1].text, "Filename already exists!\r\rOverwrite file?");
+    }
+    EXPECT_EQ(readBytes(at(c.written)), renderDrawingFile(s_));
+    EXPECT_EQ(s_.file.drawingPath, at(c.written));
+    // The file replaced is kept as the backup, like every previous file on Save.
+    Strings expected = c.existing;
+    expected.push_back(c.question ? "plan.BAK" : c.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesOf(folder_), expected) << "no second file beside the existing one";
+  }
+
+  // A titled drawing whose name lacks the extension meets it the same way.
+  folder_ = (tmp_.path() / "titled").string() + "/";
+  fs::create_directories(folder_);
+  writeBytes(at("plan.kvr"), "previous");
+  resetState();
+  title(at("plan"));
+  edit("0.5");
+  save();
+  EXPECT_EQ(s_.file.drawingPath, at("plan.kvr"));
+  EXPECT_EQ(entriesOf(folder_), (Strings{"plan.BAK", "plan.kvr"}));
+  EXPECT_EQ(readBytes(at("plan.BAK")), "previous");
+}
+
+TEST_F(FileCommands, TheBackupCostsNoSpace) {
+  title(at("plan.kvr"));
+  edit("0.5");
+  save();
+  struct stat before{};
+  ASSERT_EQ(::stat(at("plan.kvr").c_str(), &before), 0);
+  edit("1.5");
+  save();
+  struct stat backup{};
+  ASSERT_EQ(::stat(at("plan.BAK").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino) << "the previous file itself under a second name";
+  EXPECT_EQ(entriesOf(folder_), (Strings{"plan.BAK", "plan.kvr"}));
+}
+
+TEST_F(FileCommands, ABackupThatCannotBeWrittenIsToldAndTheUserChooses) {
+  const struct {
+    std::int32_t language;
+    MessageAnswer answer;
+    std::string text;
+  } cases[] = {
+      {0, MessageAnswer::No, "The backup\r" + at("plan.BAK") +
+                                 "\rcould not be written: No space left on device.\r\rSave without a new backup?"},
+      {0, MessageAnswer::Yes, ""},
+      {1, MessageAnswer::No, "Die Sicherungskopie\r" + at("plan.BAK") +
+                                 "\rkonnte nicht geschrieben werden: No space left on device.\r\r"
+                                 "Ohne neue Sicherungskopie sichern?"},
+      {2, MessageAnswer::No, "La copie de sauvegarde\r" + at("plan.BAK") +
+                                 "\rn'a pas pu \xEAtre \xE9" "crite : No space left on device.\r\r"
+                                 "Enregistrer sans nouvelle copie de sauvegarde ?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.language) + (c.answer == MessageAnswer::Yes ? " yes" : " no"));
+    writeBytes(at("plan.kvr"), "previous");
+    writeBytes(at("plan.BAK"), "older");
+    editedDrawingAt(at("plan.kvr"), c.language);
+    ScriptedInteraction ui;
+    FileCommandServices sv{ui};
+    sv.backup.link = [](const std::string&, const std::string&) { return ENOSPC; };
+    ui.queueAnswer(c.answer);
+    SAVEDAT(s_, sv);
+
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].buttons, MessageButtons::YesNo);
+    if (!c.text.empty()) {
+      EXPECT_EQ(ui.records()[0].text, c.text);
+    }
+    EXPECT_EQ(readBytes(at("plan.BAK")), "older") << "the old backup stays";
+    EXPECT_EQ(entriesOf(folder_), (Strings{"plan.BAK", "plan.kvr"}));
+    if (c.answer == MessageAnswer::Yes) {
+      EXPECT_EQ(readBytes(at("plan.kvr")), renderDrawingFile(s_));
+      EXPECT_EQ(s_.file.savedFlag, 1);
+    } else {
+      EXPECT_EQ(readBytes(at("plan.kvr")), "previous") << "nothing saved";
+      EXPECT_EQ(s_.file.savedFlag, 0);
+      EXPECT_TRUE(s_.file.captionMarked);
+    }
+    EXPECT_EQ(statusShown_.back(), "Modify network element");
   }
 }
 
@@ -420,6 +549,50 @@ TEST_F(FileCommands, SaveAsWritesTheNewNameWithoutBackupAndPutsItOnTop) {
   EXPECT_FALSE(s_.file.captionMarked);
   EXPECT_EQ(s_.file.savedFlag, 1);
   EXPECT_EQ(statusShown_, (Strings{"Save network graphic", "Modify network element"}));
+}
+
+TEST_F(FileCommands, AFailedSaveAsKeepsTheFormerNameAndRecentFiles) {
+  writeBytes(at("plan.kvr"), "previous");
+  title(at("plan.kvr"));
+  const Recent recent = {at("plan.kvr"), "/r/2.kvr", "", "", ""};
+  s_.config.recentFiles = recent;
+  fs::create_directories(at("locked"));
+  const struct {
+    const char* what;
+    std::string chosen;
+    bool writableByRoot;
+  } cases[] = {
+      {"missing folder", at("gone/copy"), false},
+      {"folder without write right", at("locked/copy"), true},
+  };
+  fs::permissions(at("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.writableByRoot && ::geteuid() == 0) continue;
+    edit("0.5");
+    ScriptedInteraction ui;
+    FileCommandServices sv{ui};
+    ui.queueSaveFile(c.chosen);
+    ui.queueAnswer(MessageAnswer::Yes);  // keep new name
+    ui.queueAnswer(MessageAnswer::Ok);   // the writer's message
+    recentShown_ = 0;
+    SAVEDATAS(s_, sv);
+
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    EXPECT_EQ(s_.file.drawingPath, at("plan.kvr"));
+    EXPECT_EQ(s_.file.currentFolder, folder_);
+    EXPECT_EQ(s_.file.captionName, "plan.kvr");
+    EXPECT_TRUE(s_.file.captionMarked);
+    EXPECT_EQ(s_.file.savedFlag, 0);
+    EXPECT_EQ(s_.config.recentFiles, recent);
+    EXPECT_EQ(recentShown_, 0);
+    EXPECT_EQ(statusShown_.back(), "Modify network element");
+  }
+  fs::permissions(at("locked"), fs::perms::owner_all);
+
+  // The next Save writes the drawing where it came from.
+  save();
+  EXPECT_EQ(readBytes(at("plan.kvr")), renderDrawingFile(s_));
 }
 
 TEST_F(FileCommands, SaveAsEndsWithoutWritingWhenTheUserDeclines) {
@@ -624,10 +797,7 @@ TEST_F(FileCommands, NewNamesTheDrawingInTheInterfaceLanguage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    resetState();
-    s_.currentLanguage = c.language;
-    title(at("plan.kvr"));
-    edit("0.5");
+    editedDrawingAt(at("plan.kvr"), c.language);
     ScriptedInteraction ui;
     FileCommandServices sv{ui};
     ui.queueAnswer(MessageAnswer::No);
@@ -770,12 +940,12 @@ TEST_F(FileCommands, CommandsReplacingTheDrawingWaitForTheStartedProgram) {
     edit("0.5");
     const std::string before = renderDrawingFile(s_);
     ui_ = ScriptedInteraction{};
-    ui_.queueAnswer(MessageAnswer::Ok);
+    ui_.queueAnswer(MessageAnswer::No);  // the program is not stopped
     starter_.during = c.run;
     starter_.start("/opt/sim/VASTRON", {}, "", true);
 
     ASSERT_EQ(ui_.records().size(), 1u) << "no save prompt, no dialog";
-    EXPECT_EQ(ui_.records()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(ui_.records()[0].buttons, MessageButtons::YesNo);
     EXPECT_NE(ui_.records()[0].text.find("VASTRON"), std::string::npos);
     EXPECT_EQ(renderDrawingFile(s_), before);
     EXPECT_EQ(s_.file.drawingPath, at("new.kvr"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/element_table.h"
 #include "core/shell/accelerators.h"
 #include "core/shell/status_line.h"
 #include "platform/scripted_interaction.h"
@@ -503,6 +504,42 @@ TEST(MenuModel, PressingAToolbarButtonReleasesThePreviousOne) {
   EXPECT_EQ(edit.toolbarButtons, expected);
 }
 
+TEST(MenuModel, ASecondClickReleasesTheToolbarButtonBackToModify) {
+  EditState edit;
+  EXPECT_EQ(clickToolbarButton(edit, 9), Command::Xdraw0);
+  EXPECT_TRUE(toolbarButtonPressed(edit, 9));
+  EXPECT_EQ(clickToolbarButton(edit, 12), Command::Xdraw0) << "another button is pressed, not released";
+  EXPECT_FALSE(toolbarButtonPressed(edit, 9));
+  EXPECT_TRUE(toolbarButtonPressed(edit, 12));
+
+  EXPECT_EQ(clickToolbarButton(edit, 12), Command::Modify);
+  EXPECT_EQ(edit.toolbarButtons, (std::array<std::int32_t, 15>{})) << "no button pressed";
+  EXPECT_EQ(clickToolbarButton(edit, 12), Command::Xdraw0) << "and the next click presses it again";
+}
+
+TEST(MenuModel, AllocationFailuresOfACommandGoToTheirHandler) {
+  CommandRegistry registry;
+  registry.set(Command::Loaddat, [] () -> int { throw AllocationError(); });
+  registry.set(Command::Savedat, [] () -> int { throw std::bad_alloc(); });
+  registry.set(Command::Neudat, [] { return kStayOpen; });
+  EXPECT_THROW(registry.run(Command::Loaddat), AllocationError) << "nobody to tell: thrown on";
+
+  int handled = 0;
+  registry.setAllocationFailureHandler([&] {
+    ++handled;
+    return kCloseWindow;
+  });
+  EXPECT_EQ(registry.run(Command::Loaddat), kCloseWindow);
+  EXPECT_EQ(registry.run(Command::Savedat), kCloseWindow);
+  EXPECT_EQ(registry.run(Command::Neudat), kStayOpen);
+  EXPECT_EQ(registry.runGuarded([] () -> int { throw std::bad_alloc(); }), kCloseWindow);
+  EXPECT_EQ(handled, 3);
+
+  // Should the report itself run out of memory, the program still ends.
+  registry.setAllocationFailureHandler([] () -> int { throw std::bad_alloc(); });
+  EXPECT_EQ(registry.run(Command::Loaddat), kCloseWindow);
+}
+
 // ---- the core's own commands --------------------------------------------------
 
 TEST(CoreCommands, ModifyAndRemoveSetModeMarksAndStatusText) {
@@ -562,16 +599,7 @@ TEST(CoreCommands, ReliabilityControlDialogTitleFollowsTheLanguage) {
   };
   const Case cases[] = {{1, "Steuerdaten Zuverl\xE4ssigkeit"}, {0, "Control data reliability"},
                         {2, "Control data reliability"}, {7, "Control data reliability"}};
-  for (const Case& c : cases) {
-    AppState s;
-    s.currentLanguage = c.language;
-    ScriptedInteraction ui;
-    ui.queueAnswer(MessageAnswer::Cancel);
-    EXPECT_EQ(CTRLSELVAR(s, ui), kStayOpen);
-    ASSERT_EQ(ui.records().size(), 1u);
-    EXPECT_EQ(ui.records()[0].title, c.title);
-    EXPECT_EQ(ui.records()[0].buttons, MessageButtons::OkCancel);
-  }
+  for (const Case& c : cases) EXPECT_EQ(reliabilityControlTitle(languageFromCode(c.language)), c.title);
 }
 
 TEST(CoreCommands, HomepageOpensTheAddressOrSaysThatNoneIsSet) {
@@ -600,7 +628,7 @@ TEST(CoreCommands, RegisteredCommandsRunThroughTheRegistry) {
   CommandRegistry registry;
   registerCoreCommands(registry, s, ui, {});
   for (Command c : {Command::Modify, Command::Remove, Command::Dummy, Command::Symbol1, Command::Symbol2,
-                    Command::Symbol3, Command::Selvar, Command::Ctrlselvar, Command::Homepage})
+                    Command::Symbol3, Command::Selvar, Command::Homepage})
     EXPECT_TRUE(registry.has(c)) << commandName(c);
   registry.run(Command::Remove);
   EXPECT_EQ(s.edit.editMode, EDIT_DELETE);

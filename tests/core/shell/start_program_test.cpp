@@ -26,6 +26,11 @@ class FakeStarter : public ProgramStarter {
   StartResult result;
   std::vector<Call> calls;
   std::function<void()> during;
+  int raised = 0;
+  int stops = 0;
+  // Messages shown when the window was last raised.
+  const ScriptedInteraction* ui = nullptr;
+  std::size_t messagesWhenRaised = 0;
 
   StartResult start(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingFolder, bool wait) override {
@@ -35,6 +40,14 @@ class FakeStarter : public ProgramStarter {
       during();
     }
     return result;
+  }
+  bool stopAwaited() override {
+    ++stops;
+    return isWaiting();
+  }
+  void raiseMainWindow() override {
+    ++raised;
+    if (ui != nullptr) messagesWhenRaised = ui->records().size();
   }
 };
 
@@ -174,17 +187,57 @@ TEST(refuseWhileWaiting, SilentWhenNothingIsAwaited) {
   EXPECT_TRUE(ui.records().empty());
 }
 
-TEST(refuseWhileWaiting, RefusesDuringAWaitNamingTheAwaitedPrograms) {
+TEST(STARTPRG, TheWindowComesToTheTopAfterEveryWait) {
+  const struct {
+    const char* what;
+    StartResult result;
+    int wait;
+    std::size_t messages;
+    int raised;
+  } cases[] = {
+      {"completed wait", StartResult{true}, 1, 0, 1},
+      {"failed start, waited", failed(StartError::ProgramNotFound, ENOENT), 1, 1, 1},
+      {"stopped by the user", StartResult{.stopped = true}, 1, 0, 1},
+      {"not waited", StartResult{true}, 0, 0, 0},
+      {"failed start, not waited", failed(StartError::ProgramNotFound, ENOENT), 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState state = stateIn(0);
+    FakeStarter starter;
+    starter.result = c.result;
+    ScriptedInteraction ui;
+    for (std::size_t i = 0; i < c.messages; ++i) ui.queueAnswer(MessageAnswer::Ok);
+    starter.ui = &ui;
+    const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo", {}, c.wait);
+    EXPECT_EQ(ui.records().size(), c.messages) << "a stopped program is no failure to report";
+    EXPECT_EQ(starter.raised, c.raised);
+    if (c.raised != 0) {
+      EXPECT_EQ(starter.messagesWhenRaised, c.messages) << "raised after the box, not behind it";
+    }
+    EXPECT_EQ(r.started, c.result.started);
+  }
+}
+
+TEST(refuseWhileWaiting, RefusesDuringAWaitAndOffersToStopTheAwaitedPrograms) {
+  const std::string english =
+      "KALVIRO is waiting for rimo, calc to end.\rThis command can be used again once it has ended.\r\r"
+      "Stop rimo, calc now?";
   const struct {
     std::int32_t language;
-    const char* title;
-    const char* text;
+    MessageAnswer answer;
+    std::string title;
+    std::string text;
   } cases[] = {
-      {0, "Please wait", "KALVIRO is waiting for rimo, calc to end.\rThis command can be used again once it has ended."},
-      {1, "Bitte warten", "KALVIRO wartet auf das Ende von rimo, calc.\rDieser Befehl ist erst danach wieder m\xF6glich."},
-      {2, "Veuillez patienter",
-       "KALVIRO attend la fin de rimo, calc.\rCette commande sera de nouveau disponible ensuite."},
-      {4, "Please wait", "KALVIRO is waiting for rimo, calc to end.\rThis command can be used again once it has ended."},
+      {0, MessageAnswer::No, "Please wait", english},
+      {0, MessageAnswer::Yes, "Please wait", english},
+      {1, MessageAnswer::Yes, "Bitte warten",
+       "KALVIRO wartet auf das Ende von rimo, calc.\rDieser Befehl ist erst danach wieder m\xF6glich.\r\r"
+       "rimo, calc jetzt beenden?"},
+      {2, MessageAnswer::No, "Veuillez patienter",
+       "KALVIRO attend la fin de rimo, calc.\rCette commande sera de nouveau disponible ensuite.\r\r"
+       "Arr\xEAter rimo, calc maintenant ?"},
+      {4, MessageAnswer::No, "Please wait", english},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -192,7 +245,7 @@ TEST(refuseWhileWaiting, RefusesDuringAWaitNamingTheAwaitedPrograms) {
     FakeStarter starter;
     starter.result.started = true;
     ScriptedInteraction ui;
-    ui.queueAnswer(MessageAnswer::Ok);
+    ui.queueAnswer(c.answer);
     bool refused = false;
     bool waitingInside = false;
     // The user starts the calculator from a dialog while the load flow runs,
@@ -208,10 +261,12 @@ TEST(refuseWhileWaiting, RefusesDuringAWaitNamingTheAwaitedPrograms) {
     STARTPRG(state, starter, ui, "/opt/rimo/rimo.exe", {"net.dat"}, 1);
 
     EXPECT_TRUE(waitingInside);
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refused) << "the command waits whatever the answer";
     ASSERT_EQ(ui.records().size(), 1u);
     EXPECT_EQ(ui.records()[0].title, c.title);
     EXPECT_EQ(ui.records()[0].text, c.text);
+    EXPECT_EQ(ui.records()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(starter.stops, c.answer == MessageAnswer::Yes ? 1 : 0);
     // Once both have ended, commands run again.
     EXPECT_FALSE(starter.isWaiting());
     EXPECT_FALSE(refuseWhileWaiting(starter, state, ui));

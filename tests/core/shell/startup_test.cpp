@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/settings/configuration.h"
 #include "core/files/drawing_file.h"
 #include "core/files/modified_state.h"
+#include "core/model/element_table.h"
+#include "core/shell/menu_model.h"
+#include "platform/sound_player.h"
 #include "platform/scripted_interaction.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -29,8 +33,16 @@ TEST(DrawingFromArgument, OnlyDrawingFilesCountQuotesAndBlanksGo) {
       {"/home/u/plan.txt", ""},
       {"\"\"", ""},
       {"", ""},
+      // Relative to the folder the program was started in, so that the
+      // recent files name the drawing from anywhere.
+      {"plan.kvr", "/home/u/work/plan.kvr"},
+      {"\"nets/My Plan.kvr\"", "/home/u/work/nets/My Plan.kvr"},
+      {"./nets/./plan.kvr", "/home/u/work/nets/plan.kvr"},
+      {"../plan.kvr", "/home/u/work/../plan.kvr"},  // the file system resolves ".."
+      {"notes.txt", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(drawingFromArgument(c.argument), c.drawing) << c.argument;
+  for (const auto& c : cases) EXPECT_EQ(drawingFromArgument(c.argument, "/home/u/work"), c.drawing) << c.argument;
+  EXPECT_EQ(drawingFromArgument("plan.kvr", "/home/u/work/"), "/home/u/work/plan.kvr");
 }
 
 class Lifecycle : public ::testing::Test {
@@ -79,6 +91,95 @@ TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
   INITDRAW(s_, sv_, "");
   EXPECT_GT(s_.doc.table.rowsInUse, 0);
   EXPECT_EQ(s_.file.drawingPath, drawing);
+}
+
+TEST_F(Lifecycle, ARelativeCommandLineDrawingIsKeptWithItsFolder) {
+  fs::create_directories(tmp_.path() / "nets");
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", tmp_.path() / "nets" / "plan.kvr");
+  const fs::path started = fs::current_path();
+  fs::current_path(tmp_.path() / "nets");
+  INITDRAW(s_, sv_, "plan.kvr");
+  fs::current_path(started);
+
+  const std::string absolute = (tmp_.path() / "nets" / "plan.kvr").string();
+  EXPECT_GT(s_.doc.table.rowsInUse, 0);
+  EXPECT_EQ(s_.file.drawingPath, absolute);
+  EXPECT_EQ(s_.config.recentFiles[0], absolute);
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  EXPECT_EQ(next.config.recentFiles[0], absolute) << "the next start finds it from anywhere";
+}
+
+TEST_F(Lifecycle, ADamagedConfigurationIsKeptAndToldOnceAtStart) {
+  const fs::path cfg = tmp_.path() / "config" / "kalviro" / "kalviro.cfg";
+  fs::create_directories(cfg.parent_path());
+  ConfigRecords records;
+  records.language = 1;
+  std::string bytes = formatConfiguration(records);
+  bytes.replace(bytes.find("  F\r\n"), 3, "  X");  // record 7 unreadable
+  {
+    std::ofstream(cfg, std::ios::binary) << bytes;
+  }
+  LOADCFG(s_);
+  ASSERT_EQ(s_.config.readStatus, ConfigReadStatus::Damaged);
+
+  ui_.queueAnswer(MessageAnswer::Ok);
+  INITDRAW(s_, sv_, "");
+  ASSERT_EQ(ui_.records().size(), 1u);
+  EXPECT_EQ(ui_.records()[0].title, "KALVIRO warning");
+  EXPECT_EQ(ui_.records()[0].text, "The configuration file\r" + cfg.string() +
+                                       "\rcould not be read from record 7 on; those settings are back at their "
+                                       "defaults.\r\rThe file as it was is kept as\r" +
+                                       cfg.string() + ".damaged");
+  std::ifstream copy(cfg.string() + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>()), bytes);
+
+  // The exit writes the configuration anew; the copy still holds what was found.
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_EQ(ui_.records().size(), 1u) << "said once";
+  std::ifstream again(cfg.string() + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_NE(configBytes(), bytes);
+}
+
+// Counts the sounds played.
+class CountingPlayer : public SoundPlayer {
+ public:
+  std::vector<Sound> played;
+  void play(Sound sound) override { played.push_back(sound); }
+};
+
+TEST_F(Lifecycle, OutOfMemoryEndsThroughTheExitSequenceWithoutWritingTheDrawing) {
+  const std::string drawing = (tmp_.path() / "plan.kvr").string();
+  std::ofstream(drawing) << "previous";
+  s_.file.drawingPath = drawing;
+  s_.file.untitledFlag = 0;
+  UNSAVED(s_);
+  s_.config.recentFiles[0] = drawing;
+  s_.nextStartLanguage = 2;
+  s_.options.sound = 1;
+  CountingPlayer player;
+  sv_.sound = &player;
+  ui_.queueAnswer(MessageAnswer::Ok);
+
+  CommandRegistry commands;
+  commands.setAllocationFailureHandler([&] { return exitAfterAllocationFailure(s_, sv_); });
+  commands.set(Command::Xdraw0, [] () -> int { throw AllocationError(); });
+  EXPECT_EQ(commands.run(Command::Xdraw0), kCloseWindow);
+
+  ASSERT_EQ(ui_.records().size(), 1u) << "no save prompt";
+  EXPECT_EQ(ui_.records()[0].title, "KALVIRO-Error");
+  EXPECT_EQ(ui_.records()[0].text, "Failed dynamic allocation!");
+  EXPECT_EQ(player.played, std::vector<Sound>{Sound::Goodbye});
+  std::ifstream in(drawing);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "previous");
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  EXPECT_EQ(next.config.recentFiles[0], drawing);
+  EXPECT_EQ(next.currentLanguage, 2);
 }
 
 TEST_F(Lifecycle, CloseWritesRecentFilesWholeAndTheNextLanguageButRereadsTheRest) {

@@ -195,7 +195,7 @@ def v2_00():
     """A one-row network feeder, a one-row load, busbars of one row."""
     rows = []
     rows += element(1, 6, [{"names": ("K1", "", "F1"),
-                            "params": ["1.1", "20.", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"]}])
+                            "params": ["1.1", "20.", "3.3", "4.4", "1.1000", "6.6", "7.7", "8.8", "9.9"]}])
     rows += element(2, 5, [{"names": ("K1", "", "L1"), "params": p(p8="20.")}])
     rows += element(3, 3, [{"names": ("K1", "", ""), "params": p(p1="20.")}])
     rows += element(4, 8, [{"names": ("K1", "K2", "S1"), "params": p(p4="0.5", p6="20.")}])
@@ -267,7 +267,7 @@ def v4_50():
     """A two-winding transformer of three rows, a three-winding one of six, a line of four."""
     rows = []
     rows += element(1, 2, [{"names": ("K1", "K2", "T1"), "params": p(p2="110.", p8="5", p9="-5")},
-                           {"names": ("K2", "", "T1W"), "params": p(p2="20.", p4="1.1", p5="2.2")},
+                           {"names": ("K2", "", "T1W"), "params": p(p2="20.", p4="1.1000", p5="16.001")},
                            {"params": p(p1="R3")}])
     rows += element(2, 14, [{"names": ("K1", "", "T3"), "params": p(p2="110.")}, {},
                             {"names": ("K3", "", ""), "params": p(p2="20.")}, {},
@@ -291,8 +291,9 @@ def v5_00():
     rows = []
     rows += element(1, 5, [{"names": ("K1", "", "L1"), "params": p(p8="20.")}])
     rows += element(2, 2, [{"names": ("K1", "K2", "T1"), "params": p(p2="110.")},
-                           {"names": ("K2", "", "T1W"), "params": p(p2="20.", p8="3", p9="-3")},
-                           {"params": p(p1="R3")}, {}, {}, {}])
+                           {"names": ("K2", "", "T1W"),
+                            "params": p(p2="20.", p4="10.125", p5="0.9875", p8="3", p9="-3")},
+                           {"params": p(p1="R3", p6="1.6667")}, {}, {}, {}])
     rows += element(3, 2, [{"names": ("K5", "K6", "T2"), "params": p(p8="4", p9="-4")},
                            {"names": ("K6", "", "T2W")}, {}, {}, {}, {}])
     rows += element(4, 6, [{"names": ("K1", "", "NET1"),

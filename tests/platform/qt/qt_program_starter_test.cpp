@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,70 @@ TEST_F(QtProgramStarterTest, TheWindowStaysAliveDuringAWait) {
   EXPECT_TRUE(waitingSeen);
   EXPECT_EQ(awaited, std::vector<std::string>{program});
   EXPECT_FALSE(starter.isWaiting());
+}
+
+// True while the process `pid` exists and is not a zombie waiting for its
+// parent (a stopped program's children are reparented, and a container's
+// first process may be slow to reap them).
+bool processRuns(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
+// Waits, with the event loop running, until `pid` has ended; false after 10 s.
+bool waitForEnd(const std::string& pid) {
+  QElapsedTimer clock;
+  clock.start();
+  while (processRuns(pid)) {
+    if (clock.elapsed() > 10000) return false;
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+TEST_F(QtProgramStarterTest, StoppingEndsTheAwaitedProgramWithEverythingItStarted) {
+  const struct {
+    const char* what;
+    std::string trap;  // how the program treats the request to end
+  } cases[] = {
+      {"a program that hangs", ""},
+      {"a program that ignores the request to end", "trap '' TERM\n"},
+  };
+  starter.setStopGrace(std::chrono::milliseconds(200));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path childFile = out / "child";
+    fs::remove(childFile);
+    // The program starts a child of its own and waits for it for good.
+    const std::string program =
+        script("rimo", 0, c.trap + "sleep 1000 &\necho $! > '" + childFile.string() + ".tmp'\nmv '" +
+                              childFile.string() + ".tmp' '" + childFile.string() + "'\nwait\n");
+    bool stopOffered = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (stopOffered || !fs::exists(childFile)) return;
+      stopOffered = true;
+      EXPECT_TRUE(starter.stopAwaited());
+    });
+    timer.start();
+    const StartResult r = starter.start(program, {}, "", true);
+    timer.stop();
+
+    EXPECT_TRUE(stopOffered);
+    EXPECT_FALSE(r.started) << "the wait ends as after a failure";
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(starter.isWaiting());
+    std::string child = readFile(childFile);
+    while (!child.empty() && child.back() == '\n') child.pop_back();
+    ASSERT_FALSE(child.empty());
+    EXPECT_TRUE(waitForEnd(child)) << "the program's own child ended with it";
+  }
+  EXPECT_FALSE(starter.stopAwaited()) << "nothing awaited, nothing to stop";
 }
 
 TEST_F(QtProgramStarterTest, ProgramKilledBySignalIsReportedAsCrashed) {

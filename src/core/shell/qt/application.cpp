@@ -7,8 +7,11 @@
 #include "core/shell/help.h"
 #include "core/settings/languages.h"
 #include "core/shell/qt/about_dialog.h"
+#include "core/shell/qt/reliability_control_dialog.h"
 #include "core/settings/qt/pathnames_dialog.h"
+#include "core/settings/qt/qt_translations.h"
 #include "core/shell/status_line.h"
+#include "editor/qt/editor_wiring.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -26,6 +29,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   s.programFolder = std::move(programFolder);
   LOADCFG(s);
   READ_STRINGS(s);
+  // The buttons Qt labels itself speak the interface language too.
+  qtTexts_ = installQtTranslation(s.language());
   s.doc.matrixAvailable = 0;
   s.options.inputReliabilityData = 1;
   s.options.importEnabled = 1;
@@ -37,7 +42,10 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   lifecycle_.sound = sound_.get();
 
   registerCommands();
+  registerElementSymbols(symbols_);
+  editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
+  installDrawingEditor(*editor_, *window_, commands_);
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
 
@@ -45,13 +53,17 @@ Application::Application(std::string programFolder, std::string commandLineArgum
     for (int slot = 0; slot < 5; ++slot)
       window_->setRecentFile(slot + 1, trimRight(state_->config.recentFiles[static_cast<std::size_t>(slot)]));
   };
+  // Like the commands, opening a recent or dropped file ends the program
+  // properly when memory runs out.
   window_->setRecentFileHandler([this](int, const std::string& path) {
-    return MENULOAD(*state_, lifecycle_.files, path);
+    return commands_.runGuarded([this, &path] { return MENULOAD(*state_, lifecycle_.files, path); });
   });
-  window_->setDropHandler([this](const std::string& path) { return DROPDAT(*state_, lifecycle_.files, path); });
+  window_->setDropHandler([this](const std::string& path) {
+    return commands_.runGuarded([this, &path] { return DROPDAT(*state_, lifecycle_.files, path); });
+  });
 }
 
-Application::~Application() = default;
+Application::~Application() { uninstallDrawingEditor(*editor_, *window_); }
 
 void Application::registerCommands() {
   AppState& s = *state_;
@@ -85,6 +97,8 @@ void Application::registerCommands() {
     return 2;
   });
   commands_.set(Command::Info, [this] { return INFO(state_->texts, window_.get()); });
+  commands_.set(Command::Ctrlselvar, [this] { return CTRLSELVAR(*state_, window_.get()); });
+  commands_.setAllocationFailureHandler([this] { return exitAfterAllocationFailure(*state_, lifecycle_); });
 }
 
 }  // namespace kalviro

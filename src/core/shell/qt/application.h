@@ -3,6 +3,7 @@
 // command registry and the main window, put together in the order the
 // program starts.
 
+#include <QTranslator>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "core/shell/menu_model.h"
 #include "core/shell/qt/main_window.h"
 #include "core/shell/startup.h"
+#include "editor/editor_view.h"
+#include "editor/symbol_table.h"
 #include "platform/qt/qt_program_starter.h"
 #include "platform/qt/qt_user_interaction.h"
 
@@ -31,11 +34,13 @@ class Application {
   MainWindow& window() { return *window_; }
   CommandRegistry& commands() { return commands_; }
   QtUserInteraction& ui() { return ui_; }
+  EditorView& editor() { return *editor_; }
 
  private:
   void registerCommands();
 
   std::unique_ptr<AppState> state_;
+  std::unique_ptr<QTranslator> qtTexts_;
   QtUserInteraction ui_;
   QtProgramStarter starter_;
   std::unique_ptr<QtHelpViewer> help_;
@@ -43,6 +48,8 @@ class Application {
   CommandRegistry commands_;
   LifecycleServices lifecycle_;
   std::string argument_;
+  SymbolTable symbols_;
+  std::unique_ptr<EditorView> editor_;
   std::unique_ptr<MainWindow> window_;
 };
 

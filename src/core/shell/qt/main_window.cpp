@@ -31,7 +31,7 @@
 
 #include "core/shell/accelerators.h"
 #include "core/text/cp1252.h"
-#include "core/shell/qt/drawing_area.h"
+#include "editor/qt/drawing_area.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
 
@@ -611,9 +611,10 @@ void MainWindow::finish(int answer) {
 void MainWindow::runEntry(std::size_t entry) { finish(runAction(mainMenu()[entry].action, state_, commands_)); }
 
 void MainWindow::onToolbarButton(int button) {
-  pressToolbarButton(state_.edit, button);
+  // A second click on the pressed button releases it.
+  const Command command = clickToolbarButton(state_.edit, button);
   syncToolbar();
-  finish(commands_.run(Command::Xdraw0));
+  finish(commands_.run(command));
 }
 
 void MainWindow::onScroll(Qt::Orientation orientation, int value) {

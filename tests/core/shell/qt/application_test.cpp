@@ -3,6 +3,7 @@
 
 #include "core/shell/qt/application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
 #include <filesystem>
@@ -72,8 +73,10 @@ TEST_F(ApplicationTest, StartsInTheLanguageOfTheConfiguration) {
     std::int32_t code;
     const char* fileMenu;
     const char* untitled;
-  } cases[] = {{0, "File", "NEW.KVR"},      {1, "Datei", "NEU.KVR"}, {2, "Fichier", "NOUVEAU.KVR"},
-               {3, "Arquivo", "NOVO.KVR"}, {4, "Plik", "Nowy.KVR"}, {7, "File", "NEW.KVR"}};
+    const char* no;
+  } cases[] = {{0, "File", "NEW.KVR", "No"},         {1, "Datei", "NEU.KVR", "Nein"},
+               {2, "Fichier", "NOUVEAU.KVR", "Non"}, {3, "Arquivo", "NOVO.KVR", "N\xC3\xA3o"},
+               {4, "Plik", "Nowy.KVR", "Nie"},       {7, "File", "NEW.KVR", "No"}};
   for (const auto& c : cases) {
     {
       // The language of the next start is what the configuration stores.
@@ -91,6 +94,9 @@ TEST_F(ApplicationTest, StartsInTheLanguageOfTheConfiguration) {
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(menus.front()->text().remove('&'), QString(c.fileMenu)) << c.code;
     EXPECT_TRUE(app.window().windowTitle().endsWith(QString("   -   ") + c.untitled)) << c.code;
+    // Qt's own buttons follow: "No" in the language of the interface.
+    const auto box = makeMessageBox(nullptr, "t", "x", MessageIcon::Question, MessageButtons::YesNo);
+    EXPECT_EQ(box->button(QMessageBox::No)->text().remove('&'), QString::fromUtf8(c.no)) << c.code;
     app.state().file.savedFlag = 1;
     EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
   }

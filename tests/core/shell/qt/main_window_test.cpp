@@ -18,19 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/qt/drawing_area.h"
+#include "editor/qt/drawing_area.h"
 #include "core/shell/status_line.h"
 #include "platform/scripted_interaction.h"
+#include "support/menu_entries.h"
 
 namespace kalviro {
 namespace {
 
-std::size_t entryOf(Command c) {
-  const auto entries = mainMenu();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].kind == MenuEntryKind::Item && entries[i].action.command == c) return i;
-  throw std::logic_error("no menu item for the command");
-}
+using testing_support::entryOf;
 
 std::size_t toggleEntryOf(std::int32_t* (*field)(AppState&)) {
   AppState probe;
@@ -203,6 +199,26 @@ TEST(MainWindow, ToolbarButtonsAreGangedAcrossRowsAndWaitForTheirHandler) {
   state.edit.toolbarButtons.fill(0);
   w.refreshFromState();
   for (int b = 1; b <= kToolbarButtonCount; ++b) EXPECT_FALSE(w.toolbarButton(b)->isChecked()) << b;
+}
+
+TEST(MainWindow, ASecondClickReleasesTheToolbarButtonAndModifies) {
+  AppState state;
+  CommandRegistry commands;
+  MainWindow w(state, commands, screenOf(1280, 1024));
+  std::vector<std::string> log;
+  commands.set(Command::Xdraw0, [&] { return recorder(log, "XDRAW0"); });
+  ScriptedInteraction ui;
+  registerCoreCommands(commands, state, ui, {});
+  state.edit.editMode = EDIT_DELETE;
+
+  w.toolbarButton(5)->click();
+  EXPECT_TRUE(w.toolbarButton(5)->isChecked());
+  w.toolbarButton(5)->click();
+  EXPECT_EQ(log, (std::vector<std::string>{"XDRAW0"})) << "the second click inserts nothing";
+  for (int b = 1; b <= kToolbarButtonCount; ++b) EXPECT_FALSE(w.toolbarButton(b)->isChecked()) << b;
+  EXPECT_EQ(state.edit.toolbarButtons, (std::array<std::int32_t, 15>{}));
+  EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
+  EXPECT_EQ(w.statusModeLabel()->text(), QString("Modify network element"));
 }
 
 TEST(MainWindow, OneToolbarRowOnAWideScreen) {

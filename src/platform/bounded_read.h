@@ -1,0 +1,36 @@
+#pragma once
+// Reading a whole file whose size has an upper bound known to the reader (a
+// drawing, a macro description, a sound).  Whatever lies at the path, the
+// read neither blocks (a named pipe), nor takes memory beyond the bound (a
+// huge or sparse file, a file that grows while it is read), nor lets an
+// allocation failure escape: each of these is an outcome the caller reports
+// in its own words.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kalviro {
+
+enum class BoundedReadStatus {
+  Read,
+  OpenFailed,   // missing, not a regular file, no read permission
+  TooLarge,     // larger than the bound; nothing was read
+  ReadFailed,   // an input error after the file was opened
+  OutOfMemory,  // the bytes did not fit in memory
+};
+
+struct BoundedRead {
+  BoundedReadStatus status = BoundedReadStatus::OpenFailed;
+  std::string bytes;  // the content when status is Read
+  int errorNumber = 0;  // errno of OpenFailed and ReadFailed
+
+  bool ok() const { return status == BoundedReadStatus::Read; }
+};
+
+// Reads the regular file at `path` in steps of 64 KiB.  A file whose size
+// exceeds `maxBytes` is refused before anything is read, and so is one that
+// turns out longer while it is read.
+BoundedRead readFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+}  // namespace kalviro
