@@ -2,8 +2,8 @@
 // The symbol dispatch as a table: per element kind its symbol routine and
 // its rotation routine.  The dispatcher (NETPLOT) and the rotation of the
 // editor look kinds up here and know none of them; each kind's own code
-// fills its entry (registerElementSymbols), and a kind without an entry
-// draws nothing and does not turn.
+// fills its entry (registerElementSymbols in elements/element_kinds.h),
+// and a kind without an entry draws nothing and does not turn.
 
 #include <array>
 #include <cstdint>
@@ -55,7 +55,7 @@ class SymbolTable {
   std::array<SymbolKind, kTypeSlots + 1> kinds_{};
 };
 
-// Fills the table with the routines of every element kind built so far.
-void registerElementSymbols(SymbolTable& table);
+// registerElementSymbols (elements/element_kinds.h) fills the table with
+// the routines of every element kind.
 
 }  // namespace kalviro

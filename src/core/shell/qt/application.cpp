@@ -12,6 +12,7 @@
 #include "core/settings/qt/qt_translations.h"
 #include "core/shell/status_line.h"
 #include "editor/qt/editor_wiring.h"
+#include "elements/element_kinds.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -40,6 +41,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   help_ = std::make_unique<QtHelpViewer>(nullptr, s.language());
   sound_ = makeSystemSoundPlayer(s.programFolder);
   lifecycle_.sound = sound_.get();
+  lifecycle_.labelRoutines = elementLabelRoutines();
 
   registerCommands();
   registerElementSymbols(symbols_);
