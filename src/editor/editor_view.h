@@ -57,6 +57,9 @@ class EditorView {
   const OutputState& output() const { return output_; }
   const PenSet& pens() const { return pens_; }
   const FontSet& fonts() const { return fonts_; }
+  // Output to paper or a metafile makes fonts for its device; CREATEFONTS
+  // makes the screen's again.
+  void setFonts(const FontSet& fonts) { fonts_ = fonts; }
   BackgroundSave& background() { return background_; }
 
   // UPDATE_RECT: what the last drawing touched, in drawing-area pixels.

@@ -35,11 +35,14 @@ PenWidths penWidths(OutputKind kind, double r, std::int32_t g) {
       return {atLeastOne(roundHalfAway(g * r * 0.2 / 15)), atLeastOne(roundHalfAway(g * r * 0.5 / 15))};
     case OutputKind::Metafile:
     case OutputKind::Clipboard:
-      return {atLeastOne(roundHalfAway(r * 8640 / 1440 / 25.4)), atLeastOne(roundHalfAway(r * 21600 / 1440 / 25.4))};
     case OutputKind::Printer:
       break;
   }
-  return {atLeastOne(roundHalfAway(r * 14.4 / 25.4)), atLeastOne(roundHalfAway(r * 36 / 25.4))};
+  // 6/25.4 and 15/25.4 mm.  On paper these are the widths that R(r 14.4/25.4)
+  // and R(r 36/25.4) gave as twips on the 600-dpi printers that rule was
+  // made for; the printer is drawn in its own pixels, so the widths are kept
+  // as lengths, the same on every printer.
+  return {atLeastOne(roundHalfAway(r * 8640 / 1440 / 25.4)), atLeastOne(roundHalfAway(r * 21600 / 1440 / 25.4))};
 }
 
 PenSet makePenSet(const std::array<std::int32_t, 10>& levelColourRefs, PenWidths widths) {

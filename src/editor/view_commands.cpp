@@ -151,14 +151,19 @@ void registerViewCommands(CommandRegistry& registry, EditorView& view) {
       {Command::Upscroll, ScrollKey::Up},        {Command::Dwnscroll, ScrollKey::Down},
       {Command::Pgupscroll, ScrollKey::PageUp},  {Command::Pgdwnscroll, ScrollKey::PageDown},
       {Command::Homescroll, ScrollKey::Home},    {Command::Endscroll, ScrollKey::End}};
-  for (const auto& [command, key] : keys) registry.set(command, [v, key] { return scrollKey(*v, key); });
+  for (const auto& entry : keys) {
+    const ScrollKey key = entry.second;
+    registry.set(entry.first, [v, key] { return scrollKey(*v, key); });
+  }
 
   const std::pair<Command, ShiftDirection> arrows[] = {{Command::Picup, ShiftDirection::Up},
                                                        {Command::Piclf, ShiftDirection::Left},
                                                        {Command::Picrg, ShiftDirection::Right},
                                                        {Command::Picdn, ShiftDirection::Down}};
-  for (const auto& [command, direction] : arrows)
-    registry.set(command, [v, direction] { return shiftDrawing(*v, direction); });
+  for (const auto& entry : arrows) {
+    const ShiftDirection direction = entry.second;
+    registry.set(entry.first, [v, direction] { return shiftDrawing(*v, direction); });
+  }
 }
 
 }  // namespace kalviro

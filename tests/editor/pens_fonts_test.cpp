@@ -21,7 +21,8 @@ TEST(PenWidths, FollowTheZoomOnTheScreenAndPhysicalSizesElsewhere) {
       {OutputKind::Screen, kPerMm96, 10, {1, 1}},
       {OutputKind::Screen, kPerMm96, 5, {1, 1}},   // 0.25 rounds to 0, raised to 1
       {OutputKind::Screen, 8.0, 15, {2, 4}},       // a dense screen: 1.6 and 4.0
-      {OutputKind::Printer, 23.622, 15, {13, 33}},  // 600 dpi: 0.254 and 0.635 mm
+      {OutputKind::Printer, 23.622, 15, {6, 14}},    // 600 dpi: 0.25 and 0.59 mm
+      {OutputKind::Printer, 47.244, 5, {11, 28}},    // 1200 dpi: the same lengths
       {OutputKind::Metafile, kPerMm96, 15, {1, 2}},  // 0.89 and 2.23
       {OutputKind::Clipboard, 20.0, 5, {5, 12}},     // independent of the zoom
   };

@@ -16,6 +16,7 @@
 #include "core/model/field_labels.h"
 #include "core/text/fixed_text.h"
 #include "core/settings/ui_texts.h"
+#include "element_data/result_table.h"
 
 namespace kalviro {
 
@@ -201,6 +202,8 @@ struct AppState {
   StatusLine status;
   ResultDisplaySettings resultDisplay;
   MatrixToolSettings matrixTool;
+  // The result tables beside the drawing as last read.
+  ResultTables resultTables;
   // Paths, level colours and recent files; see configuration.h.
   Configuration config;
   UiTexts texts = UiTexts::english();

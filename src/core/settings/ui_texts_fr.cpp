@@ -211,9 +211,9 @@ UiTexts UiTexts::french() {
       "Path to MSPAINT.EXE",
   };
   t.search.texts = {
-      "Rechercher \xE9l\xE9ment de r\xE9seau",
-      "Nom de n\x9Cud ou de branche:",
-      "L'\xE9l\xE9ment recherch\xE9\rest introuvable!",
+      "Rechercher \xE9l\xE9ment r\xE9seau",
+      "Nom noeud ou branche:",
+      "El\xE9ment recherch\xE9\rnon trouv\xE9!",
   };
   t.configSave.texts = {
       "Configuration KALVIRO",
@@ -246,17 +246,17 @@ UiTexts UiTexts::french() {
   for (const OwnText& own : libraryOwn) t.library.texts.at(own.no - 1) = own.text;
   t.statistics.texts = {
       "g\xE9n\xE9rateur(s)",
-      "r\xE9seau(x) amont",
+      "source(s) fr\xE9quence const",
       "transformateur(s)",
       "ligne(s)",
       "charge(s)",
       "serial impedance(s)",
       "moteur(s)",
       "disjoncteur(s)",
-      "transfo(s) de mesure",
+      "transformateur(s) de mesu",
       "Statistiques",
       "Le r\xE9seau contient",
-      "n\x9Cud(s)",
+      "noeud(s)",
       "et",
       "branch(es)",
   };

@@ -215,7 +215,7 @@ UiTexts UiTexts::polish() {
   t.search.texts = {
       "Szukaj elementu sieci",
       "Nazwa wezla lub galezi:",
-      "Szukanego elementu\rnie znaleziono!",
+      "Nie znaleziono\rszukanego elementu!",
   };
   t.configSave.texts = {
       "Konfiguracja KALVIRO",
@@ -267,19 +267,19 @@ UiTexts UiTexts::polish() {
   t.library.texts.insert(t.library.texts.end(), en.library.texts.begin() + 40, en.library.texts.end());
   t.statistics.texts = {
       "generator(y)",
-      "zasilanie(a) sieciowe",
+      "zrodlo(a) zasilania",
       "transformator(y)",
       "linia(e)",
-      "odbior(y)",
-      "impedancje szeregowe",
+      "obciazenie(a)",
+      "impedancja(e) szeregowa(e",
       "silnik(i)",
       "wylacznik(i)",
-      "przekladnik(i)",
-      "Statystyka",
+      "oprzyrzadowanie transform",
+      "statystyki",
       "Siec zawiera",
-      "wezlow",
+      "wezel(y)",
       "i",
-      "galezi",
+      "galez(ie, -i)",
   };
   t.resultDisplay.texts = {
       "Prezentacja wynikow pomiarow",

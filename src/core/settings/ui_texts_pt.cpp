@@ -194,7 +194,7 @@ UiTexts UiTexts::portuguese() {
   };
   t.library = en.library;
   t.statistics.texts = {
-      "gerador(es)",
+      "generador(es)",
       "feeder(s)",
       "transformador(es)",
       "linha(s)",
@@ -203,7 +203,7 @@ UiTexts UiTexts::portuguese() {
       "motor(s)",
       "disjuntor(es)",
       "instrumentation transformer(s)",
-      "Estat\xEDstica",
+      "Statisticas",
       "The network contains",
       "node(s)",
       "and",

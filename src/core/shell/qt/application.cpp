@@ -12,6 +12,7 @@
 #include "core/settings/qt/qt_translations.h"
 #include "core/shell/status_line.h"
 #include "editor/qt/editor_wiring.h"
+#include "editor/qt/output_commands.h"
 #include "elements/element_kinds.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "platform/qt/qt_help_viewer.h"
@@ -48,6 +49,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
   installDrawingEditor(*editor_, *window_, commands_);
+  registerOutputCommands(commands_, *editor_, ui_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
 

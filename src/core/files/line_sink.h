@@ -1,0 +1,90 @@
+#pragma once
+// The lines of one file for the external programs, collected in memory and
+// written in one go: Windows-1252 bytes as given, every line ended with
+// CRLF (the peer programs are Windows programs reading text lines), the
+// file replaced through a temporary file so that a failure leaves the old
+// file as it was.
+//
+// A writer uses it like this:
+//
+//   LineSink sink(path);
+//   if (!sink.checkWriteProtection(ui, texts)) return 1;  // user kept it
+//   sink.comment(" Network Data");
+//   sink.ruler();
+//   sink.card(InputCard("R").name(1, a).name(2, b));
+//   ...                                   // a cancelled dialog: return 1,
+//   if (!sink.commit(ui, texts)) return 1; // nothing is written
+//
+// Errors are reported by the sink itself: commit() shows every failure
+// (the file cannot be created, the disk is full, the rename is refused,
+// memory ran out while collecting) in one message box through the
+// UserInteraction seam, in the interface language with the path and the
+// system's reason, and returns false.  The writer only stops; it never shows
+// a message of its own for a failed write.  A kept write protection is the
+// user's own decision and is not reported.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/input_card.h"
+#include "core/settings/ui_texts.h"
+#include "platform/file_replace.h"
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+class LineSink {
+ public:
+  // `path` is the native path of the file to write.
+  explicit LineSink(std::string path);
+
+  const std::string& path() const { return path_; }
+
+  // CHECKREADONLY on the path, to be called before the writer fetches its
+  // first value (the question comes before any data dialog): false when
+  // the user keeps the file's write protection, and the writer then gives
+  // up.  Writers whose files are written without the question skip it; a
+  // protected file then fails at commit() and is reported there.
+  bool checkWriteProtection(UserInteraction& ui, const UiTexts& texts) const;
+
+  // A line as given, without trimming or cutting (free lines such as "E",
+  // "ENDE", "##4.", "#TKOPPEL.MAC", "@ #LEN=").
+  void line(std::string_view text);
+  void card(const InputCard& card) { line(card.line()); }
+  void card(const PlotCard& card) { line(card.line()); }
+  // "$" followed by the text; comment("") is the separator line "$".
+  void comment(std::string_view text) { line(commentLine(text)); }
+  void ruler() { line(kRulerLine); }
+
+  // From now on every line is filled to column 80 (or cut there) and gets
+  // the marker in columns 81-83 (kRunControlMarker, kPlotTitleMarker,
+  // kPlotDescriptionMarker); an empty marker ends that.
+  void setMarker(std::string_view marker) { marker_ = marker; }
+
+  // What has been collected: the file's bytes, and its lines without their
+  // line ends.
+  const std::string& content() const { return content_; }
+  std::size_t lineCount() const { return lineCount_; }
+  std::vector<std::string_view> lines() const;
+
+  // Writes the collected lines over the file (creating it when missing).
+  // True when the complete file is in place.  On failure the message box
+  // has been shown, the old file is unchanged, and error() says what went
+  // wrong (English, for logs and tests).  `replace` reaches the
+  // file-replace layer (tests make the disk fail through it).
+  bool commit(UserInteraction& ui, const UiTexts& texts, const FileReplaceOptions& replace = {});
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  std::string content_;
+  std::size_t lineCount_ = 0;
+  std::string marker_;
+  bool outOfMemory_ = false;
+  std::string error_;
+};
+
+}  // namespace kalviro

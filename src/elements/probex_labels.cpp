@@ -1,0 +1,191 @@
+#include <cstddef>
+
+#include "elements/label_pages.h"
+#include "elements/probex.h"
+
+namespace kalviro {
+
+namespace {
+
+using namespace label_line;
+
+// The underline of a heading: a blank and N macrons (about as many as the
+// heading has characters).
+template <std::size_t N>
+struct Underline {
+  char text[N + 2] = {};
+  constexpr Underline() {
+    text[0] = ' ';
+    for (std::size_t i = 1; i <= N; ++i) text[i] = '\xAF';
+  }
+};
+template <std::size_t N>
+inline constexpr Underline<N> kUnderline{};
+
+// English, German, French, Portuguese, Polish; nullptr shows the English
+// text.  Line 4 of pages 3 to 5 stays blank.
+constexpr LabelText kRelayLabels[] = {
+    {1, kCaption, {"Protection data", "Schutzdaten", "Donn\xE9" "es de protection", nullptr, "Dane zabezpieczenia"}},
+    {1, kName1, {"Name of breaker 1", "Schalterzweig 1", "Nom disjoncteur 1", nullptr, "Nazwa wylacznika 1"}},
+    {1, kName2, {"Name of breaker 2", "Schalterzweig 2", "Nom disjoncteur 2", nullptr, "Nazwa wylacznika 2"}},
+    {1, kName3, {"Name of protection object", "Name des Schutzobjekts", nullptr, nullptr, "Nazwa obiektu chronionego"}},
+    {1, param(1),
+     {"Trip (0: none, 1: immediately, 2: with reclosing)", "Abschaltung (0: keine, 1: sofort, 2: mit KU)",
+      "D\xE9" "clenchement (0: aucun, 1: imm\xE9" "diat, 2: avec r\xE9" "encl.)", nullptr,
+      "Wylaczenie (0: brak, 1: natychmiast, 2: z SPZ)"}},
+    {1, param(2),
+     {"Reclosing (1: single-pole, 3: three-pole)", "KU (1: 1polig, 3: 3-polig)",
+      "R\xE9" "enclenchement (1: monophas\xE9, 3: triphas\xE9)", nullptr, "SPZ (1: jednofazowe, 3: trojfazowe)"}},
+    {1, param(3),
+     {"Operating time [s] (open loop/no PROBEX)", "Kommandozeit [s] (open loop/ohne PROBEX)",
+      "Temps de d\xE9" "clenchement [s] (open loop/sans PROBEX)", nullptr,
+      "Czas zadzialania [s] (open loop/bez PROBEX)"}},
+    {1, param(4),
+     {"Reclosing cycle [s]", "KU-Dauer [s]", "Dur\xE9" "e du cycle de r\xE9" "enclenchement [s]", nullptr,
+      "Czas cyklu SPZ [s]"}},
+    {1, kCode, {"1 = With PROBEX", "1 = Mit PROBEX", "1 = Avec PROBEX", nullptr, "1 = Z PROBEX"}},
+    {2, kCaption, {"PROBEX", "PROBEX", nullptr, nullptr, nullptr}},
+    {2, kName3,
+     {"Protection name", "Name der Schutzeinrichtung", "Nom de la protection", nullptr, "Nazwa zabezpieczenia"}},
+    {2, kMidcode,
+     {"Calculation mode (1: closed loop, 2: open loop)", "Berechnungsart (1: closed loop, 2: open loop)",
+      "Mode de calcul (1: closed loop, 2: open loop)", nullptr, "Tryb obliczen (1: closed loop, 2: open loop)"}},
+    {2, param(1),
+     {"Nominal system voltage (kV)", "Netznennspannung (kV)", "Tension nominale r\xE9seau (kV)", nullptr,
+      "Nominalne napiecie systemu (kV)"}},
+    {2, param(2),
+     {"Sampling time step (ms) (only open loop)", "Abtastzeitschritt (ms) (nur bei open loop)",
+      "Pas d'\xE9" "chantillonnage (ms) (open loop seulement)", nullptr, "Krok probkowania (ms) (tylko open loop)"}},
+    {2, param(3),
+     {"Delay (time steps) (only closed loop)", "Delay (Zeitschritte) (nur bei closed loop)",
+      "Retard (pas de temps) (closed loop seulement)", nullptr, "Opoznienie (kroki czasowe) (tylko closed loop)"}},
+    {2, param(4),
+     {"Maximum current (A)", "Strom-Maximalwert (A)", "Courant maximal (A)", nullptr, "Prad maksymalny (A)"}},
+    {2, param(5),
+     {"Maximum voltage (V)", "Spannungs-Maximalwert (V)", "Tension maximale (V)", nullptr, "Napiecie maksymalne (V)"}},
+    {2, param(6),
+     {"Protection type (1: Dist., 2: Line-Diff., 3: Trf.-Diff.)", "Schutztyp (1: Dist., 2: Ltg.-Diff., 3: Trf.-Diff.)",
+      "Type protection (1: Dist., 2: Diff. ligne, 3: Diff. trf.)", nullptr,
+      "Typ zabezp. (1: odl., 2: rozn. linii, 3: rozn. transf.)"}},
+    {2, param(7),
+     {"Total number of tests (only open loop)", "Gesamtanzahl der Pr\xFC" "fungen (nur bei open loop)", nullptr,
+      nullptr, "Calkowita liczba testow (tylko open loop)"}},
+    {2, param(8),
+     {"Number of failed tests allowed", "Anzahl der zul\xE4ssigen Fehlpr\xFC" "fungen", nullptr, nullptr,
+      "Dopuszczalna liczba testow nieudanych"}},
+    {2, param(9),
+     {"Time offset result list (s)", "Zeitverschiebung Ergebnisliste (s)", nullptr, nullptr,
+      "Przesuniecie czasu listy wynikow (s)"}},
+    {2, kCode,
+     {"Earth-leakage values (0: without, 1: with)", "Erdgr\xF6\xDF" "en (0: ohne, 1: mit)", nullptr, nullptr,
+      "Wielkosci ziemnozwarciowe (0: bez, 1: z)"}},
+    {3, kCaption, {"Distance", "Distanz", "Distance", nullptr, "Odleglosciowe"}},
+    {3, kName1,
+     {" Distance relay", " Distanzschutz", " Protection de distance", nullptr, " Zabezpieczenie odleglosciowe"}},
+    {3, kName2, {kUnderline<14>.text, kUnderline<13>.text, kUnderline<22>.text, nullptr, kUnderline<28>.text}},
+    {3, param(1),
+     {"Node name of voltage transformer", "Knotenpunkt Spannungswandler", "Nom noeud du transformateur de tension",
+      nullptr, "Nazwa wezla przekladnika napieciowego"}},
+    {3, param(2),
+     {"Name of current transformer", "Zweigname Stromwandler", "Nom du transformateur de courant", nullptr,
+      "Nazwa przekladnika pradowego"}},
+    {3, param(3),
+     {"Node name of earth-leakage voltage transformer", "Knotenpunkt Erdspannungswandler", nullptr, nullptr,
+      "Nazwa wezla przekladnika napiecia zerowego"}},
+    {3, param(4),
+     {"Name of earth-leakage current transformer", "Zweigname Erdstromwandler", nullptr, nullptr,
+      "Nazwa przekladnika pradu zerowego"}},
+    {4, kCaption, {"Line", "Leitung", "Ligne", nullptr, "Linia"}},
+    {4, kName1,
+     {" Line differential relay", " Leitungsdifferentialschutz", " Protection diff\xE9rentielle de ligne", nullptr,
+      " Zabezpieczenie roznicowe linii"}},
+    {4, kName2, {kUnderline<23>.text, kUnderline<26>.text, kUnderline<34>.text, nullptr, kUnderline<30>.text}},
+    {4, param(1),
+     {"Branch name current transformer 1", "Zweigname Stromwandler 1", "Nom transformateur de courant 1", nullptr,
+      "Nazwa przekladnika pradowego 1"}},
+    {4, param(2),
+     {"Branch name current transformer 2", "Zweigname Stromwandler 2", "Nom transformateur de courant 2", nullptr,
+      "Nazwa przekladnika pradowego 2"}},
+    {5, kCaption, {"Transformer", "Transformator", "Transformateur", nullptr, "Transformator"}},
+    {5, kName1,
+     {" Transformer differential relay", " Transformatordifferentialschutz",
+      " Protection diff\xE9rentielle de transformateur", nullptr, " Zabezpieczenie roznicowe transformatora"}},
+    {5, kName2, {kUnderline<30>.text, kUnderline<31>.text, kUnderline<43>.text, nullptr, kUnderline<39>.text}},
+    {5, param(1),
+     {"Branch name of current transformer HV", "Zweigname Stromwandler OS", "Nom transformateur de courant HT", nullptr,
+      "Nazwa przekladnika pradowego GN"}},
+    {5, param(2),
+     {"Branch name of current transformer LV", "Zweigname Stromwandler US", "Nom transformateur de courant BT", nullptr,
+      "Nazwa przekladnika pradowego DN"}},
+    {5, param(3),
+     {"Nominal system voltage HV (kV)", "Netznennspannung OS (kV)", "Tension nominale r\xE9seau HT (kV)", nullptr,
+      "Nominalne napiecie systemu GN (kV)"}},
+    {5, param(4),
+     {"Nominal system voltage LV (kV)", "Netznennspannung US (kV)", "Tension nominale r\xE9seau BT (kV)", nullptr,
+      "Nominalne napiecie systemu DN (kV)"}},
+    {6, kCaption, {"Channel 1", "Kanal 1", "Canal 1", nullptr, "Kanal 1"}},
+    {6, kName1,
+     {" Use of PROBEX output channels (closed loop)", " Belegung der PROBEX-Ausgangskan\xE4le (closed loop)",
+      " Affectation des canaux de sortie PROBEX (closed loop)", nullptr,
+      " Przypisanie kanalow wyjsciowych PROBEX (closed loop)"}},
+    {6, kName2, {kUnderline<43>.text, kUnderline<48>.text, kUnderline<53>.text, nullptr, kUnderline<52>.text}},
+    {6, kName3,
+     {" Optional input of channel numbers (1-16) :", " optionale Angabe der Kanalnummern (1-16):",
+      " Saisie optionnelle des num\xE9ros de canal (1-16) :", nullptr, " Opcjonalne podanie numerow kanalow (1-16):"}},
+    {6, param(1),
+     {"Trip signal L1", "AUS-SIGNAL L1", "Signal de d\xE9" "clenchement L1", nullptr, "Sygnal wylaczenia L1"}},
+    {6, param(2),
+     {"Trip signal L2", "AUS-SIGNAL L2", "Signal de d\xE9" "clenchement L2", nullptr, "Sygnal wylaczenia L2"}},
+    {6, param(3),
+     {"Trip signal L3", "AUS-SIGNAL L3", "Signal de d\xE9" "clenchement L3", nullptr, "Sygnal wylaczenia L3"}},
+    {6, param(4),
+     {"Trip signal three-pole", "AUS-SIGNAL 3POLIG", "Signal de d\xE9" "clenchement triphas\xE9", nullptr,
+      "Sygnal wylaczenia trojfazowego"}},
+    {6, param(5),
+     {"Reclosing signal", "EINSCHALTSIGNAL AWE", "Signal de r\xE9" "enclenchement", nullptr, "Sygnal SPZ"}},
+    {7, kCaption, {"Channel 2", "Kanal 2", "Canal 2", nullptr, "Kanal 2"}},
+    {7, kName1,
+     {" Name of PROBEX output channels", " Bezeichnung der PROBEX-Ausgangskan\xE4le",
+      " Nom des canaux de sortie PROBEX", nullptr, " Nazwy kanalow wyjsciowych PROBEX"}},
+    {7, kName2, {kUnderline<30>.text, kUnderline<36>.text, kUnderline<31>.text, nullptr, kUnderline<32>.text}},
+    {7, kName3,
+     {" optional names for graphical output:", " optionale Bezeichnerangabe f\xFCr graph. Ausgabe:",
+      " noms optionnels pour la sortie graphique :", nullptr, " opcjonalne nazwy dla wyjscia graficznego:"}},
+    {7, kMidcode,
+     {" maximum 3 characters", " maximal 3 Zeichen", " 3 caract\xE8res au maximum", nullptr, " maksymalnie 3 znaki"}},
+    {7, param(2), {"Channel 1", "Kanal 1", "Canal 1", nullptr, "Kanal 1"}},
+    {7, param(3), {"Channel 2", "Kanal 2", "Canal 2", nullptr, "Kanal 2"}},
+    {7, param(4), {"Channel 3", "Kanal 3", "Canal 3", nullptr, "Kanal 3"}},
+    {7, param(5), {"Channel 4", "Kanal 4", "Canal 4", nullptr, "Kanal 4"}},
+    {7, param(6), {"Channel 5", "Kanal 5", "Canal 5", nullptr, "Kanal 5"}},
+    {7, param(7), {"Channel 6", "Kanal 6", "Canal 6", nullptr, "Kanal 6"}},
+    {7, param(8), {"Channel 7", "Kanal 7", "Canal 7", nullptr, "Kanal 7"}},
+    {7, param(9), {"Channel 8", "Kanal 8", "Canal 8", nullptr, "Kanal 8"}},
+    {8, kCaption, {"Channel 3", "Kanal 3", "Canal 3", nullptr, "Kanal 3"}},
+    {8, kName1,
+     {" Name of PROBEX output channels", " Bezeichnung der PROBEX-Ausgangskan\xE4le",
+      " Nom des canaux de sortie PROBEX", nullptr, " Nazwy kanalow wyjsciowych PROBEX"}},
+    {8, kName2, {kUnderline<30>.text, kUnderline<36>.text, kUnderline<31>.text, nullptr, kUnderline<32>.text}},
+    {8, kName3,
+     {" optional names for graphical output:", " optionale Bezeichnerangabe f\xFCr graph. Ausgabe:",
+      " noms optionnels pour la sortie graphique :", nullptr, " opcjonalne nazwy dla wyjscia graficznego:"}},
+    {8, kMidcode,
+     {" maximum 3 characters", " maximal 3 Zeichen", " 3 caract\xE8res au maximum", nullptr, " maksymalnie 3 znaki"}},
+    {8, param(2), {"Channel 9", "Kanal 9", "Canal 9", nullptr, "Kanal 9"}},
+    {8, param(3), {"Channel 10", "Kanal 10", "Canal 10", nullptr, "Kanal 10"}},
+    {8, param(4), {"Channel 11", "Kanal 11", "Canal 11", nullptr, "Kanal 11"}},
+    {8, param(5), {"Channel 12", "Kanal 12", "Canal 12", nullptr, "Kanal 12"}},
+    {8, param(6), {"Channel 13", "Kanal 13", "Canal 13", nullptr, "Kanal 13"}},
+    {8, param(7), {"Channel 14", "Kanal 14", "Canal 14", nullptr, "Kanal 14"}},
+    {8, param(8), {"Channel 15", "Kanal 15", "Canal 15", nullptr, "Kanal 15"}},
+    {8, param(9), {"Channel 16", "Kanal 16", "Canal 16", nullptr, "Kanal 16"}},
+};
+
+}  // namespace
+
+void TXPRB(FieldLabelTable& table, int firstPage, int& pageCount, Language language) {
+  pageCount = 8;
+  writeLabelPages(table, firstPage, language, kRelayLabels);
+}
+
+}  // namespace kalviro
