@@ -20,8 +20,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kalviro {
 
@@ -93,6 +96,21 @@ class ResultTable {
   // record, blank-padded to `width`.
   static std::string field(std::string_view record, std::size_t first, std::size_t width);
 
+  // Whether line 2 contains "Current": the load-flow table is then in its
+  // phase-wise form (one line per phase, branch currents instead of
+  // powers) and only lines 1 and 2 are its header.
+  bool phaseWise() const { return phaseWise_; }
+
+  // The record of line `number` (1-based, in file order); empty beyond the
+  // last line.
+  std::string_view record(std::size_t number) const;
+
+  // The numbers of the lines, in file order, whose characters 3 to 13 equal
+  // the 11-character `key` (blank-padded): the lines a meter's node key
+  // finds.  Separator lines ("-----" in characters 1 to 5) are never among
+  // them.
+  std::span<const std::uint32_t> linesWithKey(std::string_view key) const;
+
   // The tap position of the transformer with the 8-character name `name`
   // (trailing blanks count) from the tap-position section: the line after
   // "Tap-Position" is a heading; each further line holds a transformer's
@@ -106,10 +124,52 @@ class ResultTable {
 
  private:
   std::string bytes_;
+  bool phaseWise_ = false;
+  // Where each line begins, and the lines by their characters 3 to 13.
+  std::vector<std::size_t> lineStarts_;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
   // The tap-position section's transformer lines, as byte offsets.
   std::size_t tapBegin_ = 0;
   std::size_t tapEnd_ = 0;
 };
+
+// Decimals of the values shown in a meter box, 0 to 3 as the settings
+// dialog gives them (a value from elsewhere is kept within 0 to 9).
+struct ResultDecimals {
+  std::int32_t voltages = 3;
+  std::int32_t currents = 2;  // every short-circuit quantity
+  std::int32_t angles = 1;
+  std::int32_t powers = 1;
+};
+
+// What a meter measures: its node and branch names, and whether its branch
+// is a sectioned line (an active T- or H-model line of that name), whose
+// load-flow lines carry only the first six characters of the name.
+struct MeterKeys {
+  std::string_view node;    // 8 characters, blank-padded
+  std::string_view branch;  // 8 characters, blank-padded
+  bool sectionedBranch = false;
+};
+
+// A value as a meter box shows it: the number read from a 10-character
+// field (blanks ignored, all blanks read as 0) written right-aligned in 9
+// characters with `decimals` digits after the point, which is written also
+// with 0 decimals ("12."); a magnitude below 1 gets its leading zero, a
+// number too wide gives nine asterisks.  Returned with its leading blanks
+// removed and the one trailing blank of the value text; nothing when the
+// field does not read as a number.
+std::optional<std::string> formatResultValue(std::string_view field, std::int32_t decimals);
+
+// GETRESULT on a table: `label` (a box line such as "U=", at most 35
+// characters) with the value of its quantity for the meter appended after
+// its first "=".  The quantity is the label's text before the "=" and must
+// belong to the table's kind ("U", "<", "P", "Q"; "Ik\"", "ip", "Ib", "Ik",
+// "Ika\"", "Ith"; "Sk\"", "Isym", "Iint", "Ipeek").  A phase-wise
+// load-flow table gives the three phases as "U=1.023|1.019|1.021".
+// Returns the 35-character line; without a value it is the label as given,
+// blank-padded.
+std::string meterResultLine(const ResultTable& table, ResultKind kind, std::string_view label, const MeterKeys& keys,
+                            const ResultDecimals& decimals);
 
 // The tables of the open drawing, each read once per version of its file.
 class ResultTables {

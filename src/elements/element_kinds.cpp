@@ -1,11 +1,14 @@
 #include "elements/element_kinds.h"
 
+#include "elements/meter_kind.h"
+
 namespace kalviro {
 
 void registerElementSymbols(SymbolTable& table) {
   registerSwitchgearAndLineSymbols(table);
   registerLoadAndSourceSymbols(table);
   registerTransformerSymbols(table);
+  registerMeterSymbols(table);
 }
 
 LabelRoutines elementLabelRoutines() {
@@ -13,6 +16,7 @@ LabelRoutines elementLabelRoutines() {
   addSwitchgearAndLineLabels(routines);
   addLoadAndSourceLabels(routines);
   addTransformerLabels(routines);
+  addMeterLabels(routines);
   return routines;
 }
 

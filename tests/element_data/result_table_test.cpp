@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/modified_state.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -17,9 +18,16 @@ using testing_support::TempDir;
 
 const fs::path kFixture = fs::path(KALVIRO_TEST_DATA_DIR) / "result_tables" / "tap_positions.lfr";
 
-std::string fixtureBytes() {
-  std::ifstream in(kFixture, std::ios::binary);
+std::string fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string fixtureBytes() { return fileBytes(kFixture); }
+
+// A meter result table of this folder (written by make_meter_tables.py).
+ResultTable meterTable(std::string_view name) {
+  return ResultTable(fileBytes(fs::path(KALVIRO_TEST_DATA_DIR) / "result_tables" / std::string(name)));
 }
 
 void writeFile(const fs::path& p, std::string_view bytes) {
@@ -208,5 +216,245 @@ TEST(ResultTableCache, WhatCannotBeReadGivesNoTable) {
   }
 }
 
+// ---- values of the meter boxes -------------------------------------------
+
+TEST(ResultValueFormat, NineCharactersWithTheChosenDecimals) {
+  const struct {
+    std::string_view field;
+    std::int32_t decimals;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"1.02", 0, "1. "},  // the point stays with no decimals
+      {"12", 0, "12. "},
+      {"0.5", 3, "0.500 "},  // leading zero below 1
+      {"1.0230", 3, "1.023 "},
+      {"-2.5", 1, "-2.5 "},
+      {"   1.5E-1", 1, "0.2 "},
+      {"1.E+2", 2, "100.00 "},
+      {"          ", 2, "0.00 "},  // all blank reads as 0
+      {"123456789", 1, "********* "},
+      {"-12345.678", 3, "********* "},
+      {"abc", 1, std::nullopt},
+      {"1.2.3", 1, std::nullopt},
+      {"1 2", 0, "12. "},         // blanks inside are ignored
+      {"1.5", 12, "********* "},  // a decimals value beyond one digit counts as 9
+      {"1.5", -1, "2. "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatResultValue(c.field, c.decimals), c.text) << '"' << c.field << "\" " << c.decimals;
+}
+
+// A meter's keys and the line it gets for a label.
+struct Meter {
+  std::string node = "K110    ";
+  std::string branch = "        ";
+  bool sectioned = false;
+  ResultDecimals decimals{3, 2, 1, 1};
+
+  std::string line(const ResultTable& t, ResultKind kind, std::string_view label) const {
+    const std::string out = meterResultLine(t, kind, label, {node, branch, sectioned}, decimals);
+    EXPECT_EQ(out.size(), 35u) << label;
+    return std::string(trimRight(out));
+  }
+};
+
+Meter meterAt(std::string node, std::string branch = "", bool sectioned = false) {
+  Meter m;
+  m.node = ResultTable::field(node, 1, 8);
+  m.branch = ResultTable::field(branch, 1, 8);
+  m.sectioned = sectioned;
+  return m;
+}
+
+struct LineCase {
+  Meter meter;
+  std::string_view label;
+  std::string_view line;
+};
+
+void expectLines(const ResultTable& t, ResultKind kind, std::initializer_list<LineCase> cases,
+                 std::optional<ResultDecimals> decimals = std::nullopt) {
+  for (const LineCase& c : cases) {
+    Meter m = c.meter;
+    if (decimals) m.decimals = *decimals;
+    EXPECT_EQ(m.line(t, kind, c.label), c.line) << m.node << "/" << m.branch << " " << c.label;
+  }
+}
+
+TEST(MeterResultLine, LoadFlowNodeAndBranchLines) {
+  const ResultTable t = meterTable("GRID.LFR");
+  ASSERT_FALSE(t.phaseWise());
+  expectLines(t, ResultKind::LoadFlow,
+              {
+                  {meterAt("K110"), "U=", "U=1.023"},
+                  {meterAt("K110"), "<=", "<=-2.5"},
+                  {meterAt("K110"), "P=", "P="},  // no branch: no power
+                  {meterAt("K110", "LINE1"), "P=", "P=12.3"},
+                  {meterAt("K110", "LINE1"), "Q=", "Q=-3.2"},
+                  {meterAt("K110", "LINE1"), "U=", "U=1.023"},  // past the separator below the node line
+                  {meterAt("K110", "TR1"), "P=", "P=-12.3"},
+                  {meterAt("K110", "TR1"), "Q=", "Q=3.1"},
+                  // A sectioned line is found by its first six characters.
+                  {meterAt("K110", "LINE12AB", true), "P=", "P=4.0"},
+                  {meterAt("K110", "LINE12AB", false), "P=", "P=7.0"},
+                  {meterAt("K110", "LINE12", false), "P=", "P=4.0"},
+                  {meterAt("K20", "G1"), "P=", "P="},     // letters: no value
+                  {meterAt("K20", "G1"), "Q=", "Q=0.0"},  // blank: 0
+                  {meterAt("K20", "G2"), "P=", "P=*********"},
+                  {meterAt("K20", "G2"), "Q=", "Q=0.2"},
+                  {meterAt("K20", "NONE"), "P=", "P="},
+                  {meterAt("K30"), "<=", "<=100.0"},
+                  {meterAt("K99"), "U=", "U="},     // no such node
+                  {meterAt("K110"), "Ik=", "Ik="},  // a quantity of another table
+                  {meterAt("K110"), "V=", "V="},
+                  {meterAt("K110"), "U", "U"},   // no "=": nothing to complete
+                  {meterAt("TR1"), "U=", "U="},  // the tap section's names stand in other columns
+              });
+}
+
+TEST(MeterResultLine, DecimalsOfEachKindOfQuantity) {
+  const ResultTable t = meterTable("GRID.LFR");
+  Meter m = meterAt("K110", "LINE1");
+  m.decimals = {0, 3, 3, 2};
+  EXPECT_EQ(m.line(t, ResultKind::LoadFlow, "U="), "U=1.");
+  EXPECT_EQ(m.line(t, ResultKind::LoadFlow, "<="), "<=-2.500");
+  EXPECT_EQ(m.line(t, ResultKind::LoadFlow, "P="), "P=12.35");
+  m = meterAt("K30");
+  m.decimals = {3, 0, 0, 0};
+  EXPECT_EQ(m.line(t, ResultKind::LoadFlow, "U="), "U=0.500");
+}
+
+TEST(MeterResultLine, TheHeaderIsSkippedAndSeparatorsNeverMatch) {
+  // Lines 1 to 4 are header, whatever they hold; a separator's characters
+  // 3 to 13 do not make it a line of a node named "-----".
+  const auto line = [](std::string_view start, std::string_view u) {
+    return ResultTable::field(start, 1, 15) + std::string(u) + "\n";
+  };
+  const ResultTable t(line("  K1", "9.000") + line("  K1", "8.000") + line("  K1", "7.000") + line("  K1", "6.000") +
+                      line("----------", "5.000") + line("  K1", "1.000"));
+  EXPECT_EQ(meterAt("K1").line(t, ResultKind::LoadFlow, "U="), "U=1.000");
+  EXPECT_EQ(meterAt("--------").line(t, ResultKind::LoadFlow, "U="), "U=");
+  // A blank node matches lines blank in characters 3 to 13, but reads no
+  // node quantity from them.
+  const ResultTable blank("1\n2\n3\n4\n" + line("", "1.5"));
+  EXPECT_EQ(meterAt("").line(blank, ResultKind::LoadFlow, "U="), "U=");
+}
+
+TEST(MeterResultLine, PhaseWiseLoadFlowGivesThePhasesRST) {
+  const ResultTable t = meterTable("PHASES.LFR");
+  ASSERT_TRUE(t.phaseWise());
+  expectLines(t, ResultKind::LoadFlow,
+              {
+                  {meterAt("K1"), "U=", "U=1.023|1.019|1.021"},
+                  {meterAt("K1"), "<=", "<=0.0|-120.0|120.0"},
+                  // Without a branch the node's own lines (branch blank, phase
+                  // letter in character 52) give the power.
+                  {meterAt("K1"), "P=", "P=0.102|0.102|0.102"},
+                  // V conj(I) s / sqrt(3): 1 at 30 degrees times 1, then 1
+                  // times 0.5 + j0.2; the third phase's current does not read.
+                  {meterAt("K1", "LINE1"), "P=", "P=0.866|0.500|"},
+                  {meterAt("K1", "LINE1"), "Q=", "Q=0.500|0.200|"},
+                  // S before R: after R nothing more is found.
+                  {meterAt("K2"), "U=", "U=0.960"},
+                  {meterAt("K3"), "U=", "U="},
+              },
+              ResultDecimals{3, 2, 1, 3});
+  // Only the load-flow table has a phase-wise form.
+  EXPECT_EQ(meterAt("K1").line(t, ResultKind::IecShortCircuit, "Ik\"="), "Ik\"=");
+}
+
+TEST(MeterResultLine, IecNodeAndBranchLines) {
+  const ResultTable t = meterTable("GRID.SCR");
+  expectLines(t, ResultKind::IecShortCircuit,
+              {
+                  {meterAt("K110"), "Ik\"=", "Ik\"=12.35"},
+                  {meterAt("K110"), "ip=", "ip=30.10"},
+                  {meterAt("K110"), "Ib=", "Ib=11.00"},
+                  {meterAt("K110"), "Ik=", "Ik=9.87"},
+                  {meterAt("K110"), "Ika\"=", "Ika\"="},  // no branch
+                  {meterAt("K110"), "Ith=", "Ith="},
+                  {meterAt("K110", "LINE1"), "Ika\"=", "Ika\"=4.50"},
+                  {meterAt("K110", "LINE1"), "Ith=", "Ith=5.25"},
+                  {meterAt("K110", "LINE1"), "Ik\"=", "Ik\"=12.35"},  // the node's line still
+                  {meterAt("K110", "TR1"), "Ith=", "Ith=8.13"},
+                  {meterAt("K20"), "ip=", "ip=3.00"},
+                  {meterAt("K110"), "U=", "U="},
+              });
+}
+
+TEST(MeterResultLine, AnsiBranchCurrentsComeFromTheBranchWhenOneIsNamed) {
+  const ResultTable t = meterTable("GRID.SCA");
+  expectLines(t, ResultKind::AnsiShortCircuit,
+              {
+                  {meterAt("K110"), "Sk\"=", "Sk\"=2345.60"},
+                  {meterAt("K110"), "Isym=", "Isym=12.30"},
+                  {meterAt("K110"), "Iint=", "Iint=13.40"},
+                  {meterAt("K110"), "Ipeek=", "Ipeek=31.50"},
+                  {meterAt("K110", "LINE1"), "Isym=", "Isym=4.10"},
+                  {meterAt("K110", "LINE1"), "Iint=", "Iint=4.40"},
+                  {meterAt("K110", "LINE1"), "Sk\"=", "Sk\"=2345.60"},
+                  // Without a node no line is the meter's.
+                  {meterAt("", "LINE1"), "Isym=", "Isym="},
+              });
+}
+
+// The local time of the tests' clock: TZ for this test, read again by the
+// C library's conversion, and the previous zone afterwards.
+class LocalTime {
+ public:
+  explicit LocalTime(const char* zone) : env_(std::make_unique<testing_support::ScopedEnv>()) {
+    env_->set("TZ", zone);
+    ::tzset();
+  }
+  ~LocalTime() {
+    env_.reset();
+    ::tzset();
+  }
+  LocalTime(const LocalTime&) = delete;
+  LocalTime& operator=(const LocalTime&) = delete;
+
+ private:
+  std::unique_ptr<testing_support::ScopedEnv> env_;
+};
+
+// A file's modification time set to a UTC instant, given as seconds since
+// 1970.
+void writtenAt(const fs::path& p, std::int64_t utcSeconds) {
+  using namespace std::chrono;
+  fs::last_write_time(p, file_clock::from_sys(sys_seconds(seconds(utcSeconds))));
+}
+
+TEST(ResultTableCurrency, TableAndDrawingTimesAreComparedInOneTimeFrame) {
+  // 2024-03-10 12:00:00 UTC, and a second before midnight of that day.
+  constexpr std::int64_t kNoon = 1710072000;
+  constexpr std::int64_t kLastSecond = 1710115199;
+  const struct {
+    const char* zone;
+    std::int64_t saved;
+    std::int64_t tableOffset;  // seconds after the save
+    bool current;
+  } cases[] = {
+      {"UTC0", kNoon, -1, false},
+      {"UTC0", kNoon, 0, true},  // equal date and time count as current
+      {"UTC0", kNoon, 1, true},
+      // An hour east of UTC both times move alike: a table written half
+      // an hour before the save stays older than it.
+      {"CET-1", kNoon, -1800, false},
+      {"CET-1", kNoon, 1800, true},
+      {"EST5", kNoon, -1, false},
+      // Over midnight the date decides.
+      {"UTC0", kLastSecond, 2, true},
+      {"UTC0", kLastSecond + 2, -2, false},
+      {"CET-1", kLastSecond - 3600, 2, true},
+  };
+  for (const auto& c : cases) {
+    const LocalTime zone(c.zone);
+    TablesBeside f;
+    writeFile(f.table, fixtureBytes());
+    writtenAt(f.drawing, c.saved);
+    writtenAt(f.table, c.saved + c.tableOffset);
+    EXPECT_EQ(f.current(f.savedStamp()) != nullptr, c.current) << c.zone << " " << c.saved << c.tableOffset;
+  }
+}
 }  // namespace
 }  // namespace kalviro

@@ -46,13 +46,62 @@ struct MacroDescription {
 // capitals.  A text without a node section names nothing.
 MacroDescription parseMacroDescription(std::string_view text);
 
+// A macro name that could reach outside the macro folder once it becomes a
+// file name: one that holds a path separator ("/" or "\"), "..", a control
+// byte (NUL included), or is "." alone.  Such a name is refused where it is
+// typed or read; everywhere else it names no file, so its macro has no
+// terminals.  Trailing blanks do not count.
+bool macroNameReachesOutside(std::string_view name);
+
+// One terminal line of the [NODES] section:
+//   NAME<k>=<dx>,<dy>[,PARAM<m>]    the node name is NAME cell k
+//   STRING<k>=<dx>,<dy>[,PARAM<m>]  the node name is parameter text k
+// The terminal lies dx grid steps right of and dy grid steps above the
+// macro's point 2; PARAM<m> names the parameter that holds its nominal
+// voltage text.
+struct MacroTerminal {
+  bool isString = false;
+  std::int32_t number = 0;  // k
+  MacroCell cell;
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  std::optional<MacroCell> voltage;
+
+  friend bool operator==(const MacroTerminal&, const MacroTerminal&) = default;
+};
+
+// A description has a handful of terminals; a file with more terminal lines
+// than this is damaged or hostile, and the lines beyond are left out.
+inline constexpr std::size_t kMaxMacroTerminals = 1024;
+
+// The terminal lines of a description text in file order.  The section is
+// found as parseMacroDescription finds it and ends at the next line
+// beginning with "["; its lines are taken as they stand (each with its
+// first 80 columns).  A line that is no terminal is skipped: a keyword not
+// in capitals, no "=" or no "," after it, a number k that does not read or
+// lies outside 1 to 15 (NAME) or 1 to 40 (STRING), an offset that does not
+// read as an integer (an empty one is 0).  A PARAM<m> whose m does not read
+// or lies outside 1 to 40 names no voltage.
+std::vector<MacroTerminal> parseMacroTerminals(std::string_view text);
+
+// The files that may hold the macro's description, in the order they are
+// tried: "macro/<NAME>.txt" in the drawing's folder, then in the library
+// folder, each path segment found in any letter case, each an existing
+// regular file.  The name rules are those of readMacroDescriptionFile.
+std::vector<std::filesystem::path> macroDescriptionCandidates(std::string_view macroName,
+                                                              const std::filesystem::path& drawingFolder,
+                                                              const std::filesystem::path& libraryFolder);
+
+// The content of the first candidate that can be read; see
+// readMacroDescriptionFile for the limits.
+std::optional<std::string> readFirstMacroDescription(const std::vector<std::filesystem::path>& candidates);
+
 // The content of the macro's description file: "macro/<name>.txt" first in
 // the drawing's folder, then in the library folder, each path segment found
 // in any letter case.  `macroName` is the macro's name as stored (trailing
 // blanks are dropped; it is looked up in capitals, Windows-1252 converted to
 // UTF-8 for the file system).  A name that is blank, or that could reach
-// outside the macro folder (a separator, "." or "..", a NUL), names no
-// file.  An empty drawing folder or library folder is not searched.
+// outside the macro folder (macroNameReachesOutside), names no file.  An empty drawing folder or library folder is not searched.
 // Nothing when no file can be read; a file larger than
 // kMaxMacroDescriptionBytes counts as unreadable (it is refused before it
 // is read).  Throws std::bad_alloc when a file that may be read does not

@@ -68,10 +68,24 @@ struct ViewState {
   std::int32_t colourIndex = 1;
 };
 
+// The element of the last drag as it was when the drag started, so that the
+// move can be undone once: point 1, point 2 and orientation (ATTR columns
+// 4, 5, 6, 7 and 3), and which element it was (head row, serial, kind).
+struct MoveUndoBuffer {
+  std::array<std::int32_t, 5> values{};
+  std::int32_t row = 0;
+  std::int32_t serial = 0;
+  std::int32_t type = 0;
+};
+
 struct EditState {
   std::int32_t editMode = EDIT_MODIFY;
   std::int32_t dialogGuard = 0;   // 1 while the element data dialog is open
   std::int32_t undoPending = 0;   // 1 while the last move can be undone
+  MoveUndoBuffer moveUndo;
+  // Head row of the element a toolbar button appended, while it follows
+  // the pointer in insert mode.
+  std::int32_t insertingRow = 0;
   std::int32_t curType = 0;
   // Which end of a line or two-winding transformer the mouse moves: 1 the
   // first point, 0 the second.

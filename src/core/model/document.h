@@ -41,7 +41,8 @@ struct Document {
   NameList nodeNames;
   NameList branchNames;
   VoltageLevelList levels;
-  // Highest n such that "N" + n in four digits has been handed out or registered.
+  // Highest n whose automatic node name (automatic_names.h) has been handed
+  // out or registered.
   std::int32_t autoNodeCounter = 0;
   // 1 while Calculate > Admittance matrix is available.
   std::int32_t matrixAvailable = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace kalviro {
 
@@ -21,17 +22,45 @@ void reserveGeometric(std::vector<T>& v, std::size_t size) {
 
 }  // namespace
 
+ElementTable& ElementTable::operator=(const ElementTable& other) {
+  if (this == &other) return *this;
+  ElementTable copy(other);
+  return *this = std::move(copy);
+}
+
+ElementTable& ElementTable::operator=(ElementTable&& other) noexcept {
+  if (this == &other) return *this;
+  // An index that followed this table must see the new content as a change
+  // of everything, so the revision moves on past both tables' revisions.
+  const std::uint64_t revision = std::max(revision_, other.revision_);
+  rowsInUse = other.rowsInUse;
+  curRow = other.curRow;
+  highestSerial = other.highestSerial;
+  deletionCounter = other.deletionCounter;
+  typeCounts = other.typeCounts;
+  capacity_ = other.capacity_;
+  rows_ = std::move(other.rows_);
+  scratch_ = std::move(other.scratch_);
+  rowRevision_ = std::move(other.rowRevision_);
+  revision_ = revision;
+  forgetChanges();
+  return *this;
+}
+
 void ElementTable::initArray() {
   // Fresh storage: a table that had grown large gives its memory back.
   try {
     std::vector<ElementRow> rows(static_cast<std::size_t>(kGrowth) + 1);
     std::vector<std::int32_t> scratch(static_cast<std::size_t>(kGrowth + kScratchExtra) + 1, 0);
+    std::vector<std::uint64_t> revisions(static_cast<std::size_t>(kGrowth) + 1, 0);
     rows_.swap(rows);
     scratch_.swap(scratch);
+    rowRevision_.swap(revisions);
   } catch (const std::bad_alloc&) {
     throw AllocationError();
   }
   capacity_ = kGrowth;
+  forgetChanges();
 }
 
 void ElementTable::growTo(std::int32_t capacity) {
@@ -42,6 +71,7 @@ void ElementTable::growTo(std::int32_t capacity) {
   try {
     reserveGeometric(rows_, rows);
     reserveGeometric(scratch_, scratch);
+    reserveGeometric(rowRevision_, rows);
   } catch (const std::bad_alloc&) {
     throw AllocationError();
   } catch (const std::length_error&) {
@@ -49,6 +79,7 @@ void ElementTable::growTo(std::int32_t capacity) {
   }
   rows_.resize(rows);
   scratch_.resize(scratch, 0);
+  rowRevision_.resize(rows, 0);
   capacity_ = capacity;
 }
 
@@ -62,6 +93,7 @@ void ElementTable::reserveStorage(std::int32_t rows) noexcept {
   try {
     reserveGeometric(rows_, static_cast<std::size_t>(rows) + 1);
     reserveGeometric(scratch_, static_cast<std::size_t>(rows) + kScratchExtra + 1);
+    reserveGeometric(rowRevision_, static_cast<std::size_t>(rows) + 1);
   } catch (const std::exception&) {
     // Only a hint: growth asks again when the rows come.
   }
@@ -72,7 +104,10 @@ void ElementTable::deleteArray() {
   rows_.shrink_to_fit();
   scratch_.clear();
   scratch_.shrink_to_fit();
+  rowRevision_.clear();
+  rowRevision_.shrink_to_fit();
   capacity_ = 0;
+  forgetChanges();
 }
 
 std::int32_t ElementTable::appendElement(std::int32_t type, std::int32_t pages) {
@@ -107,8 +142,8 @@ void ElementTable::markDeleted(std::int32_t headRow) {
 std::int32_t ElementTable::restoreNewestDeletion() {
   if (deletionCounter >= 0) return 0;
   for (std::int32_t r = 1; r <= rowsInUse; ++r) {
-    ElementRow& head = rows_[static_cast<std::size_t>(r)];
-    if (head.attr[1] != deletionCounter) continue;
+    if (rows_[static_cast<std::size_t>(r)].attr[1] != deletionCounter) continue;
+    ElementRow& head = row(r);
     head.attr[1] = head.attr[8];
     head.attr[8] = head.calcFlagBeforeDeletion;
     ++deletionCounter;

@@ -46,6 +46,11 @@ class ElementTable {
   static constexpr std::int32_t kScratchExtra = 10;
 
   ElementTable() { initArray(); }
+  ElementTable(const ElementTable&) = default;
+  ElementTable(ElementTable&&) noexcept = default;
+  // Replacing the content counts as a change of every row (see revision()).
+  ElementTable& operator=(const ElementTable& other);
+  ElementTable& operator=(ElementTable&& other) noexcept;
 
   // INIT_ARRAY: 250 empty rows, whatever the table held before.
   void initArray();
@@ -64,8 +69,13 @@ class ElementTable {
   // linear time however large the table becomes.
   std::int32_t capacity() const { return capacity_; }
 
-  // 1-based row access; rows 1..capacity().
-  ElementRow& row(std::int32_t r) { return rows_.at(checkRow(r)); }
+  // 1-based row access; rows 1..capacity().  The non-const access counts
+  // as a change of the row (see revision()).
+  ElementRow& row(std::int32_t r) {
+    const std::size_t i = checkRow(r);
+    touch(i);
+    return rows_[i];
+  }
   const ElementRow& row(std::int32_t r) const { return rows_.at(checkRow(r)); }
   std::int32_t& attr(std::int32_t r, int c) { return row(r).attr.at(checkCol(c, 10)); }
   std::int32_t attr(std::int32_t r, int c) const { return row(r).attr.at(checkCol(c, 10)); }
@@ -110,6 +120,29 @@ class ElementTable {
   // Restores the newest deletion; returns its head row, 0 when there is none.
   std::int32_t restoreNewestDeletion();
 
+  // Change tracking for the indexes kept beside the table (the node
+  // connection's terminals by point and by name).  Every non-const access
+  // to a row counts as a change of that row, whether or not anything is
+  // written, so an index that follows the changes can only be too careful.
+  // A row reference must therefore not be kept for writing across a call
+  // that consults such an index: take it again afterwards.  The counters
+  // below (rowsInUse, ...) are not tracked; an index compares them itself.
+  std::uint64_t revision() const { return revision_; }
+  // Calls f(row) for every row changed after `since` (a value of
+  // revision()), each once, and returns true; returns false without calling
+  // f when that is no longer known (more rows changed than the table keeps
+  // in mind, or the table was emptied or replaced): the caller must then
+  // look at every row.
+  template <typename F>
+  bool forEachRowChangedSince(std::uint64_t since, F&& f) const {
+    if (since < changesKnownSince_) return false;
+    for (std::size_t i = 0; i < changedCount_; ++i) {
+      const std::int32_t r = changedRows_[i];
+      if (static_cast<std::size_t>(r) < rowRevision_.size() && rowRevision_[static_cast<std::size_t>(r)] > since) f(r);
+    }
+    return true;
+  }
+
   // Counters of the drawing (all reset by CLEAR).
   std::int32_t rowsInUse = 0;
   std::int32_t curRow = 0;
@@ -131,9 +164,35 @@ class ElementTable {
   // they were.
   void growTo(std::int32_t capacity);
 
+  // Notes row i as changed: every row changed after changesKnownSince_ is
+  // listed once in changedRows_; when the list is full it starts again and
+  // what came before is no longer known.
+  void touch(std::size_t i) {
+    if (rowRevision_[i] <= changesKnownSince_) {
+      if (changedCount_ == changedRows_.size()) {
+        changedCount_ = 0;
+        changesKnownSince_ = revision_;
+      }
+      changedRows_[changedCount_++] = static_cast<std::int32_t>(i);
+    }
+    rowRevision_[i] = ++revision_;
+  }
+  // Every row counts as changed from now on.
+  void forgetChanges() {
+    changesKnownSince_ = ++revision_;
+    changedCount_ = 0;
+  }
+
+  static constexpr std::size_t kChangedRowsKept = 256;
+
   std::int32_t capacity_ = 0;
   std::vector<ElementRow> rows_;          // index 0 unused
   std::vector<std::int32_t> scratch_;     // index 0 unused
+  std::uint64_t revision_ = 0;
+  std::uint64_t changesKnownSince_ = 0;
+  std::vector<std::uint64_t> rowRevision_;  // revision of each row's last change; index 0 unused
+  std::array<std::int32_t, kChangedRowsKept> changedRows_{};
+  std::size_t changedCount_ = 0;
 };
 
 }  // namespace kalviro

@@ -4,23 +4,18 @@
 
 namespace kalviro {
 
-namespace {
-
-std::uint64_t keyOf(const Name8& name) {
+std::uint64_t nameKey(const Name8& name) {
   std::uint64_t v = 0;
   std::memcpy(&v, name.view().data(), sizeof v);
   return v;
 }
 
-std::size_t hashOf(std::uint64_t v) {
-  // The finaliser of MurmurHash3: every byte of the name moves the slot.
-  v ^= v >> 33;
-  v *= 0xff51afd7ed558ccdULL;
-  v ^= v >> 33;
-  v *= 0xc4ceb9fe1a85ec53ULL;
-  v ^= v >> 33;
-  return static_cast<std::size_t>(v);
-}
+namespace {
+
+std::uint64_t keyOf(const Name8& name) { return nameKey(name); }
+
+// Every byte of the name moves the slot.
+std::size_t hashOf(std::uint64_t v) { return static_cast<std::size_t>(mixBits(v)); }
 
 }  // namespace
 

@@ -13,6 +13,22 @@
 
 namespace kalviro {
 
+// Spreads the bits of a 64-bit key (eight name bytes, two coordinates) over
+// all bits, for hash tables indexed by its low bits: the finaliser of
+// MurmurHash3.
+inline std::uint64_t mixBits(std::uint64_t v) {
+  v ^= v >> 33;
+  v *= 0xff51afd7ed558ccdULL;
+  v ^= v >> 33;
+  v *= 0xc4ceb9fe1a85ec53ULL;
+  v ^= v >> 33;
+  return v;
+}
+
+// The eight bytes of a name as one key: two names are equal exactly when
+// their keys are.
+std::uint64_t nameKey(const Name8& name);
+
 // Ordered list of distinct names.  Entries keep their registration order; a
 // hash index makes the membership test constant-time so that registering
 // every name of a large drawing stays fast.  The index is a flat table of

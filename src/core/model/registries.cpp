@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/automatic_names.h"
 #include "core/model/document.h"
 #include "core/text/fortran_number.h"
 
@@ -41,12 +42,9 @@ void ADDNAM(Document& doc, std::string_view name) {
   const Name8 entry = Name8::truncated(name);
   if (!doc.nodeNames.add(entry)) return;
   updateMatrixAvailable(doc);
-  // Names of the automatic form "N" + four digits keep the automatic
-  // counter clear of names already in use.
-  if (entry[0] == 'N' && entry.trimmed().size() == 5) {
-    if (auto n = fortran::readInt(entry.view().substr(1, 4)))
-      doc.autoNodeCounter = std::max(doc.autoNodeCounter, *n);
-  }
+  // Names of an automatic form keep the automatic counter clear of names
+  // already in use.
+  if (auto n = automaticNodeNumber(entry.view())) doc.autoNodeCounter = std::max(doc.autoNodeCounter, *n);
 }
 
 void DELNAM(Document& doc, std::string_view name) {

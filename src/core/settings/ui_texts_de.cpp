@@ -237,8 +237,10 @@ UiTexts UiTexts::german() {
       "Daten speichern",
       "Element zuf\xFCgen",
       "Element l\xF6schen",
-      // Kept within the group's 80 characters.
-      "KALVIRO-Bibliothek nicht gefunden!\r\rPfade im Men\xFC\rPARAMETER - SUCHPFADE pr\xFC" "fen!",
+      // Longer than the group's 80 characters and held whole: cut, the
+      // message would break off in mid-word.
+      "Die KALVIRO-Bibliothek wurde nicht gefunden!\r\r"
+      "\xDC" "berpr\xFC" "fen Sie die Pfadangaben im Men\xFC\rPARAMETER - SUCHPFADE!",
       "Das neue Element muss\reinen Namen bekommen!",
       "Das Element ist bereits vorhanden!\rWerte \xFC" "berschreiben?",
       "Name des neuen Elements:",

@@ -74,16 +74,21 @@ const GroupInfo kGroups[] = {
 struct HeldWhole {
   UiTextGroup UiTexts::*group;
   int no;
+  const char* language;  // the one language whose wording is longer; null: every language
 };
 const HeldWhole kHeldWhole[] = {
-    {&UiTexts::statistics, 9},
-    {&UiTexts::resultDisplay, 1},
-    {&UiTexts::resultDisplay, 2},
+    {&UiTexts::statistics, 9, nullptr},
+    {&UiTexts::resultDisplay, 1, nullptr},
+    {&UiTexts::resultDisplay, 2, nullptr},
+    // The German missing-library message in the words the library dialog
+    // uses; cut to the group's width it would break off in mid-word.
+    {&UiTexts::library, 16, "German"},
 };
 
-bool isHeldWhole(UiTextGroup UiTexts::*group, int no) {
-  return std::any_of(std::begin(kHeldWhole), std::end(kHeldWhole),
-                     [&](const HeldWhole& h) { return h.group == group && h.no == no; });
+bool isHeldWhole(UiTextGroup UiTexts::*group, int no, std::string_view language) {
+  return std::any_of(std::begin(kHeldWhole), std::end(kHeldWhole), [&](const HeldWhole& h) {
+    return h.group == group && h.no == no && (h.language == nullptr || h.language == language);
+  });
 }
 
 std::vector<std::string> markTokens(const char* marks) {
@@ -175,7 +180,7 @@ TEST(UiTexts, TextsFitTheirWidthExceptThoseHeldWhole) {
   const UiTexts en = UiTexts::english();
   for (const GroupInfo& info : kGroups) {
     for (int no = 1; no <= static_cast<int>(info.count); ++no) {
-      if (isHeldWhole(info.group, no)) {
+      if (isHeldWhole(info.group, no, "English")) {
         // The English wording is longer than the width and must not be cut.
         EXPECT_GT((en.*info.group)(no).size(), widthOf(info, no)) << info.name << " " << no;
       }
@@ -187,7 +192,7 @@ TEST(UiTexts, TextsFitTheirWidthExceptThoseHeldWhole) {
     for (const GroupInfo& info : kGroups) {
       for (int no = 1; no <= static_cast<int>(info.count); ++no) {
         const std::string& text = (texts.*info.group)(no);
-        if (isHeldWhole(info.group, no) && text == (en.*info.group)(no)) continue;
+        if (isHeldWhole(info.group, no, lang.name)) continue;
         EXPECT_LE(text.size(), widthOf(info, no)) << info.name << " " << no << ": " << cp1252ToUtf8(text);
       }
     }
@@ -322,7 +327,10 @@ TEST(UiTexts, TextsAreCleanWindows1252) {
   }
 }
 
-TEST(UiTexts, CommonWordsAndLanguageItemsReadAsListedInAllFiveLanguages) {
+// Texts whose wording the dialogs and messages give in all five languages,
+// odd spellings and stray words included: these are what the users and the
+// help file know, so nobody may "correct" them.
+TEST(UiTexts, TextsGivenInAllFiveLanguagesReadExactlyAsGiven) {
   const struct {
     UiTextGroup UiTexts::*group;
     int no;
@@ -344,6 +352,45 @@ TEST(UiTexts, CommonWordsAndLanguageItemsReadAsListedInAllFiveLanguages) {
       {&UiTexts::menuParameters, 26, {"French", "Franz\xF6sisch", "Francais", "Franc\xEAs", "Francuski"}},
       {&UiTexts::menuParameters, 27, {"Portuguese", "Portugiesisch", "Portuguese", "Portugues", "Portugalski"}},
       {&UiTexts::menuParameters, 28, {"Polish", "Polnisch", "Polish", "Polish", "Polski"}},
+      {&UiTexts::status, 1,
+       {"Modify network element", "Netzelement \xE4ndern", "Modifier \xE9l\xE9ment r\xE9seau",
+        "Modificar elementos da rede", "Zmien element sieci"}},
+      {&UiTexts::status, 2,
+       {"Delete network element", "Netzelement l\xF6schen", "Supprimer \xE9l\xE9ment R\xE9seau",
+        "Apagar elementos da rede", "Wykasuj element sieci"}},
+      {&UiTexts::status, 17, {"Insert text", "Text einf\xFCgen", "Ins\xE9rer texte", "Inserir testo", "Wstaw tekst"}},
+      {&UiTexts::status, 19,
+       {"Insert metering", "Messung einf\xFCgen", "Insert metering", "Insert metering", "Wstaw miernik"}},
+      {&UiTexts::status, 20,
+       {"VASTRON simulation", "VASTRON-Simulation", "Simulation VASTRON", "VASTRON simulation", "Symulacja VASTRON"}},
+      {&UiTexts::menuCalculate, 13,
+       {"Graphic\x14" "Shift+F3", "Grafik\x14" "Shift+F3", "Grafik\x14" "Shift+F3", "Grafic\x14" "Shift+F3",
+        "Obiekt graficzny\x14" "Shift+F3"}},
+      {&UiTexts::menuCalculate, 16, {"Short circuit", "Kurzschluss", "Court circuit", "Kurzschluss", "Zwarcie"}},
+      {&UiTexts::menuOutput, 5,
+       {"Print network listing", "Netzliste drucken", "Imprimer listing r\xE9seau",
+        "Impress\xE3o da lista de dados da rede", "Drukuj wydruk sieci"}},
+      {&UiTexts::menuParameters, 14,
+       {"Time curve\x14" "Alt+F2", "Zeitverlauf\x14" "Alt+F2", "Time Curve\x14" "Alt+F2",
+        "Tempo de curva\x14" "Alt+F2", "Krzywa czasu\x14" "Alt+F2"}},
+      {&UiTexts::openMessages, 1, {"Save data", "Datensicherung", "Sauvegarder donn\xE9" "es", "Salvar dados", "Zapisz dane"}},
+      {&UiTexts::openMessages, 2,
+       {"The graphic is not yet saved!\rSave changes?", "Die Zeichnung ist noch nicht gesichert!\r\xC4nderungen sichern?",
+        "Le graphe n'est pas encore sauvegard\xE9!\rSauvegarder les modifications?",
+        "O grafico ainda n\xE3o esta salvo!\rSalvar Modifica\xE7\xF5" "es?",
+        "Schemat nie zostal jeszcze zapisany!\rZapisac zmiany?"}},
+      {&UiTexts::saveMessages, 2, {"Save data", "Datensicherung", "Sauvegarder donn\xE9" "es", "Salvar dados", "Zapisz dane"}},
+      {&UiTexts::statistics, 2,
+       {"feeder(s)", "Einspeisung(en)", "source(s) fr\xE9quence const", "feeder(s)", "zrodlo(a) zasilania"}},
+      {&UiTexts::search, 3,
+       {"Searched element\rnot found!", "Das gesuchte Element\rwurde nicht gefunden!",
+        "El\xE9ment recherch\xE9\rnon trouv\xE9!", "Searched element\rnot found!", "Nie znaleziono\rszukanego elementu!"}},
+      {&UiTexts::elementData, 2,
+       {"Transformer (two windings)", "Transformator (Zweiwickler)", "Transformateur (deux enroul.)",
+        "Transformador (dois enrrolamentos)", "Transformator (dwuzwojeniowy)"}},
+      {&UiTexts::elementData, 15,
+       {"Different node names:\rOld:", "Unterschiedliche Knotennamen:\rAlt:", "Different node names:\rOld:",
+        "Different node names:\rOld:", "Rozne nazwy wezlow:\rStary:"}},
   };
   for (std::size_t l = 0; l < std::size(kLanguages); ++l) {
     const UiTexts texts = kLanguages[l].fill();

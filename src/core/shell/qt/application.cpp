@@ -11,8 +11,12 @@
 #include "core/settings/qt/pathnames_dialog.h"
 #include "core/settings/qt/qt_translations.h"
 #include "core/shell/status_line.h"
+#include "editor/connection/node_connection.h"
+#include "editor/element_handoff.h"
 #include "editor/qt/editor_wiring.h"
+#include "element_data/qt/meter_data_dialog.h"
 #include "editor/qt/output_commands.h"
+#include "element_data/qt/result_commands.h"
 #include "elements/element_kinds.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "platform/qt/qt_help_viewer.h"
@@ -48,8 +52,10 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerElementSymbols(symbols_);
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
-  installDrawingEditor(*editor_, *window_, commands_);
+  connection_ = std::make_unique<NodeConnection>(s, ui_, *sound_);
+  installDrawingEditor(*editor_, *window_, commands_, editorServices());
   registerOutputCommands(commands_, *editor_, ui_, window_.get());
+  registerResultCommands(commands_, *editor_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
 
@@ -65,6 +71,23 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   window_->setDropHandler([this](const std::string& path) {
     return commands_.runGuarded([this, &path] { return DROPDAT(*state_, lifecycle_.files, path); });
   });
+}
+
+// Until the element data dialog comes, the data step connects the element
+// and confirms it with its field texts; meters have their own dialog.
+EditorServices Application::editorServices() {
+  EditorServices services;
+  services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
+  ConnectStep connect = services.connect;
+  services.dataStep = [this, connect](AppState& s, EditorView& view, const FieldRequest& request) {
+    if (s.doc.table.typeOf(s.doc.table.curRow) == MET) {
+      const int result = meterDialog(view, ui_, *help_, window_.get());
+      finishDataStep(s);
+      return result;
+    }
+    return defaultDataStep(s, view, request, connect);
+  };
+  return services;
 }
 
 Application::~Application() { uninstallDrawingEditor(*editor_, *window_); }

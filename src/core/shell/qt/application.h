@@ -12,6 +12,7 @@
 #include "core/shell/qt/main_window.h"
 #include "core/shell/startup.h"
 #include "editor/editor_view.h"
+#include "editor/element_handoff.h"
 #include "editor/symbol_table.h"
 #include "platform/qt/qt_program_starter.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -19,6 +20,7 @@
 namespace kalviro {
 
 class QtHelpViewer;
+class NodeConnection;
 class SoundPlayer;
 
 class Application {
@@ -38,6 +40,7 @@ class Application {
 
  private:
   void registerCommands();
+  EditorServices editorServices();
 
   std::unique_ptr<AppState> state_;
   std::unique_ptr<QTranslator> qtTexts_;
@@ -50,6 +53,7 @@ class Application {
   std::string argument_;
   SymbolTable symbols_;
   std::unique_ptr<EditorView> editor_;
+  std::unique_ptr<NodeConnection> connection_;
   std::unique_ptr<MainWindow> window_;
 };
 

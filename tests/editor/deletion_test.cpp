@@ -1,0 +1,209 @@
+#include "editor/deletion.h"
+
+#include <gtest/gtest.h>
+
+#include "editing_fixture.h"
+#include "editor/element_names.h"
+
+namespace kalviro {
+namespace {
+
+using testing_support::EditingFixture;
+
+class Deletion : public ::testing::Test, protected EditingFixture {
+ protected:
+  Deletion() { state.edit.editMode = EDIT_DELETE; }
+
+  // An element with names, registered as the reader would.
+  std::int32_t named(std::int32_t type, ModelPoint p2, std::string_view node, std::string_view branch) {
+    const std::int32_t h = add(type, p2);
+    table().name(h, 1) = Name8::truncated(node);
+    table().name(h, 3) = Name8::truncated(branch);
+    forEachRegisteredName(
+        table(), h, [&](std::string_view n) { ADDNAM(state.doc, n); },
+        [&](std::string_view n) { ADDZWG(state.doc, n); });
+    return h;
+  }
+  void remove(std::int32_t h) {
+    table().curRow = h;
+    DELACTOBJ(view);
+  }
+  bool hasNode(std::string_view n) const { return state.doc.nodeNames.contains(Name8::truncated(n)); }
+  bool hasBranch(std::string_view n) const { return state.doc.branchNames.contains(Name8::truncated(n)); }
+};
+
+TEST_F(Deletion, MarksTheElementReleasesItsNamesAndUndoRestoresNewestFirst) {
+  const std::int32_t a = named(GEN, {300, 300}, "N1", "G1");
+  const std::int32_t b = named(MOT, {600, 300}, "N2", "M1");
+  state.file.savedFlag = 1;
+  remove(a);
+  remove(b);
+  EXPECT_EQ(table().attr(a, 1), -1);
+  EXPECT_EQ(table().attr(b, 1), -2);
+  EXPECT_EQ(table().attr(b, 8), 2);  // the old serial
+  EXPECT_EQ(table().deletionCounter, -2);
+  EXPECT_EQ(table().typeCounts[GEN], 0);
+  EXPECT_FALSE(hasNode("N1") || hasNode("N2") || hasBranch("G1") || hasBranch("M1"));
+  EXPECT_EQ(state.file.savedFlag, 0);
+
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().attr(b, 1), 2);
+  EXPECT_EQ(table().attr(a, 1), -1);
+  EXPECT_EQ(table().curRow, b);
+  EXPECT_TRUE(hasNode("N2") && hasBranch("M1"));
+  EXPECT_FALSE(hasNode("N1"));
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().attr(a, 1), 1);
+  EXPECT_TRUE(hasNode("N1") && hasBranch("G1"));
+  EXPECT_EQ(table().typeCounts[GEN], 1);
+  EXPECT_EQ(table().deletionCounter, 0);
+  // Nothing more to undo.
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().deletionCounter, 0);
+}
+
+TEST_F(Deletion, KeepsANodeNameThatAnotherLiveElementStillUses) {
+  const std::int32_t a = named(GEN, {300, 300}, "N1", "G1");
+  named(LOD, {300, 300}, "N1", "L1");
+  remove(a);
+  EXPECT_TRUE(hasNode("N1"));
+  EXPECT_FALSE(hasBranch("G1"));
+}
+
+TEST_F(Deletion, OfTheOnlyElementCanBeUndone) {
+  const std::int32_t a = named(BUS, {300, 300}, "B1", "");
+  remove(a);
+  EXPECT_EQ(table().curRow, 0);
+  EXPECT_EQ(table().rowsInUse, 2);
+  ADDDELOBJ(view);
+  EXPECT_TRUE(table().isLiveHead(a));
+  EXPECT_EQ(table().curRow, a);
+  EXPECT_TRUE(hasNode("B1"));
+}
+
+TEST_F(Deletion, MakesTheElementBeforeCurrentElseTheLastLiveOneAfter) {
+  const std::int32_t a = add(GEN, {300, 300});
+  const std::int32_t b = add(BUS, {450, 300});
+  const std::int32_t c = add(BRK, {600, 300});
+  remove(b);
+  EXPECT_EQ(table().curRow, a);
+  remove(a);
+  // None before: the breaker, the last row in use, becomes current.
+  EXPECT_EQ(table().curRow, c);
+  remove(c);
+  EXPECT_EQ(table().curRow, 0);
+}
+
+TEST_F(Deletion, OfALineWithAFaultReleasesItsSectionsAndItsFaultLocation) {
+  const std::int32_t line = addLine({300, 300}, {600, 300}, 1);
+  table().name(line, 1) = Name8::truncated("A");
+  table().name(line, 2) = Name8::truncated("B");
+  table().name(line, 3) = Name8::truncated("LINE12");
+  table().name(line + 1, 1) = Name8::truncated("F");
+  table().name(line + 1, 3) = Name8::truncated("FB");
+  for (std::string_view n : {"A", "B", "F"}) ADDNAM(state.doc, n);
+  for (std::string_view n : {"FB", "LINE12.1", "LINE12.2"}) ADDZWG(state.doc, n);
+  state.doc.faults.faultLocationCount = 1;
+  state.doc.faults.faultedElement[0] = line;
+
+  remove(line);
+  EXPECT_EQ(state.doc.faults.faultLocationCount, 0);
+  EXPECT_EQ(state.doc.faults.faultedElement[0], 0);
+  EXPECT_EQ(state.doc.nodeNames.count(), 0);
+  EXPECT_EQ(state.doc.branchNames.count(), 0);
+
+  // The names come back, the fault location does not.
+  ADDDELOBJ(view);
+  EXPECT_TRUE(hasNode("F") && hasBranch("LINE12.1") && hasBranch("LINE12.2") && hasBranch("FB"));
+  EXPECT_FALSE(hasBranch("LINE12"));
+  EXPECT_EQ(state.doc.faults.faultLocationCount, 0);
+}
+
+TEST_F(Deletion, OnlyTheBreakerEnteredLastGivesUpItsSwitchingTime) {
+  const std::int32_t first = add(BRK, {300, 300});
+  const std::int32_t last = add(BRK, {450, 300});
+  for (std::int32_t h : {first, last}) table().param(h, 4) = Param6::truncated("0.1");
+  FaultScenarioLists& f = state.doc.faults;
+  f.switchedBreakerCount = 2;
+  f.switchedBreaker = {first, last};
+  remove(first);
+  EXPECT_EQ(f.switchedBreakerCount, 2);
+  EXPECT_EQ(table().param(first, 4).view(), "0.1   ");
+  remove(last);
+  EXPECT_EQ(f.switchedBreakerCount, 1);
+  EXPECT_EQ(f.switchedBreaker[1], 0);
+  EXPECT_TRUE(table().param(last, 4).isBlank());
+}
+
+TEST_F(Deletion, OfTheRelayFreesItsButtonAndUndoSetsItAgain) {
+  const std::int32_t relay = add(PRB, {300, 300});
+  state.doc.probex.present = 1;
+  remove(relay);
+  EXPECT_EQ(state.doc.probex.present, 0);
+  ADDDELOBJ(view);
+  EXPECT_EQ(state.doc.probex.present, 1);
+}
+
+TEST_F(Deletion, OfABreakerDrawsTheRelaysThatNameItAgainWithoutIt) {
+  const std::int32_t breaker = add(BRK, {300, 300});
+  table().name(breaker, 3) = Name8::truncated("Q1");
+  const std::int32_t relay = add(PRB, {450, 240});
+  table().name(relay, 1) = Name8::truncated("Q1");
+  device.clear();
+  remove(breaker);
+  EXPECT_EQ(state.edit.editMode, EDIT_DELETE);
+  // The breaker is wiped in white, the relay drawn again in black.
+  bool relayDrawn = false;
+  for (const Primitive& p : device.primitives())
+    if ((p.as<Primitive::Polyline>() || p.as<Primitive::Line>()) && p.state.pen.colour == colours::kBlack)
+      relayDrawn = true;
+  EXPECT_TRUE(relayDrawn);
+  EXPECT_EQ(table().curRow, relay);
+}
+
+class MoveUndo : public ::testing::Test, protected EditingFixture {
+ protected:
+  std::int32_t moved(std::int32_t type, ModelPoint from, ModelPoint to) {
+    const std::int32_t h = add(type, from, 1);
+    state.edit.moveUndo = {{table().attr(h, 4), table().attr(h, 5), from.x, from.y, 1}, h, table().attr(h, 1), type};
+    state.edit.undoPending = 1;
+    table().attr(h, 6) = to.x;
+    table().attr(h, 7) = to.y;
+    table().attr(h, 3) = 2;
+    return h;
+  }
+};
+
+TEST_F(MoveUndo, PutsTheMovedElementBackOnceAndMakesItCurrent) {
+  const std::int32_t g = moved(GEN, {300, 300}, {450, 450});
+  const std::int32_t other = add(MOT, {600, 600});
+  table().curRow = other;
+  state.file.savedFlag = 1;
+  UNDOMOVE(view);
+  EXPECT_EQ(point2(g), (ModelPoint{300, 300}));
+  EXPECT_EQ(point1(g), (ModelPoint{300, 345}));
+  EXPECT_EQ(table().attr(g, 3), 1);
+  EXPECT_EQ(point2(other), (ModelPoint{600, 600}));
+  EXPECT_EQ(table().curRow, g);
+  EXPECT_EQ(state.edit.undoPending, 0);
+  EXPECT_EQ(state.file.savedFlag, 0);
+  table().attr(g, 6) = 900;
+  UNDOMOVE(view);
+  EXPECT_EQ(table().attr(g, 6), 900);
+}
+
+TEST_F(MoveUndo, DoesNothingOutsideModifyModeOrForAnElementNoLongerThere) {
+  const std::int32_t g = moved(GEN, {300, 300}, {450, 450});
+  state.edit.editMode = EDIT_DELETE;
+  UNDOMOVE(view);
+  EXPECT_EQ(point2(g), (ModelPoint{450, 450}));
+  state.edit.editMode = EDIT_MODIFY;
+  table().curRow = g;
+  DELACTOBJ(view);
+  UNDOMOVE(view);
+  EXPECT_EQ(point2(g), (ModelPoint{450, 450}));
+  EXPECT_EQ(state.edit.undoPending, 0);
+}
+
+}  // namespace
+}  // namespace kalviro
