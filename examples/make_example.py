@@ -12,9 +12,10 @@ from make_fixtures import (DEFAULT_CONTROL, blank_rows, curve, element, ints, li
                            row, text, header)
 
 
-def at(x1, y1, x2, y2):
-    """Head-row attributes with the element's two points (grid units of 15)."""
-    return lambda serial, kind: [serial, kind, 0, x1 * 15, y1 * 15, x2 * 15, y2 * 15, 0]
+def at(x1, y1, x2, y2, orient=0):
+    """Head-row attributes: orientation (or routing shape) and the two
+    points in model units (15 per grid step)."""
+    return lambda serial, kind: [serial, kind, orient, x1, y1, x2, y2, 0]
 
 
 def el(serial, kind, geometry, rows):
@@ -25,18 +26,34 @@ def el(serial, kind, geometry, rows):
     return out
 
 
+def busbar(serial, node, kv, x, ys, orient=0):
+    """A row of busbar segments two grid steps apart, one element each."""
+    out = []
+    for i, y in enumerate(ys):
+        out += el(serial + i, 3, at(x, y, x, y, orient), [{"names": (node, "", ""), "params": p(p1=kv)}, {}])
+    return out
+
+
+# Left to right: the 110 kV feeder on its busbar, the transformer to the
+# 20 kV busbar, the outgoing breaker, the cable and the load on its busbar.
 rows = []
-rows += el(1, 6, at(10, 4, 10, 6), [{"names": ("K110", "", "NET1"), "params": p(p1="5000.", p2="110.")}]
-           + blank_rows(2))
-rows += el(2, 3, at(6, 6, 16, 6), [{"names": ("K110", "", ""), "params": p(p1="110.")}, {}])
-rows += el(3, 2, at(10, 6, 10, 10), [{"names": ("K110", "K20", "T1"), "params": p(p1="40.", p2="110.")},
-                                     {"names": ("K20", "", ""), "params": p(p2="20.")}] + blank_rows(5))
-rows += el(4, 3, at(6, 10, 20, 10), [{"names": ("K20", "", ""), "params": p(p1="20.")}, {}])
-rows += el(5, 8, at(16, 10, 16, 12), [{"names": ("K20", "K20A", "Q1"), "params": p(p6="20.")}])
-rows += el(6, 4, at(16, 12, 16, 18), [{"names": ("K20A", "K20B", "CABLE1"), "params": p(p1="3.5", p6="20.")}]
-           + blank_rows(6))
-rows += el(7, 5, at(16, 18, 16, 20), [{"names": ("K20B", "", "LOAD1"), "params": p(p1="8.", p8="20.")}]
-           + blank_rows(2))
+rows += el(1, 6, at(150, 210, 195, 210),
+           [{"names": ("K110", "", "NET1"), "params": p(p1="1.", p2="0.")},
+            {"params": p(p1="110.", p2="110.", p3="5000.", p4="0.1", p7="1.1")}] + blank_rows(1))
+rows += busbar(2, "K110", "110.", 195, (180, 210, 240))
+rows += el(5, 2, at(270, 210, 195, 210, 2),
+           [{"names": ("K110", "", "T1"), "mid": "Yd",
+             "params": p(p1="110.", p2="110.", p3="40.", p4="0.5", p5="12.", p6="25.", p7="0.1")},
+            {"names": ("K20", "", ""), "mid": "05", "params": p(p1="20.", p2="20.")}] + blank_rows(5))
+rows += busbar(6, "K20", "20.", 270, (180, 210, 240, 270))
+rows += el(10, 8, at(315, 240, 270, 240), [{"names": ("K20", "K20A", "Q1"), "params": p(p1="1", p2="0", p6="20.")}])
+rows += el(11, 4, at(315, 240, 450, 240, 1),
+           [{"names": ("K20A", "K20B", "CABLE1"), "mid": "1", "code": "P",
+             "params": p(p1="3.5", p2="0.125", p3="0.112", p4="300.", p5="300.", p6="20.", p7="4.", p8="3.",
+                         p9="0.42")}] + blank_rows(6))
+rows += busbar(12, "K20B", "20.", 450, (240,), orient=1)
+rows += el(13, 5, at(450, 285, 450, 240), [{"names": ("K20B", "", "LOAD1"), "mid": "1",
+                                           "params": p(p1="8.", p2="3.", p8="20.")}] + blank_rows(2))
 
 lines = [header("7.09"), ints(5), *DEFAULT_CONTROL, ints(0), ints(36),
          line(text("Example: 110/20 kV substation with a cable feeder", 70)),

@@ -7,6 +7,7 @@
 #include "core/text/cp1252.h"
 #include "core/text/fixed_text.h"
 #include "core/text/paths.h"
+#include "elements/macro.h"
 #include "elements/probex_links.h"
 
 namespace kalviro {
@@ -63,22 +64,9 @@ class AreaGeometry {
 
 BmpSize macroBitmapSize(std::string_view macroName, std::string_view drawingPath,
                         const std::filesystem::path& libraryFolder, const BitmapSizeLookup& sizeOf) {
-  if (!sizeOf) return {};
-  const std::string_view stored = trimRight(macroName.substr(0, std::min<std::size_t>(macroName.size(), 6)));
-  if (stored.empty() || macroNameReachesOutside(stored)) return {};
-  const std::string name = cp1252ToUtf8(stored);
-  const std::string relative = "macro/" + name + ".bmp";
-  const auto sizeIn = [&](const std::filesystem::path& folder) -> BmpSize {
-    if (folder.empty()) return {};
-    const auto file = resolveCaseInsensitive(folder, relative);
-    return file ? sizeOf(*file) : BmpSize{};
-  };
-  BmpSize size;
-  if (drawingPath.find('.') != std::string_view::npos)
-    size = sizeIn(std::filesystem::path(std::string(folderOf(drawingPath, PathSource::Native))));
-  if (size.width == 0 || size.height == 0) size = sizeIn(libraryFolder);
-  if (size.width == 0 || size.height == 0) return {};
-  return size;
+  const std::string_view stored = macroName.substr(0, std::min<std::size_t>(macroName.size(), 6));
+  const auto bitmap = findMacroBitmap(stored, drawingPath, libraryFolder, sizeOf);
+  return bitmap ? bitmap->size : BmpSize{};
 }
 
 Rect backgroundArea(const EditorView& view, Point pointer, const BitmapSizeLookup& sizeOf) {

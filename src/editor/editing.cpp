@@ -61,7 +61,7 @@ DrawingEditor::DrawingEditor(EditorView& view, EditorServices services)
       state_(view.state()),
       services_(std::move(services)),
       // The bitmap cache reads a macro's symbol once, not on every step.
-      bitmapSize_([this](const std::filesystem::path& file) { return bitmaps_.size(file); }) {}
+      bitmapSize_([this](const std::filesystem::path& file) { return view_.bitmaps().size(file); }) {}
 
 void DrawingEditor::handle(const DrawingAreaEvent& event) {
   if (event.kind == DrawingAreaEvent::Kind::Resize) {

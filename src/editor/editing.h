@@ -118,7 +118,6 @@ class DrawingEditor {
   EditorView& view_;
   AppState& state_;
   EditorServices services_;
-  BmpCache bitmaps_;
   BitmapSizeLookup bitmapSize_;
 
   ModelPoint pointer_;        // POINTER_POINT

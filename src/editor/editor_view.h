@@ -16,6 +16,7 @@
 #include "editor/pens_fonts.h"
 #include "editor/symbol_table.h"
 #include "editor/view_mapping.h"
+#include "platform/bmp_file.h"
 #include "platform/drawing_device.h"
 #include "platform/pen_set.h"
 
@@ -61,6 +62,9 @@ class EditorView {
   // makes the screen's again.
   void setFonts(const FontSet& fonts) { fonts_ = fonts; }
   BackgroundSave& background() { return background_; }
+  // The symbol bitmaps of macros, each file read once (and again when it
+  // changes), for drawing and for the saved background's size.
+  BmpCache& bitmaps() { return bitmaps_; }
 
   // UPDATE_RECT: what the last drawing touched, in drawing-area pixels.
   Rect& updateRect() { return updateRect_; }
@@ -112,6 +116,7 @@ class EditorView {
   PenSet pens_;
   FontSet fonts_;
   BackgroundSave background_;
+  BmpCache bitmaps_;
   Rect updateRect_;
   std::function<void(const Rect&)> invalidate_;
   // What the scroll ranges were last computed for.

@@ -1,5 +1,6 @@
 #include "elements/element_kinds.h"
 
+#include "elements/macro_kind.h"
 #include "elements/meter_kind.h"
 
 namespace kalviro {
@@ -9,6 +10,7 @@ void registerElementSymbols(SymbolTable& table) {
   registerLoadAndSourceSymbols(table);
   registerTransformerSymbols(table);
   registerMeterSymbols(table);
+  registerMacroSymbols(table);
 }
 
 LabelRoutines elementLabelRoutines() {
@@ -17,6 +19,7 @@ LabelRoutines elementLabelRoutines() {
   addLoadAndSourceLabels(routines);
   addTransformerLabels(routines);
   addMeterLabels(routines);
+  addMacroLabels(routines);
   return routines;
 }
 

@@ -181,9 +181,53 @@ class BitmapImage {
   virtual std::vector<Rgb> pixels() const = 0;
 };
 
+// A picture given by its pixels, each 0xAARRGGBB, row by row from the top
+// (the layout of a decoded image file): every device draws it.  The pixels
+// are not copied; `owner` keeps them alive as long as the bitmap lives.  A
+// pixel span shorter than the size asks for gives an empty picture.
+class PixelBitmap final : public BitmapImage {
+ public:
+  PixelBitmap(Size size, std::span<const std::uint32_t> argb, std::shared_ptr<const void> owner);
+  // Keeps its own copy of the pixels.
+  PixelBitmap(Size size, std::vector<std::uint32_t> argb);
+
+  Size size() const override { return size_; }
+  // The colours as they show on the drawing's white ground: a pixel that is
+  // not opaque is blended with white by its alpha.
+  std::vector<Rgb> pixels() const override;
+  std::span<const std::uint32_t> argb() const { return argb_; }
+
+ private:
+  PixelBitmap(Size size, std::shared_ptr<const std::vector<std::uint32_t>> held);
+
+  Size size_;
+  std::span<const std::uint32_t> argb_;
+  std::shared_ptr<const void> owner_;
+};
+
+// How stretchBitmap combines a bitmap with the destination, after the
+// raster operations of a device context of the same names:
+// SourceCopy    the bitmap's pixels (SRCCOPY);
+// Whiteness     the destination rectangle white, the bitmap unused
+//               (WHITENESS: erasing a picture);
+// BrushOrSource each pixel the bitwise OR of the brush colour and the
+//               bitmap's pixel (0x00FC008A: a picture greyed by a grey
+//               brush keeps its white and lightens everything else); a
+//               hollow brush adds nothing.
+enum class RasterOp : std::uint8_t { SourceCopy, Whiteness, BrushOrSource };
+
+// The code of the raster operation in metafile records.
+constexpr std::uint32_t rasterOpCode(RasterOp op) {
+  switch (op) {
+    case RasterOp::Whiteness: return 0x00FF0062;
+    case RasterOp::BrushOrSource: return 0x00FC008A;
+    default: return 0x00CC0020;
+  }
+}
+
 // A shared, immutable image handle.  A bitmap is made by one device
-// (loadBitmap, copyRect); devices draw the bitmaps of their own kind and may
-// ignore others.  A null bitmap draws nothing.
+// (loadBitmap, copyRect); devices draw the bitmaps of their own kind and
+// PixelBitmaps, and may ignore others.  A null bitmap draws nothing.
 class Bitmap {
  public:
   Bitmap() = default;
@@ -274,6 +318,11 @@ class DrawingDevice {
   // Draws the source area of the bitmap stretched into dest, without
   // smoothing.
   virtual void drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) = 0;
+  // drawBitmap with a raster operation.  The base draws Whiteness as a white
+  // rectangle without outline covering dest and BrushOrSource as a copy of the merged
+  // pixels (nothing for a bitmap without pixel data); so every backend,
+  // metafiles included, shows the same picture.
+  virtual void stretchBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source, RasterOp op);
   // The whole bitmap at its own size, e.g. a saved area back to where it was.
   void blit(const Bitmap& bitmap, Point topLeft) {
     const Rect whole = Rect::fromPointSize({0, 0}, bitmap.size());

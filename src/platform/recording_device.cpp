@@ -41,6 +41,8 @@ struct ShapePrinter {
   void operator()(const Primitive::CopyRect& s) { os << "CopyRect " << s.area << " -> #" << s.bitmapId; }
   void operator()(const Primitive::DrawBitmap& s) {
     os << "DrawBitmap #" << s.bitmapId << ' ' << s.source << " -> " << s.dest;
+    if (s.op == RasterOp::Whiteness) os << " whiteness";
+    if (s.op == RasterOp::BrushOrSource) os << " brush-or-source";
   }
 };
 
@@ -129,6 +131,12 @@ void RecordingDevice::drawBitmap(const Bitmap& bitmap, const Rect& dest, const R
   if (bitmap.isNull()) return;
   const auto* own = bitmap.as<RecordedBitmap>();
   record(Primitive::DrawBitmap{own ? own->id() : 0, dest, source});
+}
+
+void RecordingDevice::stretchBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source, RasterOp op) {
+  if (bitmap.isNull()) return;
+  const auto* own = bitmap.as<RecordedBitmap>();
+  record(Primitive::DrawBitmap{own ? own->id() : 0, dest, source, op});
 }
 
 }  // namespace kalviro

@@ -57,11 +57,13 @@ struct Primitive {
     int bitmapId = 0;
     friend bool operator==(const CopyRect&, const CopyRect&) = default;
   };
-  // bitmapId 0 for a bitmap this recorder did not make.
+  // bitmapId 0 for a bitmap this recorder did not make; drawBitmap and
+  // stretchBitmap alike, with the raster operation asked for.
   struct DrawBitmap {
     int bitmapId = 0;
     Rect dest;
     Rect source;
+    RasterOp op = RasterOp::SourceCopy;
     friend bool operator==(const DrawBitmap&, const DrawBitmap&) = default;
   };
   using Shape = std::variant<Line, Polyline, Rectangle, Ellipse, Arc, Pixel, Text, CopyRect, DrawBitmap>;
@@ -121,6 +123,9 @@ class RecordingDevice : public DrawingDevice {
   Bitmap loadBitmap(const std::filesystem::path& file) override;
   Bitmap copyRect(const Rect& area) override;
   void drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) override;
+  // Records the operation as asked for (the drawing state holds the brush
+  // that BrushOrSource merges).
+  void stretchBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source, RasterOp op) override;
   DeviceInfo deviceInfo() const override { return info_; }
 
  protected:

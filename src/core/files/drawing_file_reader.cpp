@@ -756,6 +756,12 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     if (state.edit.curType == TRF) state.edit.twoPointEndFlag = 0;
     file.nameFilePresent = nameFileExists(path) ? 1 : 0;
     state.hooks.redrawAll();
+    // Macros whose names would make paths outside the macro folder name no
+    // files; the user learns it once, here.
+    const std::vector<std::string> unsafe = macroNamesReachingOutside(state.doc.table);
+    if (!unsafe.empty())
+      ui.messageBox(trimmed(state.texts.common(5)), macroNamesReachingOutsideNotice(unsafe, state.language()),
+                    MessageIcon::Exclamation, MessageButtons::Ok);
   } else {
     ui.messageBox(trimmed(state.texts.common(4)), errorText(status, errorRow, state.texts), MessageIcon::Stop,
                   MessageButtons::Ok);

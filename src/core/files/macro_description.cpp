@@ -112,6 +112,32 @@ bool macroNameReachesOutside(std::string_view name) {
   return false;
 }
 
+std::vector<std::string> macroNamesReachingOutside(const ElementTable& table) {
+  std::vector<std::string> names;
+  table.forEachLiveElement([&](std::int32_t h) {
+    if (table.typeOf(h) != MAC) return;
+    const std::string_view name = table.param(h, 1).trimmed();
+    if (!macroNameReachesOutside(name)) return;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+  });
+  return names;
+}
+
+std::string macroNamesReachingOutsideNotice(const std::vector<std::string>& names, Language language) {
+  const bool german = language == Language::German;
+  std::string text = german ? "Diese Macronamen k\xF6nnen keine Dateien im Macro-Ordner bezeichnen:\r"
+                            : "These macro names cannot name files in the macro folder:\r";
+  for (const std::string& name : names) {
+    std::string shown = name;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    text += "  \"" + shown + "\"\r";
+  }
+  text += german ? "Ihre Dateien werden nicht gesucht, bis die Macros im Datendialog umbenannt sind."
+                 : "Their files are not looked for until the macros are renamed in their data dialogs.";
+  return text;
+}
+
 MacroDescription parseMacroDescription(std::string_view text) {
   MacroDescription d;
   LineSource lines(text);

@@ -17,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/element_table.h"
+#include "core/settings/ui_texts.h"
+
 namespace kalviro {
 
 // Far above any description a user writes: a few sections of short lines.
@@ -52,6 +55,17 @@ MacroDescription parseMacroDescription(std::string_view text);
 // typed or read; everywhere else it names no file, so its macro has no
 // terminals.  Trailing blanks do not count.
 bool macroNameReachesOutside(std::string_view name);
+
+// The names of the live macros of `table` (PARAM 1 of their head rows,
+// trailing blanks dropped) that could reach outside the macro folder, each
+// once, in row order.
+std::vector<std::string> macroNamesReachingOutside(const ElementTable& table);
+
+// The warning shown once when a drawing holding such macros is opened
+// (Windows-1252, "\r" between lines; control bytes shown as "?"): their
+// files are not looked for until they are renamed.  German in German,
+// English otherwise.
+std::string macroNamesReachingOutsideNotice(const std::vector<std::string>& names, Language language);
 
 // One terminal line of the [NODES] section:
 //   NAME<k>=<dx>,<dy>[,PARAM<m>]    the node name is NAME cell k

@@ -1,5 +1,8 @@
 #include "editor/qt/small_dialog.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
@@ -34,6 +37,14 @@ DialogButtons addButtonRow(QDialog& dialog, QBoxLayout& layout, const QString& c
   row->addStretch();
   layout.addLayout(row);
   return b;
+}
+
+void onHelpKey(QWidget& window, std::function<void()> action) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+  key->setContext(Qt::WindowShortcut);
+  QObject::connect(key, &QShortcut::activated, &window, [action = std::move(action)] {
+    if (action) action();
+  });
 }
 
 }  // namespace kalviro

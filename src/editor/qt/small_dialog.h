@@ -4,6 +4,7 @@
 // characters to its right, the cancel button, both 8 characters wide.
 
 #include <QString>
+#include <functional>
 
 class QBoxLayout;
 class QDialog;
@@ -24,5 +25,8 @@ struct DialogButtons {
 // dialog may override), cancel rejects it.  An empty cancel text leaves
 // the cancel button out.
 DialogButtons addButtonRow(QDialog& dialog, QBoxLayout& layout, const QString& cancelText);
+
+// F1 anywhere in `window` runs `action` (the window's help).
+void onHelpKey(QWidget& window, std::function<void()> action);
 
 }  // namespace kalviro

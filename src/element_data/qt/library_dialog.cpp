@@ -3,11 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/model/app_state.h"
+#include "editor/qt/small_dialog.h"
 #include "element_data/library_texts.h"
 #include "element_data/qt/library_import_dialog.h"
 #include "element_data/qt/library_small_dialogs.h"
@@ -91,8 +91,7 @@ LibraryDialog::LibraryDialog(LibraryController& controller, const UiTexts& texts
   layout->addWidget(makeLibraryStatusPanel(texts, this, file_, clipboard_));
   file_->setText(QString::fromStdString(controller_.libraryPath()));
 
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { controller_.INPUTHLP13(); });
+  onHelpKey(*this, [this] { controller_.INPUTHLP13(); });
   refresh();
 }
 

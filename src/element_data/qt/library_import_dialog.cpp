@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/settings/ui_texts.h"
+#include "editor/qt/small_dialog.h"
 #include "element_data/library_texts.h"
 #include "element_data/qt/library_widgets.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -62,8 +62,7 @@ LibraryImportDialog::LibraryImportDialog(LibraryController& controller, LibraryI
   file_->setText(QString::fromStdString(import_.path));
   clipboard_->setText(cp1252ToQString(trimRight(controller_.clipboardName().view())));
 
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { controller_.INPUTHLP13(); });
+  onHelpKey(*this, [this] { controller_.INPUTHLP13(); });
 }
 
 void LibraryImportDialog::copy() {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -64,9 +63,7 @@ MeterDataDialog::MeterDataDialog(MeterDialogController& controller, const UiText
   hint->setAlignment(Qt::AlignCenter);
   layout->addWidget(hint);
 
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  f1->setContext(Qt::WindowShortcut);
-  connect(f1, &QShortcut::activated, this, [this] {
+  onHelpKey(*this, [this] {
     if (help_) help_();
   });
   showBranchChoice();

@@ -311,6 +311,15 @@ Bitmap QtPainterDevice::copyRect(const Rect& area) {
 }
 
 void QtPainterDevice::drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) {
+  if (const auto* pixels = bitmap.as<PixelBitmap>()) {
+    const Size size = pixels->size();
+    if (size.width <= 0) return;
+    // A view of the pixels, not a copy: the layout is Qt's ARGB32.
+    const QImage image(reinterpret_cast<const uchar*>(pixels->argb().data()), size.width, size.height,
+                       static_cast<qsizetype>(size.width) * 4, QImage::Format_ARGB32);
+    painter_->drawImage(toQRect(dest), image, toQRect(source));
+    return;
+  }
   const auto* own = bitmap.as<QtBitmap>();
   if (!own) return;
   const qreal ratio = own->image().devicePixelRatio();

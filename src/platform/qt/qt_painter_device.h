@@ -61,7 +61,8 @@ class QtPainterDevice : public DrawingDevice {
   // Reads back QImage and QPixmap devices only; the area is in the
   // device-independent pixels of drawing, whatever the pixel ratio.
   Bitmap copyRect(const Rect& area) override;
-  // Draws QtBitmaps only.
+  // Draws QtBitmaps and PixelBitmaps; a picture with transparent pixels is
+  // blended over what lies under it.
   void drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) override;
   DeviceInfo deviceInfo() const override;
 

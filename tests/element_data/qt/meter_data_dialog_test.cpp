@@ -16,6 +16,7 @@
 #include "elements/meter_kind.h"
 #include "elements/switchgear_fixture.h"
 #include "platform/scripted_interaction.h"
+#include "support/counting_help.h"
 
 namespace kalviro {
 namespace {
@@ -114,17 +115,7 @@ TEST(MeterDataDialog, F1AsksForHelp) {
   EXPECT_EQ(asked, 1);
 }
 
-// Help that only counts what it was asked.
-struct CountingHelp : HelpService {
-  std::vector<int> topics;
-  bool showContents(const std::filesystem::path&) override { return true; }
-  bool showTopic(const std::filesystem::path&, int topic) override {
-    topics.push_back(topic);
-    return true;
-  }
-  bool search(const std::filesystem::path&) override { return true; }
-  bool helpOnHelp() override { return false; }
-};
+using testing_support::CountingHelp;
 
 TEST(MeterDataDialog, TheEntryPointStoresWhatOkConfirms) {
   MeterDialogScene s;

@@ -14,7 +14,8 @@
 #include "editor/connection/node_connection.h"
 #include "editor/element_handoff.h"
 #include "editor/qt/editor_wiring.h"
-#include "element_data/qt/meter_data_dialog.h"
+#include "element_data/qt/element_dialogs.h"
+#include "element_data/qt/macro_dialog.h"
 #include "editor/qt/output_commands.h"
 #include "element_data/qt/result_commands.h"
 #include "elements/element_kinds.h"
@@ -53,6 +54,12 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
   connection_ = std::make_unique<NodeConnection>(s, ui_, *sound_);
+  elementDialogs_ = std::make_unique<ElementDialogs>(*editor_, ui_, *connection_, *help_, starter_, window_.get());
+  elementDialogs_->setMacroDialog([this](EditorView& view, const FieldRequest& request) {
+    const MacroDialogServices macro{connection_.get(), &starter_, {}};
+    return MACRODATEN(view, ui_, *help_, window_.get(), request, macro);
+  });
+  elementDialogs_->installElementDialogHandler();
   installDrawingEditor(*editor_, *window_, commands_, editorServices());
   registerOutputCommands(commands_, *editor_, ui_, window_.get());
   registerResultCommands(commands_, *editor_, window_.get());
@@ -73,20 +80,11 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   });
 }
 
-// Until the element data dialog comes, the data step connects the element
-// and confirms it with its field texts; meters have their own dialog.
+// The data step is DATEN with its dialogs (meters have their own).
 EditorServices Application::editorServices() {
   EditorServices services;
   services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
-  ConnectStep connect = services.connect;
-  services.dataStep = [this, connect](AppState& s, EditorView& view, const FieldRequest& request) {
-    if (s.doc.table.typeOf(s.doc.table.curRow) == MET) {
-      const int result = meterDialog(view, ui_, *help_, window_.get());
-      finishDataStep(s);
-      return result;
-    }
-    return defaultDataStep(s, view, request, connect);
-  };
+  services.dataStep = elementDialogs_->dataStep();
   return services;
 }
 

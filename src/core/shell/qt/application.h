@@ -21,6 +21,7 @@ namespace kalviro {
 
 class QtHelpViewer;
 class NodeConnection;
+class ElementDialogs;
 class SoundPlayer;
 
 class Application {
@@ -55,6 +56,7 @@ class Application {
   std::unique_ptr<EditorView> editor_;
   std::unique_ptr<NodeConnection> connection_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<ElementDialogs> elementDialogs_;
 };
 
 }  // namespace kalviro
