@@ -108,10 +108,11 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       branch(1, 3);
       break;
     case LIN: {
-      // The fault lists only know what the fault pages said when the
-      // dialog had them.
-      if (dialogPageCount > 1)
-        updateFaultsForLine(s.doc.faults, h, !f.newName(2, 1).isBlank(), !f.newName(3, 1).isBlank());
+      // A line whose dialog had its first page only (both fault slots held
+      // elsewhere, no reliability page) is neither redrawn nor renamed in
+      // the curves here, and the fault lists keep what they knew.
+      if (dialogPageCount <= 1) break;
+      updateFaultsForLine(s.doc.faults, h, !f.newName(2, 1).isBlank(), !f.newName(3, 1).isBlank());
       if (!anyFieldChanged(t, f.old, {{1, 14}, {1, 3}, {2, 1}, {3, 1}})) break;
       // The code is not written back: the old symbol is erased with the
       // new equivalent circuit.

@@ -53,6 +53,9 @@ DialogOutcome runDialog(EditorView& view, const DataStepServices& svc, DataDialo
     bookConfirmed(view, true);
     return {true, false};
   }
+  // An OK that a check refused has written the rows already: a new
+  // element goes with the texts it was placed with.
+  if (s.edit.editMode == EDIT_INSERTING) old.restore(s);
   return {false, cancelElementEdit(view, beforeConnection, old) == CancelOutcome::Deleted};
 }
 

@@ -316,10 +316,10 @@ int DataDialogController::accept() {
   ElementTable& t = state_.doc.table;
   std::vector<ElementRow> rows = elementRows(t, h_, static_cast<int>(buffer_.pages.size()));
   applyPages(buffer_, rows, state_.labels, plan_.firstLabelPage);
-  // Nothing is stored while the check keeps the dialog open, so that
-  // Cancel afterwards leaves the element as it was.
-  if (plan_.type == LIN && !rows.empty() && checkLineCapacitances(rows.front()) == kStay) return kStay;
+  // The rows hold the typed texts even while the check keeps the dialog
+  // open; Cancel afterwards puts back the rows of the opening.
   putElementRows(t, h_, rows);
+  if (plan_.type == LIN && !rows.empty() && checkLineCapacitances(rows.front()) == kStay) return kStay;
   accepted_ = true;
   return kClose;
 }

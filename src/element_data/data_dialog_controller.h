@@ -84,9 +84,9 @@ class DataDialogController : public LibraryElement {
   // Whether a caller asked for a field and the dialog offers no box for it.
   bool requestUnanswerable() const { return requestUnanswerable_; }
 
-  // OK (GETPARAM): kClose when the element's rows were written, kStay when
-  // the dialog must stay open (a message said why, or a field turned
-  // yellow).
+  // OK (GETPARAM): the element's rows are written, then checked; kClose,
+  // or kStay when the dialog must stay open (a message said why, or a
+  // field turned yellow) with the rows already holding the typed texts.
   int accept();
   bool accepted() const { return accepted_; }
 

@@ -187,11 +187,12 @@ std::optional<MacroBitmap> findMacroBitmap(std::string_view macroName, std::stri
     if (size.width <= 0 || size.height <= 0) return std::nullopt;
     return MacroBitmap{*file, size};
   };
-  if (drawingPath.find('.') != std::string_view::npos) {
-    std::filesystem::path folder(std::string(folderOf(drawingPath, PathSource::Native)));
-    if (folder.empty()) folder = ".";
-    if (auto found = in(folder)) return found;
-  }
+  // A drawing path without a point names no drawing yet: no folder is
+  // searched then, the library's neither, as for the description.
+  if (drawingPath.find('.') == std::string_view::npos) return std::nullopt;
+  std::filesystem::path folder(std::string(folderOf(drawingPath, PathSource::Native)));
+  if (folder.empty()) folder = ".";
+  if (auto found = in(folder)) return found;
   return in(libraryFolder);
 }
 

@@ -41,11 +41,11 @@ struct MacroBitmap {
 
 // The symbol bitmap of the macro named `macroName` (as stored; trailing
 // blanks dropped, the name's own letter case kept): "macro/<name>.bmp"
-// beside the drawing (only for a drawing path with a point in it), else in
-// the library folder, each path segment found in any letter case; the
-// first whose size `sizeOf` gives.  Nothing for a blank name, a name that
-// could reach outside the macro folder, or no readable bitmap; an empty
-// folder is not searched.
+// beside the drawing, else in the library folder, each path segment found
+// in any letter case; the first whose size `sizeOf` gives.  Nothing for a
+// blank name, a name that could reach outside the macro folder, a drawing
+// path without a point (no folder is searched then, the library's
+// neither), or no readable bitmap; an empty folder is not searched.
 std::optional<MacroBitmap> findMacroBitmap(std::string_view macroName, std::string_view drawingPath,
                                            const std::filesystem::path& libraryFolder,
                                            const BitmapSizeLookup& sizeOf);

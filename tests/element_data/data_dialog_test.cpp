@@ -25,6 +25,16 @@ struct Daten : ::testing::Test, DataDialogFixture {
     curve(no).secondName = Name8::truncated(second);
     curve(no).kind = kind;
   }
+  // A line whose dialog shows its first page only: both fault locations on
+  // two other lines, no reliability data.
+  std::int32_t lineWithBothFaultsElsewhere() {
+    const std::int32_t a = addLine({100, 100}, {200, 100});
+    const std::int32_t b = addLine({100, 200}, {200, 200});
+    const std::int32_t h = addLine({100, 300}, {300, 300});
+    state.options.inputReliabilityData = 0;
+    state.doc.faults = {2, {a, b}, 0, {}};
+    return h;
+  }
 };
 
 // ---- Outcome -----------------------------------------------------------------------
@@ -243,6 +253,24 @@ TEST_F(Daten, RenamingALineCarriesItsNineSectionNamesIntoTheCurves) {
   EXPECT_TRUE(branchListed("CD"));
 }
 
+TEST_F(Daten, ALineShownWithItsFirstPageOnlyIsNeitherRedrawnNorRenamedInTheCurves) {
+  const std::int32_t h = lineWithBothFaultsElsewhere();
+  name(h, 1, 3, "AB");
+  ADDZWG(state.doc, "AB");
+  curveOn(1, "X", "AB");
+  device.clear();
+  dialog.script = typeAndOk(1, 3, "CD");
+  EXPECT_EQ(daten(h), 0);
+  EXPECT_EQ(dialog.plan.pageCount, 1);
+  EXPECT_EQ(nameOf(h, 1, 3), "CD");
+  EXPECT_TRUE(device.primitives().empty());
+  EXPECT_EQ(curve(1).secondName.trimmed(), "AB");
+  EXPECT_EQ(state.doc.faults.faultLocationCount, 2);
+  // The registries follow the new name all the same.
+  EXPECT_FALSE(branchListed("AB"));
+  EXPECT_TRUE(branchListed("CD"));
+}
+
 // ---- Node questions ---------------------------------------------------------------
 
 struct NodeRename : Daten {
@@ -336,8 +364,9 @@ TEST_F(Daten, CbAndCoAreCheckedInsideTheOpenDialog) {
     c.edit(1, 9, "10");
     ui.queueAnswer(MessageAnswer::Ok);
     EXPECT_EQ(c.accept(), DataDialogController::kStay);
-    // Nothing was stored while the dialog stayed open.
-    EXPECT_EQ(paramOf(h, 1, 5), "");
+    // The refused texts are stored already while the dialog stays open.
+    EXPECT_EQ(paramOf(h, 1, 4), "");
+    EXPECT_EQ(paramOf(h, 1, 5), "10");
     c.edit(1, 8, "10");
     ++accepts;
     return pressOk(c);
@@ -364,6 +393,13 @@ TEST_F(Daten, CancelAfterARefusedOkLeavesTheLineAsItWas) {
   };
   EXPECT_EQ(daten(h), -1);
   EXPECT_EQ(paramOf(h, 1, 5), "");
+
+  // A new line goes with the texts it was placed with, ready for undo.
+  const std::int32_t placed = place(LIN, {100, 500});
+  param(placed, 1, 4, "100");
+  EXPECT_EQ(daten(placed), -1);
+  EXPECT_LT(table().attr(placed, 1), 0);
+  EXPECT_EQ(paramOf(placed, 1, 5), "");
 }
 
 // A user interaction whose element dialog is DATEN, as in the program.
@@ -377,11 +413,7 @@ struct DatenInteraction : ScriptedInteraction {
 };
 
 TEST_F(Daten, AFieldOnAPageWithoutASheetEndsTheCheckInsteadOfAskingForever) {
-  const std::int32_t a = addLine({100, 100}, {200, 100});
-  const std::int32_t b = addLine({100, 200}, {200, 200});
-  const std::int32_t h = addLine({100, 300}, {300, 300});
-  state.options.inputReliabilityData = 0;
-  state.doc.faults = {2, {a, b}, 0, {}};
+  const std::int32_t h = lineWithBothFaultsElsewhere();
   name(h, 2, 1, "F");  // the line claims a fault the page plan does not show
   DatenInteraction access(*this);
   table().curRow = h;

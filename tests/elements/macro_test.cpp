@@ -207,9 +207,11 @@ TEST(MacroSymbol, TheBitmapIsLookedForBesideTheDrawingThenInTheLibraryAndReadOnc
   testing_support::writeBmpFile(f.dir.path() / "MACRO" / "LIB.BMP", testing_support::buildBmp(spec));
   EXPECT_EQ(f.shapes(h).front(), "DrawBitmap #0 [0,0 10,10) -> [150,140 160,150)");
 
-  // A drawing not saved under a name looks in the library only.
+  // A drawing path without a point looks nowhere, not even in the library:
+  // the placeholder frame.
   f.state.file.drawingPath = "untitled";
-  EXPECT_EQ(f.shapes(h).front(), "DrawBitmap #0 [0,0 15,45) -> [150,105 165,150)");
+  EXPECT_EQ(f.shapes(h).front(), "Line (150,135)->(210,135)");
+  EXPECT_EQ(f.point1(h), (ModelPoint{195, 150}));
 }
 
 TEST(MacroSymbol, NamesThatWouldLeaveTheMacroFolderNameNoBitmap) {

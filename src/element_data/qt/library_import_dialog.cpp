@@ -37,7 +37,7 @@ LibraryImportDialog::LibraryImportDialog(LibraryController& controller, LibraryI
   bold.setBold(true);
   name->setFont(bold);
   where->addWidget(name);
-  where->addWidget(new QLabel(QStringLiteral(" ") + cp1252TextToQString(libraryText(texts, kLibInDestination)), this));
+  where->addWidget(new QLabel(QStringLiteral("  ") + cp1252TextToQString(libraryText(texts, kLibInDestination)), this));
   where->addStretch();
   layout->addLayout(where);
 

@@ -196,6 +196,10 @@ TEST(LibraryDialog, ImportDialogCopiesIntoTheLibraryUnderneath) {
   LibraryImportDialog d(*c, import, f.state.texts, [&] { ++refreshed; });
   EXPECT_EQ(d.windowTitle(), "Library - Loads");
   EXPECT_EQ(d.fileValue()->text(), "/elsewhere/Suppliers.lib");
+  QStringList labels;
+  for (const QLabel* l : d.findChildren<QLabel*>()) labels << l->text();
+  EXPECT_TRUE(labels.contains("Insert behind the selection:")) << labels.join('|').toStdString();
+  EXPECT_TRUE(labels.contains("  in destination library.")) << labels.join('|').toStdString();
   d.tree()->setCurrentItem(findItem(d.tree(), "Pump"));
   EXPECT_EQ(import.selection, 2);
   d.copyButton()->click();

@@ -59,6 +59,48 @@ TEST(QtMacroDataDialog, ShowsOnlyTheFieldsTheDescriptionLabels) {
   EXPECT_EQ(d.activeBox()->text(), "Active for calculation");
 }
 
+TEST(QtMacroDataDialog, ButtonsBoxAndHintSpeakTheInterfaceLanguageTabsSayPageOrSeite) {
+  const struct {
+    Language language;
+    const char* active;
+    const char* cancel;
+    const char* hint;
+    const char* edit;
+    const char* library;
+    const char* tab;
+    const char* node1;
+  } cases[] = {
+      {Language::English, "Active for calculation", "Cancel", "F1 for help", "Edit", "Library", "Page 1",
+       "Node name 1"},
+      {Language::German, "Aktiv f\xC3\xBCr Berechnung", "Abbruch", "F1 f\xC3\xBCr Hilfe", "\xC3\x84ndern",
+       "Bibliothek", "Seite 1", "Knotenname 1"},
+      {Language::French, "Active for calculation", "Annuler", "F1 pour aide", "Editer", "Biblioth\xC3\xA8que",
+       "Page 1", "Nom noeud 1"},
+      {Language::Portuguese, "Active for calculation", "Cancelar", "F1 for help", "Edit", "Library", "Page 1",
+       "Node name 1"},
+      {Language::Polish, "Gotowy do obliczen", "Anuluj", "F1 - pomoc", "Edytuj", "Biblioteka", "Page 1",
+       "Nazwa wezla 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    MacroFixture f(c.language);
+    const std::int32_t h = f.macro("M");
+    MacroDialogController controller(f.state, f.ui, h);
+    MacroDataDialog d(controller, f.state.texts, {});
+    EXPECT_EQ(d.windowTitle(), "VASTRON-Macro");
+    EXPECT_EQ(d.okButton()->text(), "OK");
+    EXPECT_EQ(d.activeBox()->text(), QString::fromUtf8(c.active));
+    EXPECT_EQ(d.cancelButton()->text(), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(d.editButton()->text(), QString::fromUtf8(c.edit));
+    EXPECT_EQ(d.libraryButton()->text(), QString::fromUtf8(c.library));
+    bool hint = false;
+    for (const QLabel* l : d.findChildren<QLabel*>()) hint = hint || l->text() == QString::fromUtf8(c.hint);
+    EXPECT_TRUE(hint);
+    EXPECT_EQ(d.pages()->tabText(0), QString::fromUtf8(c.tab));
+    EXPECT_EQ(d.label(1, 1)->text(), QString::fromUtf8(c.node1));
+  }
+}
+
 TEST(QtMacroDataDialog, TypingTheMacroNameChangesTheDialogAtEveryKeystroke) {
   QtMacroDialog f;
   f.writeTemplate("PUMP");
