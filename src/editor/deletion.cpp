@@ -101,6 +101,7 @@ void DELACTOBJ(EditorView& view) {
         t, h, [&](std::string_view n) { DELNAM(s.doc, n); }, [&](std::string_view n) { DELZWG(s.doc, n); });
   }
   view.refresh();
+  view.redrawOthersAfterErase();
 
   // The element before it, else the last one after it.  The deleted rows
   // stay in use even when nothing live remains, so that the deletion can
@@ -149,6 +150,7 @@ int UNDOMOVE(EditorView& view) {
   s.view.colourIndex = 0;
   view.NETPLOT();
   view.refresh();
+  view.redrawOthersAfterErase();
   t.attr(m.row, 4) = m.values[0];
   t.attr(m.row, 5) = m.values[1];
   t.attr(m.row, 6) = m.values[2];

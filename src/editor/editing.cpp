@@ -239,6 +239,7 @@ void DrawingEditor::startDrag() {
   state_.view.colourIndex = 0;
   view_.NETPLOT();
   view_.refresh();
+  view_.redrawOthersAfterErase();
   ElementRow& head = t.row(row);
   e.curType = head.attr[2];
   e.moveUndo = {{head.attr[4], head.attr[5], head.attr[6], head.attr[7], head.attr[3]}, row, head.attr[1], head.attr[2]};

@@ -141,6 +141,12 @@ void EditorView::REDRAW_ALL_BUT_ACTIVE() {
   }
 }
 
+void EditorView::redrawOthersAfterErase() {
+  REDRAW_ALL_BUT_ACTIVE();
+  updateRect_ = output_.surface;
+  refresh();
+}
+
 void EditorView::drawGrid(DrawingDevice& d) {
   const std::int32_t g = state_.view.gridPitch;
   if (g <= 0) return;

@@ -96,6 +96,11 @@ class EditorView {
   void NETPLOT();
   // Draws every live element but the current one.
   void REDRAW_ALL_BUT_ACTIVE();
+  // Erasing is drawing in white, which also wipes what other elements have
+  // under the erased one (a busbar's bar, a line's end, a name).  After an
+  // element is erased for good or picked up, the others are drawn again at
+  // once so that the drawing never shows such gaps.
+  void redrawOthersAfterErase();
   // Clears the drawing area, draws the grid and every element, renews the
   // background snapshot and draws the current element last.  Returns 2.
   int GITTER();

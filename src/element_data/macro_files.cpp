@@ -180,6 +180,15 @@ MacroEditOutcome EDITOR(const AppState& state, std::string_view nameField, Macro
     program = std::string(trimRight(*outcome.chosen == MacroFile::Symbol ? state.config.paths.paintProgram
                                                                          : state.config.paths.editor));
   }
+  if (program.empty()) {
+    // With no editor or paint program configured the command would be the
+    // file alone, which is no program: say so as a failed start does,
+    // rather than running the file or doing nothing without a word.
+    const StartFailureMessage m = startFailureMessage(state.language(), StartError::ProgramNotFound, 0,
+                                                      programDisplayName(file.string()));
+    ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+    return outcome;
+  }
   outcome.started = STARTPRG(state, starter, ui, program, {file.string()}, 1).started;
   return outcome;
 }

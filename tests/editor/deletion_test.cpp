@@ -161,6 +161,41 @@ TEST_F(Deletion, OfABreakerDrawsTheRelaysThatNameItAgainWithoutIt) {
   EXPECT_EQ(table().curRow, relay);
 }
 
+// Erasing in white wipes the bar under a generator's terminal; the bar is
+// drawn again at once, whichever action erased the generator.
+TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
+  enum class Action { Delete, PickUp, UndoMove };
+  for (Action action : {Action::Delete, Action::PickUp, Action::UndoMove}) {
+    EditingFixture f;
+    f.state.edit.editMode = EDIT_DELETE;
+    f.add(BUS, {300, 300});
+    const std::int32_t g = f.add(GEN, {300, 300}, 1);
+    f.device.clear();
+    switch (action) {
+      case Action::Delete:
+        f.table().curRow = g;
+        DELACTOBJ(f.view);
+        break;
+      case Action::PickUp:
+        f.state.edit.editMode = EDIT_MODIFY;
+        f.press({300, 345});
+        f.event(330, 450, kLeftButton);
+        ASSERT_EQ(f.state.edit.editMode, EDIT_MOVING);
+        break;
+      case Action::UndoMove:
+        f.state.edit.editMode = EDIT_MODIFY;
+        f.state.edit.moveUndo = {{300, 345, 450, 450, 1}, g, f.table().attr(g, 1), GEN};
+        f.state.edit.undoPending = 1;
+        UNDOMOVE(f.view);
+        break;
+    }
+    bool barDrawn = false;
+    for (const Primitive& p : f.device.primitives())
+      if (p.as<Primitive::Line>() && p.state.pen.width > 1 && p.state.pen.colour != colours::kWhite) barDrawn = true;
+    EXPECT_TRUE(barDrawn) << static_cast<int>(action);
+  }
+}
+
 class MoveUndo : public ::testing::Test, protected EditingFixture {
  protected:
   std::int32_t moved(std::int32_t type, ModelPoint from, ModelPoint to) {

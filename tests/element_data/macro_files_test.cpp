@@ -220,6 +220,21 @@ TEST(MacroFileEditor, AFileThatCannotBeCreatedIsReportedAndNothingStarts) {
   }
 }
 
+TEST(MacroFileEditor, WithoutAConfiguredProgramTheFileIsMadeAndTheFailedStartIsSaid) {
+  for (MacroFile file : {MacroFile::Description, MacroFile::Symbol}) {
+    Editor e;
+    e.state.config.paths.editor.clear();
+    e.state.config.paths.paintProgram.clear();
+    e.ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(e.edit("Pump", file).started);
+    EXPECT_TRUE(e.starter.calls.empty());  // the file itself is never run
+    ASSERT_EQ(e.ui.records().size(), 1u);
+    EXPECT_EQ(e.ui.records()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(e.ui.records()[0].text, "File not found!\rPump can not be started!");
+    EXPECT_TRUE(fs::exists(e.dir.path() / "macro" / (file == MacroFile::Symbol ? "Pump.bmp" : "Pump.txt")));
+  }
+}
+
 TEST(MacroFileEditor, ALibraryFileIsEditedWhereItIsAndNothingIsCopied) {
   Editor e;
   const fs::path there = MacroFixture::writeLines(e.library.path(), "pump.txt", {"[Nodes]"});
