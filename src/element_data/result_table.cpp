@@ -104,8 +104,6 @@ ResultTable::ResultTable(std::string bytes) : bytes_(std::move(bytes)) {
   ++it;  // the heading's underline or column titles
   if (it != all.end()) ++it;
   tapBegin_ = it.offset();
-  while (it != all.end() && !isBlank((*it).substr(0, kNameWidth)) && !(*it).starts_with(kSeparator)) ++it;
-  tapEnd_ = it.offset();
 }
 
 std::string_view ResultTable::record(std::size_t number) const {
@@ -122,7 +120,8 @@ std::span<const std::uint32_t> ResultTable::linesWithKey(std::string_view key) c
 std::optional<std::string> ResultTable::tapPosition(std::string_view name) const {
   const std::string key = field(name, 1, kNameWidth);
   if (isBlank(key)) return std::nullopt;
-  for (const std::string_view record : Lines(bytes_, tapBegin_, tapEnd_)) {
+  if (tapBegin_ == 0) return std::nullopt;  // no "Tap-Position" line
+  for (const std::string_view record : Lines(bytes_, tapBegin_, bytes_.size())) {
     if (field(record, 1, kNameWidth) != key) continue;
     std::string_view rest = record.size() > kNameWidth ? record.substr(kNameWidth) : std::string_view{};
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));

@@ -115,11 +115,10 @@ class ResultTable {
   // (trailing blanks count) from the tap-position section: the line after
   // "Tap-Position" is a heading; each further line holds a transformer's
   // name in characters 1 to 8 and, after blanks, its position, of which the
-  // first four characters count.  The section ends before the first line
-  // that is blank in characters 1 to 8, before a separator line ("-----")
-  // or at the end of the table; a name is matched only there and only in
-  // its own columns.  A blank name has no position.  nullopt when the
-  // transformer is not listed.
+  // first four characters count.  The search runs from there to the end of
+  // the table and takes the first line with the name in characters 1 to 8
+  // (only there: "XT1" or an indented name is not T1).  A blank name has
+  // no position.  nullopt when the transformer is not listed.
   std::optional<std::string> tapPosition(std::string_view name) const;
 
  private:
@@ -128,9 +127,8 @@ class ResultTable {
   // Where each line begins, and the lines by their characters 3 to 13.
   std::vector<std::size_t> lineStarts_;
   std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
-  // The tap-position section's transformer lines, as byte offsets.
+  // Where the lines after the tap section's heading begin (0: no section).
   std::size_t tapBegin_ = 0;
-  std::size_t tapEnd_ = 0;
 };
 
 // Decimals of the values shown in a meter box, 0 to 3 as the settings

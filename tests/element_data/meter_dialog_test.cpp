@@ -222,6 +222,37 @@ TEST(MeterBranchList, MoreThanThirtyBranchesAreAllListed) {
   EXPECT_EQ(f.table().name(h, 3).trimmed(), "Q38");
 }
 
+// The load-flow table spells a sectioned line's branch with the first six
+// characters of its name; only a live, active T- or H-model line of the
+// meter's branch name is one.
+TEST(SectionedLine, OnlyALiveActiveTOrHModelLineOfThatName) {
+  const struct {
+    const char* what;
+    std::int32_t type;
+    const char* code;
+    bool active;
+    bool deleted;
+    bool sectioned;
+  } cases[] = {
+      {"T model", LIN, "T ", true, false, true},
+      {"H model", LIN, "H ", true, false, true},
+      {"another model", LIN, "PI", true, false, false},
+      {"T not followed by a blank", LIN, "TX", true, false, false},
+      {"inactive", LIN, "T ", false, false, false},
+      {"deleted", LIN, "T ", true, true, false},
+      {"not a line", SER, "T ", true, false, false},
+  };
+  for (const auto& c : cases) {
+    MeterDialogFixture f;
+    const std::int32_t r = f.element(c.type, {0, 0}, {300, 300}, "K1", "K2", "LINE12AB");
+    f.table().code(r) = Code2::truncated(c.code);
+    if (!c.active) f.table().attr(r, 8) = 1;
+    if (c.deleted) f.table().markDeleted(r);
+    EXPECT_EQ(isSectionedLine(f.table(), Name8::truncated("LINE12AB")), c.sectioned) << c.what;
+    EXPECT_FALSE(isSectionedLine(f.table(), Name8::truncated("LINE12"))) << c.what << ": another name";
+  }
+}
+
 TEST(MeterBranchList, OfTwoEntriesOfTheStoredNameTheLastIsChosen) {
   MeterDialogFixture f;
   f.element(GEN, {0, 0}, {300, 300}, "K1", "", "DUP");

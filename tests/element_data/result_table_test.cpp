@@ -73,7 +73,7 @@ TEST(ResultTableLines, RecordsOf200CharactersWithoutLineEnds) {
   EXPECT_TRUE(std::ranges::empty(ResultTable("").lines()));
 }
 
-TEST(TapPositionSection, NamesAreMatchedInTheirOwnColumnsWithinTheSection) {
+TEST(TapPositionSection, NamesAreMatchedInTheirOwnColumnsAfterTheHeading) {
   const ResultTable t(fixtureBytes());
   const struct {
     std::string_view name;
@@ -84,7 +84,7 @@ TEST(TapPositionSection, NamesAreMatchedInTheirOwnColumnsWithinTheSection) {
       {"T10     ", "+2"},    // not T1's line
       {"TX      ", ""},      // listed without a position
       {"T5      ", std::nullopt},  // only on the heading line after "Tap-Position"
-      {"T9      ", std::nullopt},  // after the blank line that ends the section
+      {"T9      ", "7"},           // after a blank line: the search runs to the end
       {"T3      ", std::nullopt},  // indented: not in the name columns
       {"K110    ", std::nullopt},  // a node of the table, not a transformer
       {"        ", std::nullopt},  // a blank name matches no line
@@ -93,10 +93,11 @@ TEST(TapPositionSection, NamesAreMatchedInTheirOwnColumnsWithinTheSection) {
   for (const auto& c : cases) EXPECT_EQ(t.tapPosition(c.name), c.position) << '"' << c.name << '"';
 }
 
-TEST(TapPositionSection, TheSectionEndsAtASeparatorOrTheEndOfTheTable) {
-  const ResultTable separated("Tap-Position\n-----------\nT1         4\n-----------\nT2         5\n");
+TEST(TapPositionSection, TheSearchRunsFromTheLineAfterTheHeadingToTheEndOfTheTable) {
+  const ResultTable separated(
+      "Tap-Position\n-----------\nT1         4\n-----------\n\nAfter the section\nT2         5\nT1         6\n");
   EXPECT_EQ(separated.tapPosition("T1"), "4") << "the line after the heading is skipped whatever it holds";
-  EXPECT_EQ(separated.tapPosition("T2"), std::nullopt);
+  EXPECT_EQ(separated.tapPosition("T2"), "5") << "found past a separator and a blank line";
 
   EXPECT_EQ(ResultTable("Tap-Position\nName      Tap\nT1        -1").tapPosition("T1"), "-1");
   EXPECT_EQ(ResultTable("Tap-Position\nT1        -1\n").tapPosition("T1"), std::nullopt);

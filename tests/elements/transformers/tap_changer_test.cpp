@@ -112,7 +112,7 @@ TEST(TapChanger, OnlyTheArrowWithoutCurrentLoadFlowResultsOrAtTheSmallestZoom) {
       {"a table older than the save",
        [](TapFixture& f) { fs::last_write_time(f.lfr, fs::last_write_time(f.drawing) - std::chrono::seconds(1)); }},
       {"no table", [](TapFixture& f) { fs::remove(f.lfr); }},
-      {"not listed", [](TapFixture& f) { f.set(f.h, TRF_NAME, "T9"); }},
+      {"not listed", [](TapFixture& f) { f.set(f.h, TRF_NAME, "T7"); }},
   };
   for (const Case& c : cases) {
     TapFixture f("T1");
@@ -134,7 +134,7 @@ TEST(TapChanger, GettapGivesThePositionInParentheses) {
     std::string_view name;
     std::string_view text;
   } cases[] = {
-      {"T1", "(-3)"}, {"T2", "(1234)"}, {"T10", "(+2)"}, {"TX", "()"}, {"T5", ""}, {"T9", ""}, {"T3", ""}, {"", ""},
+      {"T1", "(-3)"}, {"T2", "(1234)"}, {"T10", "(+2)"}, {"TX", "()"}, {"T5", ""}, {"T9", "(7)"}, {"T3", ""}, {"", ""},
   };
   for (const auto& c : cases) {
     TapFixture f(c.name, 3);

@@ -1,6 +1,7 @@
 #include "core/shell/qt/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -304,6 +305,8 @@ MainWindow::MainWindow(AppState& state, CommandRegistry& commands, std::optional
   state_.hooks.statusChanged = [this] { updateStatusLine(); };
   commands_.setChangeListener([this] { updateCommandAvailability(); });
   refreshFromState();
+  // Sees every window of the program close (see eventFilter).
+  qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -643,10 +646,29 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // When one of the program's dialogs or message boxes closes and no window
+  // of the program is active any more (a desktop without a window manager
+  // activates nothing by itself), the main window becomes active again, so
+  // that its keys work at once without a click into the drawing.
+  if (event->type() == QEvent::Hide && watched != this) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup) {
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible() && QApplication::activeWindow() == nullptr && QApplication::activeModalWidget() == nullptr &&
+            QApplication::activePopupWidget() == nullptr)
+          activateWindow();
+      });
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (started_) return;
   started_ = true;
+  activateWindow();
   // The start-up command runs once the window exists, before the first
   // user input.
   QTimer::singleShot(0, this, [this] { finish(commands_.run(Command::Initdraw)); });

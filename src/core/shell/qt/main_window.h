@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow {
   QLabel* arrangePromptLabel() const { return promptLabel_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
