@@ -1,6 +1,7 @@
 #include "editor/qt/colour_dialog.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +29,18 @@ QString voltageText(double kv) {
   return ec == std::errc() ? QString::fromLatin1(buf, static_cast<qsizetype>(end - buf)) : QString();
 }
 
-std::optional<Rgb> qtChooseColour(Rgb initial, const QString& title, QWidget* parent) {
-  const QColor c = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), parent, title);
+// Qt's colour picker with "OK" and the program's own Cancel text, as in the
+// dialog that calls it.
+std::optional<Rgb> qtChooseColour(Rgb initial, const QString& title, QWidget* parent, const QString& cancelText) {
+  QColorDialog dialog(QColor(initial.r, initial.g, initial.b), parent);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(title);
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(cancelText);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor c = dialog.selectedColor();
   if (!c.isValid()) return std::nullopt;
   return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
              static_cast<std::uint8_t>(c.blue())};
@@ -47,7 +58,12 @@ QLabel* boldLabel(std::string_view text, QWidget* parent) {
 
 ColourDialog::ColourDialog(const AppState& state, ColourChooser chooser, QWidget* parent)
     : QDialog(parent), copies_(currentColourSelection(state)), chooser_(std::move(chooser)) {
-  if (!chooser_) chooser_ = qtChooseColour;
+  if (!chooser_) {
+    const QString cancelText = cp1252ToQString(trimRight(state.texts.common(1)));
+    chooser_ = [cancelText](Rgb initial, const QString& title, QWidget* parent) {
+      return qtChooseColour(initial, title, parent, cancelText);
+    };
+  }
   const ColourDialogTexts texts = colourDialogTexts(state.language());
   setWindowTitle(cp1252ToQString(texts.caption));
 

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -235,6 +237,28 @@ TEST(ColourDialog, RowsEditCopiesAndTheChooserTitleNamesTheRowsVoltage) {
   ColourDialog cancelled(state, [](Rgb, const QString&, QWidget*) -> std::optional<Rgb> { return std::nullopt; });
   cancelled.chooseColour(1);
   EXPECT_EQ(cancelled.selection().colour[0], Rgb::fromColourRef(static_cast<std::uint32_t>(kDefaultLevelColours[0])));
+}
+
+// The real picker carries the program's Cancel text, not Qt's own.
+TEST(ColourDialog, ThePickerSaysCancelInTheInterfaceLanguage) {
+  AppState state;
+  state.texts = UiTexts::german();
+  state.currentLanguage = 1;
+  ColourDialog dialog(state);
+  QStringList buttons;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(picker, nullptr);
+    title = picker->windowTitle();
+    for (QPushButton* b : picker->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) buttons << b->text();
+    picker->reject();
+  });
+  dialog.chooseColour(1);
+  EXPECT_EQ(title, QString("Farbauswahl  380.0 kV"));
+  EXPECT_TRUE(buttons.contains("OK"));
+  EXPECT_TRUE(buttons.contains("Abbruch"));
+  EXPECT_EQ(dialog.selection().colour[0], Rgb::fromColourRef(static_cast<std::uint32_t>(kDefaultLevelColours[0])));
 }
 
 }  // namespace
