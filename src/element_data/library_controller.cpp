@@ -584,6 +584,10 @@ int LibraryController::IMPORT_ELEM() {
   }
   std::optional<LibraryParse> parse = readLibraryFile(path, importRefusedMessage);
   if (!parse) return kStay;
+  // What follows a damaged entry is not offered; the user learns why.
+  if (parse->damaged)
+    ui_.messageBox(title, damagedImportMessage(language, parse->damagedAtEntry), MessageIcon::Exclamation,
+                   MessageButtons::Ok);
   // The other library is only read, once: each copy takes its entry from
   // what was read here.
   LibraryImport import;

@@ -128,8 +128,9 @@ struct LibraryServices {
   // Every rewrite of the library and of the cut file.
   FileReplaceOptions write;
   // The backup at each reading, the restore, and the copy kept of a damaged
-  // library.
-  FileBackup files;
+  // library: byte copies, which an outside program writing the library in
+  // place cannot change.
+  FileBackup files{.byteCopy = true};
 };
 
 class LibraryController {

@@ -90,22 +90,28 @@ std::string oldFormProtectedMessage(Language language, std::string_view path) {
   }
 }
 
-std::string damagedLibraryMessage(Language language, std::size_t entry, std::string_view copy) {
+std::string damagedImportMessage(Language language, std::size_t entry) {
   const std::string n = std::to_string(entry);
-  const std::string c = shown(copy);
   switch (language) {
     case Language::German:
       return "Die Bibliothek ist bei Eintrag " + n + " besch\xE4" "digt:\r"
-             "dieser und die folgenden Eintr\xE4ge k\xF6nnen nicht gelesen werden und werden nicht gezeigt.\r"
-             "Die Datei bleibt, wie sie war, erhalten als\r" + c;
+             "dieser und die folgenden Eintr\xE4ge k\xF6nnen nicht gelesen werden und werden nicht gezeigt.";
     case Language::French:
       return "La biblioth\xE8que est endommag\xE9" "e \xE0 l'entr\xE9" "e " + n +
-             " :\rcette entr\xE9" "e et les suivantes ne peuvent pas \xEAtre lues et ne sont pas affich\xE9" "es.\r"
-             "Le fichier tel qu'il \xE9tait est conserv\xE9 sous\r" + c;
+             " :\rcette entr\xE9" "e et les suivantes ne peuvent pas \xEAtre lues et ne sont pas affich\xE9" "es.";
     default:
       return "The library is damaged at entry " + n +
-             ":\rthis entry and those after it cannot be read and are not shown.\r"
-             "The file as it was is kept as\r" + c;
+             ":\rthis entry and those after it cannot be read and are not shown.";
+  }
+}
+
+std::string damagedLibraryMessage(Language language, std::size_t entry, std::string_view copy) {
+  const std::string c = shown(copy);
+  switch (language) {
+    case Language::German: return damagedImportMessage(language, entry) + "\rDie Datei bleibt, wie sie war, erhalten als\r" + c;
+    case Language::French:
+      return damagedImportMessage(language, entry) + "\rLe fichier tel qu'il \xE9tait est conserv\xE9 sous\r" + c;
+    default: return damagedImportMessage(language, entry) + "\rThe file as it was is kept as\r" + c;
   }
 }
 

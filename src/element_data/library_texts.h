@@ -115,6 +115,8 @@ std::string libraryRefusedMessage(Language language, std::string_view path, Libr
 std::string oldFormProtectedMessage(Language language, std::string_view path);
 // The read stopped at a damaged entry; the file as it was is kept as `copy`.
 std::string damagedLibraryMessage(Language language, std::size_t entry, std::string_view copy);
+// The first part alone, for a library chosen for import, which is only read.
+std::string damagedImportMessage(Language language, std::size_t entry);
 // The same, when that copy could not be made: the library is not used.
 std::string damagedCopyFailedMessage(Language language, std::size_t entry, std::string_view copy,
                                      std::string_view reason);

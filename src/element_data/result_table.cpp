@@ -308,18 +308,15 @@ std::shared_ptr<const ResultTable> ResultTables::current(std::string_view drawin
     std::string path = resultTablePath(drawingPath, kind);
     const std::optional<ResultStamp> written = fileResultStamp(path);
     if (!written || !stamp.isCurrent(written->date, written->time)) return nullptr;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return nullptr;
-    if (entry.table && entry.path == path && entry.date == written->date && entry.time == written->time &&
-        entry.size == size)
-      return entry.table;
+    const std::optional<FileStamp> file = fileStampOf(path);
+    if (!file || file->isFolder) return nullptr;
+    if (entry.table && entry.path == path && entry.file == *file) return entry.table;
 
     entry = Entry{};
     BoundedRead read = readFileBounded(path, kMaxResultTableBytes);
     if (!read.ok()) return nullptr;
     auto table = std::make_shared<const ResultTable>(std::move(read.bytes));
-    entry = Entry{std::move(path), written->date, written->time, size, table};
+    entry = Entry{std::move(path), *file, table};
     return table;
   } catch (const std::bad_alloc&) {
     entry = Entry{};

@@ -12,7 +12,9 @@
 // (fileResultStamp), so that they are compared in one time frame.
 //
 // Every redraw asks for the tables again, so a table is read once and kept
-// until its file changes (modification time at whole seconds, or size).
+// until its file changes in any way a stat shows (times to the nanosecond,
+// size, inode): a calculation run again within the same second, writing a
+// table of the same size, is still seen.
 
 #include <array>
 #include <cstddef>
@@ -25,6 +27,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/file_stamp.h"
 
 namespace kalviro {
 
@@ -181,9 +185,7 @@ class ResultTables {
  private:
   struct Entry {
     std::string path;
-    std::int32_t date = 0;
-    std::int32_t time = 0;
-    std::uintmax_t size = 0;
+    FileStamp file;
     std::shared_ptr<const ResultTable> table;
   };
   std::array<Entry, 3> entries_;  // by ResultKind

@@ -104,6 +104,11 @@ BackupResult FileBackup::keep(const std::string& file, const std::string& backup
   BackupResult result;
   struct stat st{};
   if (file == backup || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
+  if (byteCopy) {
+    result.reason = copy(file, backup);
+    result.outcome = result.reason.empty() ? BackupResult::Outcome::Kept : BackupResult::Outcome::Failed;
+    return result;
+  }
   struct stat old{};
   if (::stat(backup.c_str(), &old) == 0 && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
     // Already a name of the same data (renaming one name over another of the

@@ -40,6 +40,9 @@ struct FileBackup {
 
   LinkStep link = linkFile;
   CopyStep copy = copyFile;
+  // Always a copy of its own, never a second name: for a file that other
+  // programs may rewrite in place (a second name would change with it).
+  bool byteCopy = false;
 
   // Makes `backup` hold what `file` holds now.
   BackupResult keep(const std::string& file, const std::string& backup) const;

@@ -1,6 +1,8 @@
 #pragma once
 // What a cache needs to tell whether a file or folder changed since it was
-// read: its modification time and size.  One system call, no reading.
+// read: its modification and status-change times to the nanosecond, its
+// size and its inode (a file replaced by a rename is another file, even
+// with the same times and size).  One system call, no reading.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,9 @@ struct FileStamp {
   std::int64_t seconds = 0;
   std::int64_t nanoseconds = 0;
   std::int64_t size = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
+  std::uint64_t inode = 0;
   bool isFolder = false;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

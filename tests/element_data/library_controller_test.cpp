@@ -689,6 +689,20 @@ TEST(LibraryController, ImportFromAnOlderLibraryAndFailedChoices) {
   };
   c->IMPORT_ELEM();
   EXPECT_EQ(c->items(), LibraryList{makeItem("AEC", "M\xFChle")}) << "the name padded to 30 characters";
+
+  // A damaged library offers what it holds before the damage, and says so.
+  const fs::path damaged = f.dir.path() / "cut.lib";
+  writeBytes(damaged, fixtureBytes("truncated.lib"));
+  f.ui.queueOpenFile(damaged.string());
+  f.ui.queueAnswer(MessageAnswer::Ok);
+  bool offered = false;
+  f.dialogs.onImport = [&](LibraryController&, LibraryImport& import) { offered = !import.items.empty(); };
+  c->IMPORT_ELEM();
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(f.ui.records().back().icon, MessageIcon::Exclamation);
+  EXPECT_NE(f.messages().back().find("damaged at entry 3"), std::string::npos);
+  EXPECT_EQ(f.messages().back().find("kept as"), std::string::npos) << "nothing is copied of a library only read";
+  EXPECT_FALSE(fs::exists(damaged.string() + ".damaged"));
   EXPECT_EQ(f.ui.pendingAnswers(), 0u);
 }
 
@@ -710,7 +724,10 @@ TEST(LibraryController, RestoreRejectsEveryChangeSinceTheOpening) {
 
 TEST(LibraryController, AFailedRestoreKeepsTheBackup) {
   LibraryServices services;
-  services.files.copy = [](const std::string&, const std::string&) { return std::string("Read-only file system"); };
+  // The backup is made; only copying it back over the library fails.
+  services.files.copy = [](const std::string& from, const std::string& to) {
+    return to.ends_with(kLibraryFileName) ? std::string("Read-only file system") : FileBackup::copyFile(from, to);
+  };
   TreeLibrary t(services);
   auto& [f, e, c] = t;
   c->select(2);

@@ -173,6 +173,14 @@ TEST(ResultTableCache, ATableIsReadAgainOnlyWhenItsFileChanged) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->tapPosition("T1"), "-12");
 
+  // A table of the same size and time put in place by a rename, as a
+  // calculation run again within the same second leaves it.
+  const fs::path rerun = f.tmp.path() / "rerun.tmp";
+  writeFile(rerun, "Tap-Position\n\nT1        -21\n");
+  touchRelative(rerun, f.drawing, 10);
+  fs::rename(rerun, f.table);
+  EXPECT_EQ(f.current(saved)->tapPosition("T1"), "-21");
+
   // The same size a second later.
   writeFile(f.table, "Tap-Position\n\nT1        +12\n");
   touchRelative(f.table, f.drawing, 11);

@@ -56,6 +56,17 @@ TEST_F(FileBackupTest, TheBackupIsASecondNameOfThePreviousFile) {
   EXPECT_EQ(entriesOf(dir_.path()), (std::vector<std::string>{"plan.BAK", "plan.kvr"}));
 }
 
+TEST_F(FileBackupTest, AByteCopyDoesNotFollowTheFileWrittenInPlace) {
+  testing_support::writeBytes(at("KALVIRO.LIB"), "as read");
+  // A second name left by an earlier backup is replaced by a copy too.
+  ASSERT_EQ(::link(at("KALVIRO.LIB").c_str(), at("KALVIRO.BAK").c_str()), 0);
+
+  EXPECT_EQ(FileBackup{.byteCopy = true}.keep(at("KALVIRO.LIB"), at("KALVIRO.BAK")).outcome, Outcome::Kept);
+  EXPECT_NE(inodeOf(at("KALVIRO.BAK")), inodeOf(at("KALVIRO.LIB")));
+  testing_support::writeBytes(at("KALVIRO.LIB"), "edited in place");
+  EXPECT_EQ(testing_support::readBytes(at("KALVIRO.BAK")), "as read");
+}
+
 TEST_F(FileBackupTest, ASymbolicLinkKeepsTheFileItPointsTo) {
   fs::create_directories(at("store"));
   testing_support::writeBytes(at("store/plan.kvr"), "data");
