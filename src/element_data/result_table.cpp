@@ -1,6 +1,7 @@
 #include "element_data/result_table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -301,11 +302,35 @@ std::string meterResultLine(const ResultTable& table, ResultKind kind, std::stri
   }
 }
 
+const std::string& ResultTables::locate(const std::string& path, ResultKind kind) {
+  Location& l = locations_[static_cast<std::size_t>(kind)];
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const std::optional<FileStamp> folderStamp = fileStampOf(folder);
+  const auto now = std::chrono::steady_clock::now();
+  if (l.path == path && folderStamp && l.folder == folderStamp) {
+    // File systems with coarse clocks give entries made within one tick the
+    // same folder time, so a folder changed in the last seconds is read
+    // again, but at most every tenth of a second (a redraw asks once per
+    // meter).
+    if (l.settled || now - l.scanned < std::chrono::milliseconds(100)) return l.found;
+  }
+  l.path = path;
+  l.folder = folderStamp;
+  l.settled = folderStamp && std::chrono::system_clock::now().time_since_epoch() -
+                                     std::chrono::seconds(folderStamp->seconds) >
+                                 std::chrono::seconds(2);
+  l.scanned = now;
+  const std::optional<std::filesystem::path> found = findCaseInsensitive(folder, file.filename().string());
+  l.found = found && file.has_parent_path() ? found->string() : found ? found->filename().string() : path;
+  return l.found;
+}
+
 std::shared_ptr<const ResultTable> ResultTables::current(std::string_view drawingPath, ResultKind kind,
                                                          const ResultStamp& stamp) {
   Entry& entry = entries_[static_cast<std::size_t>(kind)];
   try {
-    std::string path = resultTablePath(drawingPath, kind);
+    std::string path = locate(resultTablePath(drawingPath, kind), kind);
     const std::optional<ResultStamp> written = fileResultStamp(path);
     if (!written || !stamp.isCurrent(written->date, written->time)) return nullptr;
     const std::optional<FileStamp> file = fileStampOf(path);

@@ -17,6 +17,7 @@
 // table of the same size, is still seen.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -183,12 +184,25 @@ class ResultTables {
                                              const ResultStamp& stamp);
 
  private:
+  // The file that stands for `path` in its folder, found in any letter case
+  // (calculation programs on this system may write "grid.lfr"); looked up
+  // again only when the folder's entries change.
+  const std::string& locate(const std::string& path, ResultKind kind);
+
   struct Entry {
     std::string path;
     FileStamp file;
     std::shared_ptr<const ResultTable> table;
   };
+  struct Location {
+    std::string path;
+    std::optional<FileStamp> folder;
+    bool settled = false;  // the folder had not changed for a while
+    std::chrono::steady_clock::time_point scanned;
+    std::string found;
+  };
   std::array<Entry, 3> entries_;  // by ResultKind
+  std::array<Location, 3> locations_;
 };
 
 }  // namespace kalviro

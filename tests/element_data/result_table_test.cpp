@@ -195,6 +195,29 @@ TEST(ResultTableCache, ATableIsReadAgainOnlyWhenItsFileChanged) {
   EXPECT_EQ(f.tables.current(other.string(), ResultKind::LoadFlow, saved)->tapPosition("T1"), "7");
 }
 
+TEST(ResultTableCache, TheTableIsFoundInAnyLetterCaseAndFollowsTheFolder) {
+  TablesBeside f;
+  const ResultStamp saved = f.savedStamp();
+  EXPECT_EQ(f.current(saved), nullptr);
+
+  const fs::path lower = f.tmp.path() / "grid.lfr";
+  writeFile(lower, "Tap-Position\n\nT1        4\n");
+  touchRelative(lower, f.drawing, 10);
+  // A folder time of its own: on a file system with a coarse clock the new
+  // entry could otherwise leave the folder time as it was.
+  touchRelative(f.tmp.path(), f.drawing, 20);
+  ASSERT_NE(f.current(saved), nullptr) << "a table written after the last look is seen";
+  EXPECT_EQ(f.current(saved)->tapPosition("T1"), "4");
+
+  // The exact name wins once it is there.
+  writeFile(f.table, "Tap-Position\n\nT1        5\n");
+  touchRelative(f.table, f.drawing, 10);
+  EXPECT_EQ(f.current(saved)->tapPosition("T1"), "5");
+  fs::remove(f.table);
+  fs::remove(lower);
+  EXPECT_EQ(f.current(saved), nullptr);
+}
+
 TEST(ResultTableCache, WhatCannotBeReadGivesNoTable) {
   TablesBeside f;
   const ResultStamp saved = f.savedStamp();
