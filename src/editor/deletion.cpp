@@ -150,7 +150,6 @@ int UNDOMOVE(EditorView& view) {
   s.view.colourIndex = 0;
   view.NETPLOT();
   view.refresh();
-  view.redrawOthersAfterErase();
   t.attr(m.row, 4) = m.values[0];
   t.attr(m.row, 5) = m.values[1];
   t.attr(m.row, 6) = m.values[2];
@@ -158,6 +157,9 @@ int UNDOMOVE(EditorView& view) {
   t.attr(m.row, 3) = m.values[4];
   storeDerivedPoints(t, m.row);
   e.curType = m.type;
+  // The others are drawn again once the element is back (so that links to
+  // it lead to where it is), then the element on top.
+  view.redrawOthersAfterErase();
   s.view.colourIndex = 1;
   view.NETPLOT();
   view.updateRect() = view.output().surface;

@@ -239,7 +239,6 @@ void DrawingEditor::startDrag() {
   state_.view.colourIndex = 0;
   view_.NETPLOT();
   view_.refresh();
-  view_.redrawOthersAfterErase();
   ElementRow& head = t.row(row);
   e.curType = head.attr[2];
   e.moveUndo = {{head.attr[4], head.attr[5], head.attr[6], head.attr[7], head.attr[3]}, row, head.attr[1], head.attr[2]};
@@ -272,6 +271,15 @@ void DrawingEditor::movingEvent(const PointerEvent& event, bool rightPressed) {
     // The drag ends: the element is handed to its data step at its new place.
     pressPending_ = false;
     EDITELEMENT(view_, services_, pointer_.x, pointer_.y);
+    // What the erase at the drag's start wiped of the others (and their
+    // links to this element) is drawn again from where everything now is,
+    // the element itself on top.
+    view_.redrawOthersAfterErase();
+    if (validHead(t, t.curRow)) {
+      state_.view.colourIndex = 1;
+      view_.NETPLOT();
+      view_.refresh();
+    }
     e.cursorSelect = 1;
     e.editMode = EDIT_MODIFY;
     setStatusText(state_, kModifyText);

@@ -98,8 +98,8 @@ class EditorView {
   void REDRAW_ALL_BUT_ACTIVE();
   // Erasing is drawing in white, which also wipes what other elements have
   // under the erased one (a busbar's bar, a line's end, a name).  After an
-  // element is erased for good or picked up, the others are drawn again at
-  // once so that the drawing never shows such gaps.
+  // element is deleted, put down after a drag or moved back, the others are
+  // drawn again so that the drawing keeps no such gaps.
   void redrawOthersAfterErase();
   // Clears the drawing area, draws the grid and every element, renews the
   // background snapshot and draws the current element last.  Returns 2.

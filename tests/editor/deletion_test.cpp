@@ -164,8 +164,8 @@ TEST_F(Deletion, OfABreakerDrawsTheRelaysThatNameItAgainWithoutIt) {
 // Erasing in white wipes the bar under a generator's terminal; the bar is
 // drawn again at once, whichever action erased the generator.
 TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
-  enum class Action { Delete, PickUp, UndoMove };
-  for (Action action : {Action::Delete, Action::PickUp, Action::UndoMove}) {
+  enum class Action { Delete, Drag, UndoMove };
+  for (Action action : {Action::Delete, Action::Drag, Action::UndoMove}) {
     EditingFixture f;
     f.state.edit.editMode = EDIT_DELETE;
     f.add(BUS, {300, 300});
@@ -176,11 +176,10 @@ TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
         f.table().curRow = g;
         DELACTOBJ(f.view);
         break;
-      case Action::PickUp:
+      case Action::Drag:
         f.state.edit.editMode = EDIT_MODIFY;
-        f.press({300, 345});
-        f.event(330, 450, kLeftButton);
-        ASSERT_EQ(f.state.edit.editMode, EDIT_MOVING);
+        f.drag({300, 345}, {{330, 450}, {450, 450}});
+        ASSERT_EQ(f.point2(g), (ModelPoint{450, 450}));
         break;
       case Action::UndoMove:
         f.state.edit.editMode = EDIT_MODIFY;
