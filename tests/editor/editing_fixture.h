@@ -14,6 +14,7 @@
 #include "editor/pointer_geometry.h"
 #include "elements/element_kinds.h"
 #include "platform/recording_device.h"
+#include "support/placed_element.h"
 
 namespace kalviro::testing_support {
 
@@ -49,14 +50,7 @@ struct EditingFixture {
   // A live element of `type` with point 2 at p2 (model units, which are
   // pixels here) and the points its kind derives.
   std::int32_t add(std::int32_t type, ModelPoint p2, std::int32_t orient = 0) {
-    ElementTable& t = state.doc.table;
-    const std::int32_t h = t.appendElement(type, rowsPerElement(state, type));
-    t.attr(h, 3) = orient;
-    t.attr(h, 4) = t.attr(h, 6) = p2.x;
-    t.attr(h, 5) = t.attr(h, 7) = p2.y;
-    storeDerivedPoints(t, h);
-    ++t.typeCounts[static_cast<std::size_t>(type)];
-    return h;
+    return placeElement(state, type, p2, orient);
   }
   std::int32_t addLine(ModelPoint p1, ModelPoint p2, std::int32_t shape) {
     ElementTable& t = state.doc.table;

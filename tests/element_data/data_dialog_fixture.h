@@ -19,6 +19,7 @@
 #include "platform/recording_device.h"
 #include "platform/scripted_interaction.h"
 #include "platform/sound_player.h"
+#include "support/placed_element.h"
 
 namespace kalviro::testing_support {
 
@@ -101,13 +102,7 @@ struct DataDialogFixture {
   // A live element of `type` with point 2 at p2 and the points its kind
   // derives, counted; it becomes the current element, in modify mode.
   std::int32_t add(std::int32_t type, ModelPoint p2, std::int32_t orient = 0) {
-    ElementTable& t = table();
-    const std::int32_t h = t.appendElement(type, rowsPerElement(state, type));
-    t.attr(h, 3) = orient;
-    t.attr(h, 4) = t.attr(h, 6) = p2.x;
-    t.attr(h, 5) = t.attr(h, 7) = p2.y;
-    storeDerivedPoints(t, h);
-    ++t.typeCounts[static_cast<std::size_t>(type)];
+    const std::int32_t h = placeElement(state, type, p2, orient);
     state.edit.editMode = EDIT_MODIFY;
     return h;
   }
