@@ -93,6 +93,30 @@ TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
   EXPECT_EQ(s_.file.drawingPath, drawing);
 }
 
+TEST_F(Lifecycle, TheConfiguredGridIsOnAfterStartAndTheScreenShowsIt) {
+  const fs::path cfg = tmp_.path() / "config" / "kalviro" / "kalviro.cfg";
+  fs::create_directories(cfg.parent_path());
+  ConfigRecords records;
+  records.grid = true;
+  std::ofstream(cfg, std::ios::binary) << formatConfiguration(records);
+  const std::string drawing = (tmp_.path() / "plan.kvr").string();
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", drawing);
+
+  // The window paints before start-up runs: what start-up leaves must be
+  // drawn again, with or without a drawing opened.
+  for (const std::string& argument : {std::string(), drawing}) {
+    AppState s;
+    s.programFolder = s_.programFolder;
+    LOADCFG(s);
+    std::vector<std::int32_t> gridDrawn;
+    s.hooks.fullRedraw = [&] { gridDrawn.push_back(s.options.grid); };
+    INITDRAW(s, sv_, argument);
+    EXPECT_EQ(s.options.grid, 1) << argument;
+    ASSERT_FALSE(gridDrawn.empty()) << argument;
+    EXPECT_EQ(gridDrawn.back(), 1) << argument;
+  }
+}
+
 TEST_F(Lifecycle, ARelativeCommandLineDrawingIsKeptWithItsFolder) {
   fs::create_directories(tmp_.path() / "nets");
   fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", tmp_.path() / "nets" / "plan.kvr");

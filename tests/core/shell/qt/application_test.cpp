@@ -4,7 +4,10 @@
 #include "core/shell/qt/application.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/configuration.h"
+#include "editor/pens_fonts.h"
+#include "editor/qt/drawing_area.h"
 #include "platform/scripted_interaction.h"
+#include "support/menu_entries.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -58,6 +64,37 @@ TEST_F(ApplicationTest, OpensTheCommandLineDrawingAndWritesTheConfigurationOnClo
   ASSERT_TRUE(cfg.good());
   const std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(drawing), std::string::npos);
+}
+
+bool showsGrid(const QImage& image) {
+  const QColor grey(kGridGrey.r, kGridGrey.g, kGridGrey.b);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == grey) return true;
+  return false;
+}
+
+TEST_F(ApplicationTest, TheGridOfTheConfigurationIsDrawnCheckedAndKept) {
+  fs::create_directories(tmp_.path() / "config" / "kalviro");
+  for (const bool configured : {true, false}) {
+    ConfigRecords records;
+    records.grid = configured;
+    std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
+        << formatConfiguration(records);
+    Application app(tmp_.path().string() + "/", "");
+    showAndStart(app);
+    // Screen, flag and check mark agree, before and after a redraw.
+    QAction* item = app.window().menuAction(
+        testing_support::toggleEntryOf([](AppState& s) { return &s.options.grid; }));
+    for (const Command redraw : {Command::None, Command::Lfr}) {
+      if (redraw != Command::None) app.commands().run(redraw);
+      for (QAction* top : app.window().menuBar()->actions()) emit top->menu()->aboutToShow();
+      EXPECT_EQ(item->isChecked(), configured) << configured;
+      EXPECT_EQ(showsGrid(app.window().drawingArea()->backingImage()), configured) << configured;
+    }
+    app.state().file.savedFlag = 1;
+    EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
+  }
 }
 
 TEST_F(ApplicationTest, AnArgumentThatIsNoDrawingLeavesTheNewDrawing) {
