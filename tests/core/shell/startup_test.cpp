@@ -117,6 +117,29 @@ TEST_F(Lifecycle, TheConfiguredGridIsOnAfterStartAndTheScreenShowsIt) {
   }
 }
 
+TEST_F(Lifecycle, ADrawingSavedUnderANewNameIsListedAtTheNextStart) {
+  const std::string example = (tmp_.path() / "example.kvr").string();
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", example);
+  const std::string plan = (tmp_.path() / "nets" / "plan.kvr").string();
+  fs::create_directories(tmp_.path() / "nets");
+
+  INITDRAW(s_, sv_, example);
+  NEUDAT(s_, sv_.files);
+  ui_.queueSaveFile(plan);
+  ui_.queueAnswer(MessageAnswer::Yes);  // keep the new name
+  SAVEDATAS(s_, sv_.files);
+  SAVEDAT(s_, sv_.files);
+  ASSERT_TRUE(fs::exists(plan));
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  INITDRAW(next, sv_, example);
+  EXPECT_EQ(next.config.recentFiles, (std::array<std::string, 5>{example, plan, "", "", ""}));
+}
+
 TEST_F(Lifecycle, ARelativeCommandLineDrawingIsKeptWithItsFolder) {
   fs::create_directories(tmp_.path() / "nets");
   fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", tmp_.path() / "nets" / "plan.kvr");
