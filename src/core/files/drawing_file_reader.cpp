@@ -726,6 +726,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     LoadResult& result = *read;
     state.doc = std::move(result.doc);
     // What CLEAR resets besides the drawing itself.
+    state.options.grid = 0;
     state.exportWork.plotCurveCount = 0;
 
     FileState& file = state.file;

@@ -71,11 +71,13 @@ void CLEAR(AppState& s) {
   d.faults.clear();
   d.probex.clear();
   s.exportWork.plotCurveCount = 0;
+  s.options.grid = 0;
 }
 
 void DEFAULTS(AppState& s) {
   Document& d = s.doc;
   // Editing state of a new drawing.
+  s.options.grid = 0;
   s.file.untitledFlag = 1;
   d.faults.clear();
   d.probex.present = 0;

@@ -24,8 +24,7 @@ inline constexpr std::string_view kVersionText = "V7.09";
 
 // 32-bit integers (1 on, 0 off) behind the check-mark menu items.
 struct OptionFlags {
-  // Grid lines on the drawing area: configured, then switched only by the user.
-  std::int32_t grid = 0;
+  std::int32_t grid = 0;                  // grid lines on the drawing area
   std::int32_t autoNames = 0;             // automatic node and branch names
   std::int32_t showNames = 1;             // element names shown; stored in the drawing
   std::int32_t levelsColoured = 1;        // network levels coloured
@@ -237,9 +236,7 @@ struct AppState {
 
 // Resets everything that belongs to one drawing (element store, registries,
 // in-use marks of the levels, names of the plot definition, control data,
-// fault lists, protection relay, export curve count).  The grid is the
-// user's view of every drawing, not a part of one: neither CLEAR nor DEFAULTS
-// touches it.
+// fault lists, protection relay, export curve count, grid option).
 void CLEAR(AppState& s);
 
 // Gives a new drawing its default control data, plot definition and editing

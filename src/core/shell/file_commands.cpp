@@ -311,19 +311,16 @@ int NEUDAT(AppState& s, FileCommandServices& sv) {
   CLEAR(s);
 
   // The configured settings replace what the previous drawing changed.  The
-  // recent files, the languages and the grid belong to this run, not to the
-  // drawing: the interface cannot change its language before the next start,
-  // a language chosen for that start must still be written at exit, and the
-  // grid stays as the user switched it.
+  // recent files and the languages belong to this run, not to the drawing:
+  // the interface cannot change its language before the next start, and a
+  // language chosen for that start must still be written at exit.
   const std::array<std::string, 5> recent = s.config.recentFiles;
   const std::int32_t language = s.currentLanguage;
   const std::int32_t nextLanguage = s.nextStartLanguage;
-  const std::int32_t grid = s.options.grid;
   LOADCFG(s);
   s.config.recentFiles = recent;
   s.currentLanguage = language;
   s.nextStartLanguage = nextLanguage;
-  s.options.grid = grid;
   setLanguageChecks(s.options, language);
 
   // A new drawing starts at zoom 1:1, whatever pitch the configuration holds.

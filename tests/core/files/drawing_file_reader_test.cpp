@@ -371,7 +371,7 @@ TEST_F(DrawingLoad, ASuccessfulLoadReplacesTheDrawingAndItsView) {
   EXPECT_EQ(state_.view.scrollX, 0);
   EXPECT_EQ(state_.view.gridPitch, 15);
   EXPECT_EQ(state_.view.zoomMarks, (std::array<std::int32_t, 3>{1, 0, 0}));
-  EXPECT_EQ(state_.options.grid, 1) << "the grid stays as the user switched it";
+  EXPECT_EQ(state_.options.grid, 0);
   EXPECT_EQ(state_.options.showNames, 0);
   EXPECT_EQ(state_.options.resultKindMarks, (std::array<std::int32_t, 3>{0, 0, 1}));
   EXPECT_EQ(state_.edit.curType, MET);

@@ -115,7 +115,7 @@ TEST(Clear, ResetsExactlyTheDrawingState) {
   EXPECT_EQ(d.probex.present, 0);
   EXPECT_EQ(d.probex.links[5], 0);
   EXPECT_EQ(s.exportWork.plotCurveCount, 0);
-  EXPECT_EQ(s.options.grid, 1) << "the grid is the user's view, not the drawing's";
+  EXPECT_EQ(s.options.grid, 0);
   EXPECT_EQ(s.view.gridPitch, 10) << "the view is not the drawing's";
   EXPECT_EQ(s.options.showNames, 0) << "DEFAULTS, not CLEAR, sets it";
 }
@@ -135,7 +135,7 @@ TEST(Defaults, EditingStateOfANewDrawing) {
   s.options.showNames = 0;
   CLEAR(s);
   DEFAULTS(s);
-  EXPECT_EQ(s.options.grid, 1) << "the grid is the user's view, not the drawing's";
+  EXPECT_EQ(s.options.grid, 0);
   EXPECT_EQ(s.file.untitledFlag, 1);
   EXPECT_EQ(s.edit.editMode, EDIT_MODIFY);
   EXPECT_EQ(s.edit.dialogGuard, 0);

@@ -840,7 +840,6 @@ TEST_F(FileCommands, NewStartsFromTheConfigurationAndTheDefaults) {
   s_.view.scrollY = 7;
   s_.edit.editMode = EDIT_DELETE;
   s_.nextStartLanguage = 1;  // German chosen for the next start
-  s_.options.grid = 1;       // switched on, while the configuration has it off
   const Recent recent = s_.config.recentFiles;
   const ResultStamp stamp = s_.file.stamp;
   redraws_ = 0;
@@ -869,7 +868,7 @@ TEST_F(FileCommands, NewStartsFromTheConfigurationAndTheDefaults) {
   EXPECT_EQ(s_.view.scrollX, 0);
   EXPECT_EQ(s_.view.scrollY, 0);
   EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
-  EXPECT_EQ(s_.options.grid, 1) << "the grid stays as the user switched it";
+  EXPECT_EQ(s_.options.grid, 0);
 
   EXPECT_EQ(s_.file.drawingPath, at("new.kvr"));
   EXPECT_EQ(s_.file.captionName, "NEW.KVR");

@@ -93,7 +93,7 @@ TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
   EXPECT_EQ(s_.file.drawingPath, drawing);
 }
 
-TEST_F(Lifecycle, TheConfiguredGridIsOnAfterStartAndTheScreenShowsIt) {
+TEST_F(Lifecycle, EveryStartBeginsWithoutGridAndTheScreenShowsIt) {
   const fs::path cfg = tmp_.path() / "config" / "kalviro" / "kalviro.cfg";
   fs::create_directories(cfg.parent_path());
   ConfigRecords records;
@@ -110,10 +110,13 @@ TEST_F(Lifecycle, TheConfiguredGridIsOnAfterStartAndTheScreenShowsIt) {
     LOADCFG(s);
     std::vector<std::int32_t> gridDrawn;
     s.hooks.fullRedraw = [&] { gridDrawn.push_back(s.options.grid); };
+    EXPECT_EQ(s.options.grid, 1) << "configured";
     INITDRAW(s, sv_, argument);
-    EXPECT_EQ(s.options.grid, 1) << argument;
+    // A drawing starts without grid whatever the configuration says, and
+    // the last redraw of start-up shows it so.
+    EXPECT_EQ(s.options.grid, 0) << argument;
     ASSERT_FALSE(gridDrawn.empty()) << argument;
-    EXPECT_EQ(gridDrawn.back(), 1) << argument;
+    EXPECT_EQ(gridDrawn.back(), 0) << argument;
   }
 }
 

@@ -74,27 +74,37 @@ bool showsGrid(const QImage& image) {
   return false;
 }
 
-TEST_F(ApplicationTest, TheGridOfTheConfigurationIsDrawnCheckedAndKept) {
+TEST_F(ApplicationTest, TheScreenShowsTheGridAsTheFlagAndTheCheckMarkSayAndSavingKeepsIt) {
   fs::create_directories(tmp_.path() / "config" / "kalviro");
-  for (const bool configured : {true, false}) {
-    ConfigRecords records;
-    records.grid = configured;
-    std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
-        << formatConfiguration(records);
-    Application app(tmp_.path().string() + "/", "");
-    showAndStart(app);
-    // Screen, flag and check mark agree, before and after a redraw.
-    QAction* item = app.window().menuAction(
-        testing_support::toggleEntryOf([](AppState& s) { return &s.options.grid; }));
-    for (const Command redraw : {Command::None, Command::Lfr}) {
-      if (redraw != Command::None) app.commands().run(redraw);
-      for (QAction* top : app.window().menuBar()->actions()) emit top->menu()->aboutToShow();
-      EXPECT_EQ(item->isChecked(), configured) << configured;
-      EXPECT_EQ(showsGrid(app.window().drawingArea()->backingImage()), configured) << configured;
-    }
-    app.state().file.savedFlag = 1;
-    EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
-  }
+  ConfigRecords records;
+  records.grid = true;
+  std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
+      << formatConfiguration(records);
+  const std::string drawing = (tmp_.path() / "example.kvr").string();
+  Application app(tmp_.path().string() + "/", drawing);
+  showAndStart(app);
+  QAction* item =
+      app.window().menuAction(testing_support::toggleEntryOf([](AppState& s) { return &s.options.grid; }));
+  const auto expectGrid = [&](bool on, const char* when) {
+    for (QAction* top : app.window().menuBar()->actions()) emit top->menu()->aboutToShow();
+    EXPECT_EQ(app.state().options.grid, on ? 1 : 0) << when;
+    EXPECT_EQ(item->isChecked(), on) << when;
+    EXPECT_EQ(showsGrid(app.window().drawingArea()->backingImage()), on) << when;
+  };
+  // A drawing starts without grid, whatever the configuration says; the
+  // first paint, made before start-up settled that, is drawn again.
+  expectGrid(false, "after start");
+  app.commands().run(Command::Lfr);
+  expectGrid(false, "after a redraw");
+
+  // Switched on by the user, the grid stays through a save and a redraw.
+  item->trigger();
+  expectGrid(true, "switched on");
+  app.commands().run(Command::Savedat);
+  app.commands().run(Command::Lfr);
+  expectGrid(true, "after saving and a redraw");
+  app.state().file.savedFlag = 1;
+  EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
 }
 
 TEST_F(ApplicationTest, AnArgumentThatIsNoDrawingLeavesTheNewDrawing) {
