@@ -86,6 +86,10 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
     FILEMENU(s);
     setStatusText(s, 1);
   }
+  // The window painted the drawing area before start-up had settled the
+  // drawing and its view: the screen shows what they are now, not what the
+  // first paint saw.
+  s.hooks.redrawAll();
   return 2;
 }
 

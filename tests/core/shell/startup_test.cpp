@@ -93,6 +93,56 @@ TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
   EXPECT_EQ(s_.file.drawingPath, drawing);
 }
 
+TEST_F(Lifecycle, EveryStartBeginsWithoutGridAndTheScreenShowsIt) {
+  const fs::path cfg = tmp_.path() / "config" / "kalviro" / "kalviro.cfg";
+  fs::create_directories(cfg.parent_path());
+  ConfigRecords records;
+  records.grid = true;
+  std::ofstream(cfg, std::ios::binary) << formatConfiguration(records);
+  const std::string drawing = (tmp_.path() / "plan.kvr").string();
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", drawing);
+
+  // The window paints before start-up runs: what start-up leaves must be
+  // drawn again, with or without a drawing opened.
+  for (const std::string& argument : {std::string(), drawing}) {
+    AppState s;
+    s.programFolder = s_.programFolder;
+    LOADCFG(s);
+    std::vector<std::int32_t> gridDrawn;
+    s.hooks.fullRedraw = [&] { gridDrawn.push_back(s.options.grid); };
+    EXPECT_EQ(s.options.grid, 1) << "configured";
+    INITDRAW(s, sv_, argument);
+    // A drawing starts without grid whatever the configuration says, and
+    // the last redraw of start-up shows it so.
+    EXPECT_EQ(s.options.grid, 0) << argument;
+    ASSERT_FALSE(gridDrawn.empty()) << argument;
+    EXPECT_EQ(gridDrawn.back(), 0) << argument;
+  }
+}
+
+TEST_F(Lifecycle, ADrawingSavedUnderANewNameIsListedAtTheNextStart) {
+  const std::string example = (tmp_.path() / "example.kvr").string();
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", example);
+  const std::string plan = (tmp_.path() / "nets" / "plan.kvr").string();
+  fs::create_directories(tmp_.path() / "nets");
+
+  INITDRAW(s_, sv_, example);
+  NEUDAT(s_, sv_.files);
+  ui_.queueSaveFile(plan);
+  ui_.queueAnswer(MessageAnswer::Yes);  // keep the new name
+  SAVEDATAS(s_, sv_.files);
+  SAVEDAT(s_, sv_.files);
+  ASSERT_TRUE(fs::exists(plan));
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  INITDRAW(next, sv_, example);
+  EXPECT_EQ(next.config.recentFiles, (std::array<std::string, 5>{example, plan, "", "", ""}));
+}
+
 TEST_F(Lifecycle, ARelativeCommandLineDrawingIsKeptWithItsFolder) {
   fs::create_directories(tmp_.path() / "nets");
   fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../examples/example.kvr", tmp_.path() / "nets" / "plan.kvr");

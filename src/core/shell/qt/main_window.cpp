@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -500,7 +501,25 @@ void MainWindow::buildAccelerators() {
     const Action action = table[i].action;
     connect(shortcut, &QShortcut::activated, this,
             [this, action] { finish(runAction(action, state_, commands_)); });
+    const bool functionKey = chord->key >= Key::F1 && chord->key <= Key::F12;
+    if (chord->ctrl || chord->alt || functionKey)
+      for (const QKeySequence& keys : shortcut->keys()) menuKeys_.emplace_back(keys[0], action);
   }
+}
+
+bool MainWindow::runKeyFromMenu(QObject* menu, const QKeyEvent& key) {
+  if (std::find(menus_.begin(), menus_.end(), menu) == menus_.end()) return false;
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+  const QKeyCombination pressed(mods, static_cast<Qt::Key>(key.key()));
+  const auto found = std::find_if(menuKeys_.begin(), menuKeys_.end(),
+                                  [&](const auto& entry) { return entry.first == pressed; });
+  if (found == menuKeys_.end()) return false;
+  // The menus close first: the command may open dialogs or end the program.
+  for (QMenu* m : menus_)
+    if (m->isVisible()) m->hide();
+  finish(runAction(found->second, state_, commands_));
+  return true;
 }
 
 void MainWindow::updateCaption() {
@@ -647,6 +666,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // An open menu takes every key.  The keys it shows beside its items, and
+  // the other accelerators it has no use for, still act, as they do with the
+  // menus closed: pressed while looking at the File menu, Ctrl+S saves and
+  // Ctrl+Q ends the program.
+  if (event->type() == QEvent::KeyPress && runKeyFromMenu(watched, *static_cast<QKeyEvent*>(event))) return true;
   // When one of the program's dialogs or message boxes closes and no window
   // of the program is active any more (a desktop without a window manager
   // activates nothing by itself), the main window becomes active again, so

@@ -8,6 +8,7 @@
 // says (caption, status line, toolbar, scroll bars, cursor).
 
 #include <QIcon>
+#include <QKeyCombination>
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model/app_state.h"
@@ -22,6 +24,7 @@
 #include "core/shell/window_geometry.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -93,6 +96,9 @@ class MainWindow : public QMainWindow {
   void applyStartGeometry(const std::optional<ScreenMetrics>& metrics);
 
   void syncMenuStates();
+  // A key pressed while one of the menus is open: true when it was an
+  // accelerator that the menus pass on (see menuKeys_) and has run.
+  bool runKeyFromMenu(QObject* menu, const QKeyEvent& key);
   void syncToolbar();
   void syncScrollBars();
   void updateCommandAvailability();
@@ -110,6 +116,10 @@ class MainWindow : public QMainWindow {
 
   std::vector<QAction*> entryActions_;  // parallel to mainMenu()
   std::vector<QMenu*> menus_;
+  // The accelerators an open menu does not need for itself (those with Ctrl
+  // or Alt, and the function keys); the menu shows some of them beside its
+  // items.
+  std::vector<std::pair<QKeyCombination, Action>> menuKeys_;
   std::array<QAction*, 5> recentActions_{};
   std::array<std::string, 5> recentPaths_;
   RecentFileHandler recentHandler_;

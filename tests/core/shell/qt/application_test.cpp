@@ -4,7 +4,10 @@
 #include "core/shell/qt/application.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/configuration.h"
+#include "editor/pens_fonts.h"
+#include "editor/qt/drawing_area.h"
 #include "platform/scripted_interaction.h"
+#include "support/menu_entries.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -58,6 +64,47 @@ TEST_F(ApplicationTest, OpensTheCommandLineDrawingAndWritesTheConfigurationOnClo
   ASSERT_TRUE(cfg.good());
   const std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(drawing), std::string::npos);
+}
+
+bool showsGrid(const QImage& image) {
+  const QColor grey(kGridGrey.r, kGridGrey.g, kGridGrey.b);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == grey) return true;
+  return false;
+}
+
+TEST_F(ApplicationTest, TheScreenShowsTheGridAsTheFlagAndTheCheckMarkSayAndSavingKeepsIt) {
+  fs::create_directories(tmp_.path() / "config" / "kalviro");
+  ConfigRecords records;
+  records.grid = true;
+  std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
+      << formatConfiguration(records);
+  const std::string drawing = (tmp_.path() / "example.kvr").string();
+  Application app(tmp_.path().string() + "/", drawing);
+  showAndStart(app);
+  QAction* item =
+      app.window().menuAction(testing_support::toggleEntryOf([](AppState& s) { return &s.options.grid; }));
+  const auto expectGrid = [&](bool on, const char* when) {
+    for (QAction* top : app.window().menuBar()->actions()) emit top->menu()->aboutToShow();
+    EXPECT_EQ(app.state().options.grid, on ? 1 : 0) << when;
+    EXPECT_EQ(item->isChecked(), on) << when;
+    EXPECT_EQ(showsGrid(app.window().drawingArea()->backingImage()), on) << when;
+  };
+  // A drawing starts without grid, whatever the configuration says; the
+  // first paint, made before start-up settled that, is drawn again.
+  expectGrid(false, "after start");
+  app.commands().run(Command::Lfr);
+  expectGrid(false, "after a redraw");
+
+  // Switched on by the user, the grid stays through a save and a redraw.
+  item->trigger();
+  expectGrid(true, "switched on");
+  app.commands().run(Command::Savedat);
+  app.commands().run(Command::Lfr);
+  expectGrid(true, "after saving and a redraw");
+  app.state().file.savedFlag = 1;
+  EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
 }
 
 TEST_F(ApplicationTest, AnArgumentThatIsNoDrawingLeavesTheNewDrawing) {

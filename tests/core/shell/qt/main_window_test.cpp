@@ -27,14 +27,7 @@ namespace kalviro {
 namespace {
 
 using testing_support::entryOf;
-
-std::size_t toggleEntryOf(std::int32_t* (*field)(AppState&)) {
-  AppState probe;
-  const auto entries = mainMenu();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].action.toggle != nullptr && &entries[i].action.toggle(probe) == field(probe)) return i;
-  throw std::logic_error("no toggle item for the flag");
-}
+using testing_support::toggleEntryOf;
 
 // Opening any menu re-reads every item's state.
 void openMenus(MainWindow& w) {
@@ -162,6 +155,46 @@ TEST(MainWindow, AcceleratorsActEvenWhenTheirItemIsGrey) {
   state.options.sound = 0;
   QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(state.options.sound, 1);
+}
+
+TEST(MainWindow, KeysShownInAnOpenMenuStillAct) {
+  AppState state;
+  CommandRegistry commands;
+  std::vector<std::string> ran;
+  commands.set(Command::Savedat, [&] { return recorder(ran, "SAVEDAT"); });
+  commands.set(Command::Dwnscroll, [&] { return recorder(ran, "DWNSCROLL"); });
+  commands.set(Command::Exitarrange, [&] { return recorder(ran, "EXITARRANGE"); });
+  int exits = 0;
+  commands.set(Command::Exitdraw, [&] {
+    ++exits;
+    return kCloseWindow;
+  });
+  MainWindow w(state, commands);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QMenu* file = w.menuBar()->actions().front()->menu();
+  const auto openFile = [&] {
+    w.menuBar()->setActiveAction(file->menuAction());
+    QApplication::processEvents();
+    return file->isVisible();
+  };
+
+  // The menu keeps the keys it moves and closes with.
+  ASSERT_TRUE(openFile());
+  QTest::keyClick(file, Qt::Key_Down);
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_TRUE(ran.empty());
+
+  // The keys beside its items close it and act, as with the menu closed.
+  ASSERT_TRUE(openFile());
+  QTest::keyClick(file, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(file->isVisible());
+  EXPECT_EQ(ran, (std::vector<std::string>{"SAVEDAT"}));
+  ASSERT_TRUE(openFile());
+  QTest::keyClick(file, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST(MainWindow, ToolbarButtonsAreGangedAcrossRowsAndWaitForTheirHandler) {
