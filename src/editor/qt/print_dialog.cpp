@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/files/write_protection.h"
+#include "core/shell/file_commands.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/menu_model.h"
 #include "core/text/paths.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kPrinterNameChars = 50;
 constexpr int kPdfResolution = 1200;
 constexpr qreal kPdfMarginMm = 10.0;
+constexpr std::size_t kPathWidth = 200;
 
 QString nativeToQString(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
@@ -172,7 +174,8 @@ void PrintDialog::choose() {
   } else {
     std::string path = pdfPath_;
     const Language l = state_.language();
-    if (FISELAS(state_, ui_, path, "*.pdf,PDF", pickText(l, "PDF file", "PDF-Datei", "Fichier PDF")))
+    if (FISELAS(state_, ui_, path, "*.pdf,PDF", pickText(l, "PDF file", "PDF-Datei", "Fichier PDF"), kPathWidth,
+                SaveExtension::OfChosenType))
       pdfPath_ = path;
   }
   showDestination();
@@ -268,6 +271,8 @@ int DRUCKEN(EditorView& view, UserInteraction& ui, QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted) return kStayOpen;
 
   if (dialog.toPdf()) {
+    // The file beside the drawing may hold a document of the user's.
+    if (!mayWriteOutputFile(s, ui, dialog.pdfPath(), printTitle(s.language()))) return kStayOpen;
     if (CHECKREADONLY(dialog.pdfPath(), ui, s.texts) != 0) return kStayOpen;
     PdfTarget target(dialog.pdfPath());
     return printDrawing(view, ui, dialog.layout(), target);

@@ -129,7 +129,9 @@ class PdfTarget : public PrintTarget {
   std::optional<BusyCursor> busy_;
 };
 
-// DRUCKEN: the dialog, then the print.  Returns 2.
+// DRUCKEN: the dialog, then the print.  A PDF file is not written over the
+// drawing or its backup, and an existing one only when the user agrees.
+// Returns 2.
 int DRUCKEN(EditorView& view, UserInteraction& ui, QWidget* parent);
 
 }  // namespace kalviro

@@ -157,6 +157,26 @@ TEST(Drucken, PrintsToThePdfFileWhenThereIsNoPrinter) {
   EXPECT_EQ(f.view.output().kind, OutputKind::Screen);
 }
 
+TEST(Drucken, AnExistingPdfIsReplacedOnlyWhenTheUserAgrees) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer exists: nothing is printed on it";
+  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    PrintDialogFixture f;
+    const fs::path pdf = f.dir.path() / "NORTH.pdf";
+    testing_support::writeFile(pdf, "the user's document");
+    f.ui.queueAnswer(answer);
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->okButton()->click();
+    });
+    DRUCKEN(f.view, f.ui, nullptr);
+    ASSERT_EQ(f.ui.records().size(), 1u);
+    EXPECT_EQ(f.ui.records()[0].text, "Filename already exists!\r\rOverwrite file?");
+    const std::string bytes = testing_support::readFile(pdf);
+    EXPECT_EQ(bytes.starts_with("%PDF"), answer == MessageAnswer::Yes);
+  }
+}
+
 TEST(Drucken, CancelPrintsNothing) {
   PrintDialogFixture f;
   QTimer::singleShot(0, [] {
