@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/files/write_protection.h"
 #include "core/shell/file_commands.h"
@@ -182,6 +184,28 @@ void PrintDialog::choose() {
 }
 
 // ---- targets -----------------------------------------------------------------
+
+PageTextReference::PageTextReference(int resolution)
+    : image_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
+  const int dotsPerMetre = static_cast<int>(std::lround(resolution / 0.0254));
+  image_->setDotsPerMeterX(dotsPerMetre);
+  image_->setDotsPerMeterY(dotsPerMetre);
+  device_ = std::make_unique<QtPainterDevice>(image_.get());
+}
+
+PageTextReference::~PageTextReference() = default;
+
+DrawingDevice* PageTextReference::device() { return device_.get(); }
+
+DrawingDevice* PrinterTarget::textReference() {
+  if (!reference_) reference_ = std::make_unique<PageTextReference>(printer_.resolution());
+  return reference_->device();
+}
+
+DrawingDevice* PdfTarget::textReference() {
+  if (!reference_) reference_ = std::make_unique<PageTextReference>(writer_->resolution());
+  return reference_->device();
+}
 
 PrinterTarget::PrinterTarget(QPrinter& printer, QString noticeText, QWidget* noticeParent)
     : printer_(printer), noticeText_(std::move(noticeText)), noticeParent_(noticeParent) {}

@@ -177,6 +177,30 @@ TEST(Drucken, AnExistingPdfIsReplacedOnlyWhenTheUserAgrees) {
   }
 }
 
+TEST(PdfTarget, ItsTextReferenceMeasuresAsItsPages) {
+  PrintDialogFixture f;
+  PdfTarget target((f.dir.path() / "m.pdf").string());
+  DrawingDevice* reference = target.textReference();
+  ASSERT_NE(reference, nullptr);
+  const std::vector<Font> fonts = {Font{-133, 0, kFontWeightNormal, false, "Arial"},
+                                   Font{-240, 900, kFontWeightNormal, false, "Arial"},
+                                   Font{150, 0, kFontWeightBold, false, "Arial"}};
+  std::vector<std::pair<Size, FontMetrics>> measured;
+  for (const Font& font : fonts) {
+    reference->setFont(font);
+    measured.emplace_back(reference->textExtent("FEEDER 12 kV"), reference->fontMetrics());
+  }
+  DrawingDevice* page = target.beginSheet("KALVIRO NORTH");
+  ASSERT_NE(page, nullptr);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    page->setFont(fonts[i]);
+    EXPECT_EQ(page->textExtent("FEEDER 12 kV"), measured[i].first) << i;
+    EXPECT_EQ(page->fontMetrics(), measured[i].second) << i;
+  }
+  target.endSheet();
+  EXPECT_TRUE(target.finish());
+}
+
 TEST(Drucken, CancelPrintsNothing) {
   PrintDialogFixture f;
   QTimer::singleShot(0, [] {
