@@ -227,13 +227,15 @@ TEST(MetafileCommand, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
 }
 
 TEST(MetafileCommand, TheDrawingsOwnFileAndItsBackupAreRefused) {
-  for (const char* name : {"NET.KVR", "NET.BAK", "net.bak"}) {
+  for (const auto& [name, type] : {std::pair{"NET.KVR", 0}, std::pair{"NET.KVR", 2}, std::pair{"NET.BAK", 1},
+                                  std::pair{"net.bak", 2}}) {
     MetafileCommand c;
     c.state.file.drawingPath = (c.dir.path() / "NET.KVR").string();
     testing_support::writeFile(c.state.file.drawingPath, "drawing");
     testing_support::writeFile(c.dir.path() / "NET.BAK", "backup");
     const fs::path chosen = c.dir.path() / name;
-    c.ui.queueSaveFile(chosen.string(), 2);  // all files: the name as typed
+    // A typed extension stays, whichever type is chosen.
+    c.ui.queueSaveFile(chosen.string(), static_cast<std::size_t>(type));
     c.ui.queueAnswer(MessageAnswer::Ok);
     METAFILE(c.view, c.ui);
     ASSERT_EQ(c.ui.records().size(), 2u) << name;

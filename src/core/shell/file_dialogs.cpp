@@ -127,12 +127,11 @@ std::string nameForFileType(std::string_view chosen, const std::vector<FileFilte
   const std::size_t point = extensionPoint(chosen, PathSource::Native);
   if (point != std::string_view::npos) {
     const std::string_view own = chosen.substr(point + 1);
-    for (const FileFilter& f : filters) {
-      const std::string_view listed = typeExtension(f);
-      if (!listed.empty() && sameIgnoringAsciiCase(own, listed)) return std::string(chosen);
-    }
+    // A dialog that put its pattern on the name: the type's own extension.
     if (own.find_first_of("*?[]") != std::string_view::npos)
       return std::string(chosen.substr(0, point + 1)) + std::string(wanted);
+    // An extension the user typed is theirs, whatever the type says.
+    if (!own.empty()) return std::string(chosen);
   }
   std::string name(chosen);
   if (!name.ends_with('.')) name += '.';

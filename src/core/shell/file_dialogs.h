@@ -42,11 +42,10 @@ FileDialogStart fileDialogStart(std::string_view startPath, std::string_view fil
 std::string fileDialogTitle(std::string_view title);
 
 // The name a save dialog's choice is written under when the file type the
-// user selected gives the extension: a name whose extension is that of one
-// of the listed types (in any case) keeps it; an extension made of pattern
-// characters ("NET.[eE][mM][fF]", from a dialog that put a pattern there) is
-// replaced by the selected type's; any other name gets the selected type's
-// extension appended.  A type without an extension of its own ("*.*"), or
+// user selected gives the extension: a name typed without one gets the
+// selected type's; an extension made of pattern characters
+// ("NET.[eE][mM][fF]", from a dialog that put a pattern there) is replaced
+// by it; any other extension the user typed stays.  A type without an extension of its own ("*.*"), or
 // no type reported, leaves the name as it is.
 std::string nameForFileType(std::string_view chosen, const std::vector<FileFilter>& filters,
                             std::optional<std::size_t> selected);

@@ -117,8 +117,9 @@ TEST(NameForFileType, TheChosenTypeGivesTheExtensionOfANameTypedWithoutOne) {
       // A name typed with a metafile extension keeps it, in its case.
       {"/p/substation.EMF", wmf, "/p/substation.EMF"},
       {"/p/substation.wmf", emf, "/p/substation.wmf"},
-      // Any other extension is part of the name.
-      {"/p/north.v2", emf, "/p/north.v2.emf"},
+      // Any other extension typed stays: the user named the file.
+      {"/p/north.v2", emf, "/p/north.v2"},
+      {"/p/NET.KVR", wmf, "/p/NET.KVR"},
       {"/p/north.", emf, "/p/north.emf"},
       {"/p.emf/north", emf, "/p.emf/north.emf"},
       // All files, or no type reported: as typed.
