@@ -101,8 +101,8 @@ void EditorView::NETPLOT() {
       visible = surfaceInNominal(output_.surface, output_.devFac);
       break;
     case OutputKind::Printer:
-      xoff = std::int64_t{g} * state_.view.scrollX;
-      yoff = std::int64_t{g} * state_.view.scrollY;
+      xoff = std::int64_t{g} * state_.view.scrollX + std::int64_t{g} * output_.printOrigin.x / kGridStepUnits;
+      yoff = std::int64_t{g} * state_.view.scrollY + std::int64_t{g} * output_.printOrigin.y / kGridStepUnits;
       visible = sheetInNominal(output_.pageExtent, g);
       break;
     case OutputKind::Metafile:

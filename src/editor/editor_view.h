@@ -36,6 +36,10 @@ struct OutputState {
   // the shrink factor of a fitted print.
   Size pageExtent{800, 1120};
   float printScale = 1.0f;
+  // While printing: the model point that lies at the sheet's corner besides
+  // the sheet's scroll origin (a fitted print puts the corner of what the
+  // drawing covers there).
+  Point printOrigin;
 };
 
 // The saved pixels under the element that follows the pointer.  The area

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/files/write_protection.h"
+#include "core/shell/file_commands.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/menu_model.h"
 #include "core/text/cp1252.h"
@@ -23,6 +24,8 @@ constexpr std::string_view kDialogTitle = "KALVIRO-Metafile ausw\xE4hlen";
 // Five grid steps of margin around the drawing, in model units.
 constexpr std::int32_t kMargin = 5 * kGridStepUnits;
 constexpr int kUnitsPerInch = 600;
+// The longest metafile path the dialog hands back, as for every file chosen.
+constexpr std::size_t kPathWidth = 200;
 
 std::string_view metafileTitle(Language l) {
   return pickText(l, "Metafile output", "Metafileausgabe", "Sorite m\xE9tafile");
@@ -145,7 +148,8 @@ std::string proposedMetafileName(std::string_view drawingPath) {
 int METAFILE(EditorView& view, UserInteraction& ui) {
   AppState& s = view.state();
   std::string path = proposedMetafileName(s.file.drawingPath);
-  if (!FISELAS(s, ui, path, kFilter, kDialogTitle)) return kStayOpen;
+  if (!FISELAS(s, ui, path, kFilter, kDialogTitle, kPathWidth, SaveExtension::OfChosenType)) return kStayOpen;
+  if (!mayWriteOutputFile(s, ui, path, metafileTitle(s.language()))) return kStayOpen;
 
   std::string bytes;
   if (metafileKindFor(path) == MetafileKind::Enhanced) {

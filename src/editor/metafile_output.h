@@ -43,10 +43,13 @@ MetafileKind metafileKindFor(std::string_view path);
 // extension.
 std::string proposedMetafileName(std::string_view drawingPath);
 
-// Output > Metafile (Alt+M): asks for the file name and writes the
-// metafile there through a temporary file, after CHECKREADONLY.  A Windows
-// metafile of a drawing beyond its 16-bit box is refused with a message,
-// as is a file that cannot be written.  Returns 2.
+// Output > Metafile (Alt+M): asks for the file name (the file type chosen
+// gives a name typed without a metafile extension its own) and writes the
+// metafile there through a temporary file.  The drawing's own file and its
+// backup are refused; an existing file is replaced only when the user
+// agrees, then after CHECKREADONLY.  A Windows metafile of a drawing beyond
+// its 16-bit box is refused with a message, as is a file that cannot be
+// written.  Returns 2.
 int METAFILE(EditorView& view, UserInteraction& ui);
 
 // The vector pictures of the clipboard: the Windows metafile (when the

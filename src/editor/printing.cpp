@@ -8,6 +8,7 @@
 #include "core/text/cp1252.h"
 #include "core/text/paths.h"
 #include "editor/drawing_output.h"
+#include "platform/bounds_device.h"
 
 namespace kalviro {
 
@@ -41,6 +42,51 @@ Font scaledPrinterFont(const Font& font, float scale, float unitsPerMm) {
   return f;
 }
 
+// The printer's device units per model unit at the print's scale.
+DeviceFactors printFactors(const DeviceInfo& page, float scale) {
+  return {pxPerMm(page.dpiX) / kNominalPxPerMm * scale, pxPerMm(page.dpiY) / kNominalPxPerMm * scale};
+}
+
+FontSet printFonts(const FontSet& screen, const DeviceInfo& page, float scale) {
+  FontSet fonts = screen;
+  fonts.printer = scaledPrinterFont(fonts.printer, scale, pxPerMm(page.dpiY));
+  fonts.printerRotated = scaledPrinterFont(fonts.printerRotated, scale, pxPerMm(page.dpiY));
+  return fonts;
+}
+
+// Draws every element once as a print at `scale` would, but onto a device
+// that only keeps the box of what is drawn, and gives that box in model
+// units.  The sheet starts at the corner of the elements' points and holds
+// them all, so nothing is left out.
+std::optional<Rect> measureDrawnExtent(EditorView& view, const DeviceInfo& page, float scale,
+                                       DrawingDevice* textReference) {
+  const std::optional<DrawingExtent> points = drawingExtent(view.state().doc.table);
+  if (!points) return std::nullopt;
+  const DeviceFactors factors = printFactors(page, scale);
+  if (!(factors.x > 0) || !(factors.y > 0)) return std::nullopt;
+  BoundsDevice bounds(textReference, page);
+  {
+    const OutputSwitch output(view, OutputKind::Printer, bounds, factors, printFonts(view.fonts(), page, scale));
+    OutputState& o = view.output();
+    o.printScale = scale;
+    o.printOrigin = {points->xmin, points->ymin};
+    o.pageExtent = {truncated(double(points->xmax) - points->xmin), truncated(double(points->ymax) - points->ymin)};
+    view.state().view.scrollX = 0;
+    view.state().view.scrollY = 0;
+    drawEveryElement(view);
+  }
+  const std::optional<Rect> box = bounds.bounds();
+  if (!box) return std::nullopt;
+  // Device units back to model units (nominal pixels at grid pitch 15),
+  // outwards so that nothing drawn falls outside.
+  const auto model = [](std::int32_t origin, int device, float factor, bool up) {
+    const double v = device / static_cast<double>(factor);
+    return truncated(origin + (up ? std::ceil(v) : std::floor(v)));
+  };
+  return Rect{model(points->xmin, box->left, factors.x, false), model(points->ymin, box->top, factors.y, false),
+              model(points->xmin, box->right, factors.x, true), model(points->ymin, box->bottom, factors.y, true)};
+}
+
 void oneToOneSheets(PrintPlan& plan, std::int32_t xmax, std::int32_t ymax, std::string_view path) {
   const std::int32_t w = plan.pageExtent.width;
   const std::int32_t h = plan.pageExtent.height;
@@ -65,23 +111,25 @@ void oneToOneSheets(PrintPlan& plan, std::int32_t xmax, std::int32_t ymax, std::
   plan.cutOff = xmax > right || ymax > bottom;
 }
 
-void fitToPage(PrintPlan& plan, std::int32_t xmax, std::int32_t ymax, const DeviceInfo& page,
-               std::string_view path) {
-  const double w = millimetres(page.pixels.width, page.dpiX);
-  const double h = millimetres(page.pixels.height, page.dpiY);
-  const double xr = std::abs(xmax / static_cast<double>(kNominalPxPerMm));
-  const double yr = std::abs(ymax / static_cast<double>(kNominalPxPerMm));
-  // A page that reports no size (a broken driver) does not shrink anything.
-  if (w > 0 && h > 0 && (w < xr || h < yr)) {
-    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-    plan.scale = static_cast<float>(std::min(xr > 0 ? w / xr : kNoLimit, yr > 0 ? h / yr : kNoLimit));
-  }
-  // The sheet shows all the page holds, and never less than the drawing.
-  const double scale = std::max(static_cast<double>(plan.scale), 1e-6);
-  plan.pageExtent = {std::max(truncated(w * kNominalPxPerMm / scale), xmax),
-                     std::max(truncated(h * kNominalPxPerMm / scale), ymax)};
-  plan.sheets.push_back({1, 0, 0, printDocumentName(path, std::nullopt)});
+// The scale at which a drawn extent fills the page of w x h millimetres
+// along the axis that decides; an axis without extent does not limit it.
+double fillingScale(const Rect& box, double w, double h) {
+  constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+  const double xr = box.width() / static_cast<double>(kNominalPxPerMm);
+  const double yr = box.height() / static_cast<double>(kNominalPxPerMm);
+  return std::min(xr > 0 ? w / xr : kNoLimit, yr > 0 ? h / yr : kNoLimit);
 }
+
+// The scale in single precision, not above the one asked for: rounding up
+// would make the drawing a hair larger than the page.
+float scaleNotAbove(double scale) {
+  const float f = static_cast<float>(scale);
+  return static_cast<double>(f) > scale ? std::nextafter(f, 0.0f) : f;
+}
+
+// Rounds of measuring again after a shrink; the extent changes only by the
+// pens' widths, so the second round normally fits.
+constexpr int kFitRounds = 4;
 
 void report(const AppState& s, UserInteraction& ui, std::string_view text, const PrintTarget& target) {
   std::string shown(text);
@@ -136,32 +184,64 @@ std::string proposedPdfName(std::string_view drawingPath) {
   return std::string(drawingPath.substr(0, point)) + ".pdf";
 }
 
-PrintPlan planPrint(const ElementTable& table, PrintLayout layout, const DeviceInfo& page,
-                    std::string_view drawingPath) {
+PrintPlan planOneToOne(const ElementTable& table, std::string_view drawingPath) {
   const DrawingExtent e = drawingExtent(table).value_or(DrawingExtent{});
   // The extent is measured from the sheet's origin, as the sheets are laid.
-  const std::int32_t xmax = std::max(e.xmax, 0);
-  const std::int32_t ymax = std::max(e.ymax, 0);
   PrintPlan plan;
-  if (layout == PrintLayout::OneToOne)
-    oneToOneSheets(plan, xmax, ymax, drawingPath);
-  else
-    fitToPage(plan, xmax, ymax, page, drawingPath);
+  oneToOneSheets(plan, std::max(e.xmax, 0), std::max(e.ymax, 0), drawingPath);
+  return plan;
+}
+
+PrintPlan planFitToPage(const ElementTable& table, const DeviceInfo& page, std::string_view drawingPath,
+                        const DrawnExtent& drawn) {
+  PrintPlan plan;
+  plan.sheets.push_back({1, 0, 0, printDocumentName(drawingPath, std::nullopt)});
+  const double w = millimetres(page.pixels.width, page.dpiX);
+  const double h = millimetres(page.pixels.height, page.dpiY);
+  std::optional<Rect> box = drawn ? drawn(1.0f) : std::nullopt;
+  // A page that reports no size (a broken driver) does not shrink anything.
+  if (box && w > 0 && h > 0) {
+    for (int round = 0; round < kFitRounds; ++round) {
+      const double filling = fillingScale(*box, w, h);
+      if (filling >= plan.scale * (1.0 - 1e-6)) break;
+      plan.scale = scaleNotAbove(filling);
+      std::optional<Rect> again = drawn(plan.scale);
+      if (!again) break;
+      box = again;
+      // After the last round what is left to shrink is below a pen's width.
+      if (round + 1 == kFitRounds) plan.scale = std::min(plan.scale, scaleNotAbove(fillingScale(*box, w, h)));
+    }
+  }
+  // The sheet shows all the page holds, and never less than the drawing:
+  // what it covers and the elements' points.
+  const double scale = std::max(static_cast<double>(plan.scale), 1e-6);
+  std::int64_t right = truncated(w * kNominalPxPerMm / scale);
+  std::int64_t bottom = truncated(h * kNominalPxPerMm / scale);
+  if (box) {
+    plan.origin = box->topLeft();
+    right = std::max<std::int64_t>(right, std::int64_t{box->right} - box->left);
+    bottom = std::max<std::int64_t>(bottom, std::int64_t{box->bottom} - box->top);
+    if (const std::optional<DrawingExtent> points = drawingExtent(table)) {
+      right = std::max<std::int64_t>(right, std::int64_t{points->xmax} - plan.origin.x);
+      bottom = std::max<std::int64_t>(bottom, std::int64_t{points->ymax} - plan.origin.y);
+    }
+  }
+  plan.pageExtent = {truncated(static_cast<double>(right)), truncated(static_cast<double>(bottom))};
   return plan;
 }
 
 int printDrawing(EditorView& view, UserInteraction& ui, PrintLayout layout, PrintTarget& target) {
   AppState& s = view.state();
   const DeviceInfo page = target.page();
-  const PrintPlan plan = planPrint(s.doc.table, layout, page, s.file.drawingPath);
+  const PrintPlan plan =
+      layout == PrintLayout::OneToOne
+          ? planOneToOne(s.doc.table, s.file.drawingPath)
+          : planFitToPage(s.doc.table, page, s.file.drawingPath,
+                          [&](float scale) { return measureDrawnExtent(view, page, scale, target.textReference()); });
   if (plan.cutOff && !confirmCutOff(s, ui)) return kStayOpen;
 
-  const DeviceFactors factors{pxPerMm(page.dpiX) / kNominalPxPerMm * plan.scale,
-                              pxPerMm(page.dpiY) / kNominalPxPerMm * plan.scale};
-  FontSet fonts = view.fonts();
-  fonts.printer = scaledPrinterFont(fonts.printer, plan.scale, pxPerMm(page.dpiY));
-  fonts.printerRotated = scaledPrinterFont(fonts.printerRotated, plan.scale, pxPerMm(page.dpiY));
-
+  const DeviceFactors factors = printFactors(page, plan.scale);
+  const FontSet fonts = printFonts(view.fonts(), page, plan.scale);
   for (const PrintSheet& sheet : plan.sheets) {
     DrawingDevice* device = target.beginSheet(sheet.documentName);
     if (device == nullptr) {
@@ -172,6 +252,7 @@ int printDrawing(EditorView& view, UserInteraction& ui, PrintLayout layout, Prin
       const OutputSwitch output(view, OutputKind::Printer, *device, factors, fonts);
       view.output().pageExtent = plan.pageExtent;
       view.output().printScale = plan.scale;
+      view.output().printOrigin = plan.origin;
       s.view.scrollX = sheet.scrollX;
       s.view.scrollY = sheet.scrollY;
       drawEveryElement(view);

@@ -7,6 +7,7 @@
 // nominal pixels times its pixels per millimetre over 4.3, y growing down
 // as on the screen.  Printing leaves the screen as it was.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ struct PrintPlan {
   // The part of the drawing on one sheet, in model units; the dispatcher
   // draws what lies on it and five grid steps around it.
   Size pageExtent = kOneToOneSheet;
+  // Fit to page: the model point put at the page's corner, the corner of
+  // what the drawing covers.  (0, 0) at 1:1, whose sheets start there.
+  Point origin;
   std::vector<PrintSheet> sheets;
   // 1:1 only: part of the drawing lies beyond the six sheets.
   bool cutOff = false;
@@ -48,12 +52,25 @@ struct PrintPlan {
 // character boundary.
 std::string printDocumentName(std::string_view drawingPath, std::optional<int> sheet);
 
-// The sheets, scale and page extent of a print on the printable area
-// `page` (size in device units and millimetres, resolution).  Fit to page
-// measures the drawing with the model's 4.3 units per millimetre and shows
-// on its sheet everything the page holds.
-PrintPlan planPrint(const ElementTable& table, PrintLayout layout, const DeviceInfo& page,
-                    std::string_view drawingPath);
+// The sheets of a 1:1 print: as many of the 3 x 2 grid as the elements'
+// points reach.
+PrintPlan planOneToOne(const ElementTable& table, std::string_view drawingPath);
+
+// What a fitted print is fitted by: the box (model units, half-open) that
+// the drawing covers when printed at `scale`, with all that its elements draw
+// (symbols, names, texts, meter boxes, the widths of the pens); nothing
+// when nothing is drawn.
+using DrawnExtent = std::function<std::optional<Rect>(float scale)>;
+
+// The one sheet of a print fitted to the printable area `page` (size in
+// device units and millimetres, resolution): the drawn extent, measured
+// with the model's 4.3 units per millimetre, is shrunk only when it is
+// larger than the page, and its corner is put at the page's corner.
+// Shrinking makes texts smaller but not the pens, so the extent is measured
+// again at the new scale until it fits.  The sheet shows everything the
+// page holds, and never less than the drawing.
+PrintPlan planFitToPage(const ElementTable& table, const DeviceInfo& page, std::string_view drawingPath,
+                        const DrawnExtent& drawn);
 
 // The device behind a print: a printer, or a PDF file.
 class PrintTarget {
@@ -70,6 +87,9 @@ class PrintTarget {
   virtual bool finish() = 0;
   // A line that the failure messages add (a file name), or nothing.
   virtual std::string failureDetail() const { return {}; }
+  // Measures texts as the sheets' devices will, before any sheet is begun;
+  // nothing lets a fixed rule measure them.
+  virtual DrawingDevice* textReference() { return nullptr; }
 
  protected:
   PrintTarget() = default;
@@ -77,9 +97,11 @@ class PrintTarget {
   PrintTarget& operator=(const PrintTarget&) = default;
 };
 
-// Prints the drawing on `target` in the given layout.  When a 1:1 print
-// needs more than six sheets the user is told and may cancel; a printer
-// that does not start or reports a failure is reported.  Returns 2.
+// Prints the drawing on `target` in the given layout.  A fitted print is
+// fitted by what the drawing covers on the target, texts measured by the
+// target's reference.  When a 1:1 print needs more than six sheets the user
+// is told and may cancel; a printer that does not start or reports a
+// failure is reported.  Returns 2.
 int printDrawing(EditorView& view, UserInteraction& ui, PrintLayout layout, PrintTarget& target);
 
 // The PDF file a print goes to where no printer exists: the drawing path

@@ -15,7 +15,9 @@ constexpr std::size_t kEndMarkReach = 75;  // the last byte holds the border dig
 
 // The character height in device units of a text of `size` points for the
 // output: on the screen at its resolution and the zoom, in metafiles in
-// their 600 units per inch, on paper in twips and the print's scale.
+// their 600 units per inch, on paper in the printer's own units at the
+// print's scale (its device factors hold both), so that the text keeps to
+// the box its element was given on the screen.
 std::int32_t textFontHeight(std::int32_t size, const OutputState& out, std::int32_t g) {
   const double s = out.screenPxPerMm;
   double h = 0;
@@ -28,10 +30,25 @@ std::int32_t textFontHeight(std::int32_t size, const OutputState& out, std::int3
       h = size / 72.0 * 600.0 / 1440.0 * s * double(kPrinterUnitsPerMm) * 25.4 / double(kNominalPxPerMm) * g / 15.0;
       break;
     case OutputKind::Printer:
-      h = size / 72.0 * g * double(kPrinterUnitsPerMm) * 25.4 / 15.0 * double(out.printScale);
+      h = size / 72.0 * 25.4 * std::abs(double(out.devFac.y)) * double(kNominalPxPerMm) * g / 15.0;
       break;
   }
   return -static_cast<std::int32_t>(std::clamp(std::trunc(h), -1e6, 1e6));
+}
+
+// The box was made for the lines as the screen measured them, in a font
+// of whole screen pixels; the printer's font, true to the point size, may
+// come out a little wider.  There the font is made just small enough for
+// the widest line to keep to the box, so that the frame still holds it.
+void keepToBox(DrawingDevice& d, const std::vector<std::string>& lines, int boxWidth) {
+  if (boxWidth <= 0) return;
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, d.textExtent(line).width);
+  if (widest <= boxWidth) return;
+  Font font = d.state().font;
+  const double shrunk = std::trunc(std::abs(double(font.height)) * boxWidth / widest);
+  font.height = -static_cast<std::int32_t>(std::max(shrunk, 1.0));
+  d.setFont(font);
 }
 
 }  // namespace
@@ -117,6 +134,7 @@ void PLTXT(SymbolContext& ctx, const SymbolCall& call) {
     font.height = textFontHeight(size, out, g);
     font.weight = kFontWeightNormal;
     d.setFont(font);
+    if (out.kind == OutputKind::Printer) keepToBox(d, lines, std::abs(ctx.dx(x1) - ctx.dx(x2)));
     d.setTextColour(ctx.pens().textColour(c));
     d.setBackgroundMode(BackgroundMode::Transparent);
     // 1.5 model units per point and line, scaled like every coordinate;

@@ -1,6 +1,8 @@
 #include "platform/drawing_device.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace kalviro {
 
@@ -16,6 +18,31 @@ std::uint8_t overWhite(std::uint32_t channel, std::uint32_t alpha) {
 }
 
 }  // namespace
+
+std::array<Point, 4> textBoxCorners(Point reference, int width, const FontMetrics& metrics, TextAlign align,
+                                    int escapement) {
+  double left = 0;
+  switch (align.horizontal) {
+    case HAlign::Left: break;
+    case HAlign::Centre: left = -width / 2.0; break;
+    case HAlign::Right: left = -width; break;
+  }
+  double top = 0;
+  switch (align.vertical) {
+    case VAlign::Top: break;
+    case VAlign::Baseline: top = -metrics.ascent; break;
+    case VAlign::Bottom: top = -metrics.height; break;
+  }
+  const double a = escapement / 10.0 * std::numbers::pi / 180.0;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  const auto turned = [&](double x, double y) {
+    return Point{reference.x + static_cast<int>(std::lround(x * c + y * s)),
+                 reference.y + static_cast<int>(std::lround(-x * s + y * c))};
+  };
+  return {turned(left, top), turned(left + width, top), turned(left + width, top + metrics.height),
+          turned(left, top + metrics.height)};
+}
 
 PixelBitmap::PixelBitmap(Size size, std::span<const std::uint32_t> argb, std::shared_ptr<const void> owner)
     : size_(size), argb_(argb), owner_(std::move(owner)) {

@@ -19,6 +19,7 @@
 // thin pen, white solid brush, black text, opaque white background, text
 // aligned left/top.
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -154,6 +155,14 @@ struct TextAlign {
   VAlign vertical = VAlign::Top;
   friend constexpr bool operator==(const TextAlign&, const TextAlign&) = default;
 };
+
+// The four corners of the box a text takes when drawn at `reference`: as
+// wide as its extent, as high as the font cell, placed by the alignment and
+// turned about the reference point by the escapement (tenths of a degree,
+// counter-clockwise as seen with y growing down).  Top left, top right,
+// bottom right, bottom left before the turn.
+std::array<Point, 4> textBoxCorners(Point reference, int width, const FontMetrics& metrics, TextAlign align,
+                                    int escapement);
 
 // Opaque fills the text box with the background colour before the glyphs
 // are drawn, and the gaps of dotted lines too.

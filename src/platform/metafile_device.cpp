@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "core/text/paths.h"
 #include "platform/recording_device.h"
@@ -241,31 +239,9 @@ std::vector<int> MetafileDevice::characterAdvances(std::string_view text) const 
 }
 
 std::vector<Point> MetafileDevice::textCorners(Point reference, std::string_view text) const {
-  const int width = textExtent(text).width;
-  const FontMetrics m = fontMetrics();
-  double left = 0;
-  switch (state().textAlign.horizontal) {
-    case HAlign::Left: break;
-    case HAlign::Centre: left = -width / 2.0; break;
-    case HAlign::Right: left = -width; break;
-  }
-  double top = 0;
-  switch (state().textAlign.vertical) {
-    case VAlign::Top: break;
-    case VAlign::Baseline: top = -m.ascent; break;
-    case VAlign::Bottom: top = -m.height; break;
-  }
-  // The escapement turns counter-clockwise as seen, with y growing down.
-  const double a = state().font.escapement / 10.0 * std::numbers::pi / 180.0;
-  const double c = std::cos(a);
-  const double s = std::sin(a);
-  std::vector<Point> corners;
-  for (const auto& [x, y] : {std::pair{left, top}, std::pair{left + width, top}, std::pair{left + width, top + m.height},
-                             std::pair{left, top + m.height}}) {
-    corners.push_back({reference.x + static_cast<int>(std::lround(x * c + y * s)),
-                       reference.y + static_cast<int>(std::lround(-x * s + y * c))});
-  }
-  return corners;
+  const std::array<Point, 4> corners =
+      textBoxCorners(reference, textExtent(text).width, fontMetrics(), state().textAlign, state().font.escapement);
+  return {corners.begin(), corners.end()};
 }
 
 }  // namespace kalviro

@@ -47,7 +47,14 @@ void ScriptedInteraction::queueOpenFile(std::optional<std::string> path) {
 }
 
 void ScriptedInteraction::queueSaveFile(std::optional<std::string> path) {
-  saveFiles_.push_back(std::move(path));
+  if (path)
+    saveFiles_.push_back(SaveFileChoice{std::move(*path), std::nullopt});
+  else
+    saveFiles_.push_back(std::nullopt);
+}
+
+void ScriptedInteraction::queueSaveFile(std::string path, std::size_t filter) {
+  saveFiles_.push_back(SaveFileChoice{std::move(path), filter});
 }
 
 void ScriptedInteraction::queueElementDialog(DialogResult result, std::function<void()> sideEffect) {
@@ -81,9 +88,10 @@ MessageAnswer ScriptedInteraction::messageBox(std::string_view title, std::strin
   return answer;
 }
 
-std::optional<std::string> ScriptedInteraction::fileDialog(
-    Kind kind, std::deque<std::optional<std::string>>& queue, std::string_view title,
-    const std::vector<FileFilter>& filters, std::string_view startFolder, std::string_view startFile) {
+template <class Answer>
+Answer ScriptedInteraction::fileDialog(Kind kind, std::deque<Answer>& queue, std::string_view title,
+                                       const std::vector<FileFilter>& filters, std::string_view startFolder,
+                                       std::string_view startFile) {
   Record r;
   r.kind = kind;
   r.title = title;
@@ -97,9 +105,9 @@ std::optional<std::string> ScriptedInteraction::fileDialog(
                            (kind == Kind::OpenFile ? "open" : "save") + " file dialog \"" + readable(title) +
                            "\"");
   }
-  std::optional<std::string> path = std::move(queue.front());
+  Answer answer = std::move(queue.front());
   queue.pop_front();
-  return path;
+  return answer;
 }
 
 std::optional<std::string> ScriptedInteraction::openFileDialog(std::string_view title,
@@ -109,10 +117,10 @@ std::optional<std::string> ScriptedInteraction::openFileDialog(std::string_view 
   return fileDialog(Kind::OpenFile, openFiles_, title, filters, startFolder, startFile);
 }
 
-std::optional<std::string> ScriptedInteraction::saveFileDialog(std::string_view title,
-                                                               const std::vector<FileFilter>& filters,
-                                                               std::string_view startFolder,
-                                                               std::string_view startFile) {
+std::optional<SaveFileChoice> ScriptedInteraction::saveFileDialog(std::string_view title,
+                                                                  const std::vector<FileFilter>& filters,
+                                                                  std::string_view startFolder,
+                                                                  std::string_view startFile) {
   return fileDialog(Kind::SaveFile, saveFiles_, title, filters, startFolder, startFile);
 }
 

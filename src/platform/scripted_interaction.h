@@ -37,7 +37,11 @@ class ScriptedInteraction : public UserInteraction {
   // shows the order in which the questions were interleaved.
   void queueAnswer(MessageAnswer answer);
   void queueOpenFile(std::optional<std::string> path);
+  // A chosen file (the file-type list left as it was: no entry reported),
+  // or nothing for a cancelled dialog.
   void queueSaveFile(std::optional<std::string> path);
+  // A file chosen with the file-type entry `filter` selected.
+  void queueSaveFile(std::string path, std::size_t filter);
   // `sideEffect` runs when the dialog is "shown", before the result is
   // returned: it plays the user typing into the element's fields.
   void queueElementDialog(DialogResult result, std::function<void()> sideEffect = {});
@@ -52,9 +56,9 @@ class ScriptedInteraction : public UserInteraction {
   std::optional<std::string> openFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
                                             std::string_view startFolder,
                                             std::string_view startFile) override;
-  std::optional<std::string> saveFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
-                                            std::string_view startFolder,
-                                            std::string_view startFile) override;
+  std::optional<SaveFileChoice> saveFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
+                                               std::string_view startFolder,
+                                               std::string_view startFile) override;
   DialogResult openElementDialog(std::int32_t headRow, const ElementField& field) override;
 
  private:
@@ -63,13 +67,14 @@ class ScriptedInteraction : public UserInteraction {
     std::function<void()> sideEffect;
   };
 
-  std::optional<std::string> fileDialog(Kind kind, std::deque<std::optional<std::string>>& queue,
-                                        std::string_view title, const std::vector<FileFilter>& filters,
-                                        std::string_view startFolder, std::string_view startFile);
+  template <class Answer>
+  Answer fileDialog(Kind kind, std::deque<Answer>& queue, std::string_view title,
+                    const std::vector<FileFilter>& filters, std::string_view startFolder,
+                    std::string_view startFile);
 
   std::deque<MessageAnswer> answers_;
   std::deque<std::optional<std::string>> openFiles_;
-  std::deque<std::optional<std::string>> saveFiles_;
+  std::deque<std::optional<SaveFileChoice>> saveFiles_;
   std::deque<ElementAnswer> elementDialogs_;
   std::vector<Record> records_;
 };

@@ -9,6 +9,7 @@
 // is a line break.  Paths (start folder, start file, the chosen file) are
 // native file-system paths, i.e. UTF-8 on Linux.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,15 @@ struct ElementField {
 
 enum class DialogResult { Ok, Cancelled };
 
+// What a save dialog gives back: the chosen path and the entry of the
+// file-type list that was selected when the user confirmed (its index in
+// the filters given; nothing when the backend cannot tell).
+struct SaveFileChoice {
+  std::string path;
+  std::optional<std::size_t> filter;
+  friend bool operator==(const SaveFileChoice&, const SaveFileChoice&) = default;
+};
+
 // Opens the data dialog of the element whose head row is given, with the
 // cursor on the given field, and reports whether the user confirmed.
 using ElementDialogHandler = std::function<DialogResult(std::int32_t headRow, const ElementField&)>;
@@ -73,8 +83,8 @@ class UserInteraction {
                                                     std::string_view startFile) = 0;
 
   // Never asks whether an existing file may be overwritten: callers ask that
-  // themselves with their own texts.
-  virtual std::optional<std::string> saveFileDialog(std::string_view title,
+  // themselves with their own texts.  Nothing when the user cancelled.
+  virtual std::optional<SaveFileChoice> saveFileDialog(std::string_view title,
                                                     const std::vector<FileFilter>& filters,
                                                     std::string_view startFolder,
                                                     std::string_view startFile) = 0;

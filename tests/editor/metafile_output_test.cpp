@@ -203,10 +203,79 @@ TEST(MetafileCommand, KeepingAWriteProtectionLeavesTheFileAlone) {
   testing_support::writeFile(chosen, "old");
   fs::permissions(chosen, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   c.ui.queueSaveFile(chosen.string());
-  c.ui.queueAnswer(MessageAnswer::No);
+  c.ui.queueAnswer(MessageAnswer::Yes);  // replace it
+  c.ui.queueAnswer(MessageAnswer::No);   // but keep its write protection
   METAFILE(c.view, c.ui);
   EXPECT_EQ(readFile(chosen), "old");
   EXPECT_EQ(c.ui.pendingAnswers(), 0u);
+}
+
+TEST(MetafileCommand, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    MetafileCommand c;
+    const fs::path chosen = c.dir.path() / "notes.wmf";
+    testing_support::writeFile(chosen, "notes");
+    c.ui.queueSaveFile(chosen.string());
+    c.ui.queueAnswer(answer);
+    METAFILE(c.view, c.ui);
+    ASSERT_EQ(c.ui.records().size(), 2u);
+    EXPECT_EQ(c.ui.records()[1].title, "Save data");
+    EXPECT_EQ(c.ui.records()[1].text, "Filename already exists!\r\rOverwrite file?");
+    EXPECT_EQ(c.ui.records()[1].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(readFile(chosen), answer == MessageAnswer::Yes ? *windowsMetafile(c.view) : "notes");
+  }
+}
+
+TEST(MetafileCommand, TheDrawingsOwnFileAndItsBackupAreRefused) {
+  for (const auto& [name, type] : {std::pair{"NET.KVR", 0}, std::pair{"NET.KVR", 2}, std::pair{"NET.BAK", 1},
+                                  std::pair{"net.bak", 2}}) {
+    MetafileCommand c;
+    c.state.file.drawingPath = (c.dir.path() / "NET.KVR").string();
+    testing_support::writeFile(c.state.file.drawingPath, "drawing");
+    testing_support::writeFile(c.dir.path() / "NET.BAK", "backup");
+    const fs::path chosen = c.dir.path() / name;
+    // A typed extension stays, whichever type is chosen.
+    c.ui.queueSaveFile(chosen.string(), static_cast<std::size_t>(type));
+    c.ui.queueAnswer(MessageAnswer::Ok);
+    METAFILE(c.view, c.ui);
+    ASSERT_EQ(c.ui.records().size(), 2u) << name;
+    EXPECT_EQ(c.ui.records()[1].title, "Metafile output") << name;
+    EXPECT_EQ(c.ui.records()[1].icon, MessageIcon::Exclamation) << name;
+    EXPECT_EQ(readFile(c.dir.path() / "NET.KVR"), "drawing") << name;
+    EXPECT_EQ(readFile(c.dir.path() / "NET.BAK"), "backup") << name;
+    EXPECT_FALSE(fs::exists(c.dir.path() / "net.bak")) << name;
+  }
+}
+
+TEST(MetafileCommand, TheChosenTypeGivesTheExtensionAndTheWriter) {
+  const struct {
+    const char* typed;
+    std::size_t type;
+    const char* written;
+    MetafileKind kind;
+  } cases[] = {
+      {"substation", 1, "substation.emf", MetafileKind::Enhanced},
+      {"substation", 0, "substation.wmf", MetafileKind::Windows},
+      // What a dialog may hand back after the type was changed.
+      {"substation.[eE][mM][fF]", 1, "substation.emf", MetafileKind::Enhanced},
+      {"substation.EMF", 0, "substation.EMF", MetafileKind::Enhanced},
+      {"substation", 2, "substation", MetafileKind::Windows},
+  };
+  for (const auto& c : cases) {
+    MetafileCommand m;
+    m.ui.queueSaveFile((m.dir.path() / c.typed).string(), c.type);
+    METAFILE(m.view, m.ui);
+    const fs::path written = m.dir.path() / c.written;
+    ASSERT_EQ(std::distance(fs::directory_iterator(m.dir.path()), fs::directory_iterator()), 1) << c.typed;
+    ASSERT_TRUE(fs::exists(written)) << c.typed;
+    const std::string bytes = readFile(written);
+    ASSERT_GT(bytes.size(), 44u);
+    // An enhanced metafile says so at byte 40; a Windows one begins with
+    // the placeable header's key.
+    EXPECT_EQ(c.kind == MetafileKind::Enhanced ? le32(bytes, 40) : le32(bytes, 0),
+              c.kind == MetafileKind::Enhanced ? 0x464D4520u : 0x9AC6CDD7u)
+        << c.typed;
+  }
 }
 
 TEST(MetafileCommand, AFileThatCannotBeWrittenIsReported) {

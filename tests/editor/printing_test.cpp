@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "editor/editor_fixture.h"
@@ -102,7 +104,7 @@ TEST(PrintPlan, OneToOneSheetsAndTheirJobNames) {
   for (const auto& c : cases) {
     PrintFixture f;
     if (c.xmax > 0 || c.ymax > 0) f.reach(c.xmax, c.ymax);
-    const PrintPlan plan = planPrint(f.state.doc.table, PrintLayout::OneToOne, kPage, f.state.file.drawingPath);
+    const PrintPlan plan = planOneToOne(f.state.doc.table, f.state.file.drawingPath);
     std::vector<std::string> jobs;
     for (const auto& s : plan.sheets) jobs.push_back(s.documentName);
     EXPECT_EQ(jobs, c.jobs) << c.xmax << " x " << c.ymax;
@@ -115,7 +117,7 @@ TEST(PrintPlan, OneToOneSheetsAndTheirJobNames) {
 TEST(PrintPlan, OneToOneSheetsOverlapByWholeGridSteps) {
   PrintFixture f;
   f.reach(2000, 2000);
-  const PrintPlan plan = planPrint(f.state.doc.table, PrintLayout::OneToOne, kPage, f.state.file.drawingPath);
+  const PrintPlan plan = planOneToOne(f.state.doc.table, f.state.file.drawingPath);
   std::vector<std::array<std::int32_t, 3>> origins;
   for (const auto& s : plan.sheets) origins.push_back({s.number, s.scrollX, s.scrollY});
   const std::vector<std::array<std::int32_t, 3>> expected = {
@@ -123,33 +125,63 @@ TEST(PrintPlan, OneToOneSheetsOverlapByWholeGridSteps) {
   EXPECT_EQ(origins, expected);
 }
 
-TEST(PrintPlan, FitToPageShrinksOnlyALargerDrawingMeasuredAtFourPointThreeUnitsPerMillimetre) {
+TEST(PrintPlan, FitToPageShrinksOnlyALargerDrawnExtentMeasuredAtFourPointThreeUnitsPerMillimetre) {
   const struct {
     const char* what;
-    std::int32_t xmax, ymax;
+    std::optional<Rect> drawn;
     float scale;
     Size extent;
   } cases[] = {
       // 1000 units are 232.6 mm: wider than the page's 200 mm.
-      {"width decides", 1000, 600, 0.86f, {1000, 1435}},
+      {"width decides", Rect{0, 0, 1000, 600}, 0.86f, {1000, 1435}},
+      // Where the drawing starts does not matter: its corner goes to the page's.
+      {"away from the origin", Rect{300, 150, 1300, 750}, 0.86f, {1000, 1435}},
       // 1500 units are 348.8 mm high against 287 mm.
-      {"height decides", 300, 1500, 287.0f / (1500.0f / 4.3f), {1045, 1500}},
+      {"height decides", Rect{0, 0, 300, 1500}, 287.0f / (1500.0f / 4.3f), {1045, 1500}},
       // 860 x 1234 units are just the page: nothing is shrunk, and the sheet
       // holds the whole page.
-      {"fits", 860, 1234, 1.0f, {860, 1234}},
-      {"small", 100, 100, 1.0f, {860, 1234}},
-      {"empty", 0, 0, 1.0f, {860, 1234}},
+      {"fits", Rect{0, 0, 860, 1234}, 1.0f, {860, 1234}},
+      {"small", Rect{450, 450, 550, 550}, 1.0f, {860, 1234}},
+      {"nothing drawn", std::nullopt, 1.0f, {860, 1234}},
   };
   for (const auto& c : cases) {
     PrintFixture f;
-    if (c.xmax > 0) f.reach(c.xmax, c.ymax);
-    const PrintPlan plan = planPrint(f.state.doc.table, PrintLayout::FitToPage, kPage, f.state.file.drawingPath);
+    const PrintPlan plan =
+        planFitToPage(f.state.doc.table, kPage, f.state.file.drawingPath, [&](float) { return c.drawn; });
     EXPECT_FLOAT_EQ(plan.scale, c.scale) << c.what;
     EXPECT_EQ(plan.pageExtent, c.extent) << c.what;
+    EXPECT_EQ(plan.origin, c.drawn ? c.drawn->topLeft() : Point{}) << c.what;
     ASSERT_EQ(plan.sheets.size(), 1u) << c.what;
     EXPECT_EQ(plan.sheets[0].documentName, "KALVIRO NORTH") << c.what;
     EXPECT_FALSE(plan.cutOff);
   }
+}
+
+TEST(PrintPlan, FitToPageMeasuresAgainUntilWhatDoesNotShrinkFitsToo) {
+  // Pens keep their width in millimetres: at a smaller scale they take more
+  // model units.
+  PrintFixture f;
+  std::vector<float> asked;
+  const auto drawn = [&](float scale) {
+    asked.push_back(scale);
+    return std::optional<Rect>(Rect{0, 0, 1000 + static_cast<int>(std::ceil(40 / scale)), 600});
+  };
+  const PrintPlan plan = planFitToPage(f.state.doc.table, kPage, f.state.file.drawingPath, drawn);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked.front(), 1.0f);
+  const double printedMm = (1000 + std::ceil(40 / plan.scale)) * plan.scale / double(kNominalPxPerMm);
+  EXPECT_LE(printedMm, 200.0);
+  EXPECT_GT(printedMm, 199.0) << "the drawing still fills the page";
+}
+
+TEST(PrintPlan, AFittedSheetHoldsEveryElementsPoints) {
+  // An element that draws nothing where its points lie is still not cut
+  // from the sheet by them.
+  PrintFixture f;
+  f.reach(2000, 100);
+  const PrintPlan plan = planFitToPage(f.state.doc.table, kPage, f.state.file.drawingPath,
+                                       [](float) { return std::optional<Rect>(Rect{0, 0, 100, 100}); });
+  EXPECT_EQ(plan.pageExtent, (Size{2000, 1234}));
 }
 
 TEST(Printing, DrawsEverySheetWithItsScrollOriginInThePrintersUnits) {
@@ -185,19 +217,75 @@ TEST(Printing, FitToPageUsesThePrintersFactorsAndTheWholePage) {
   // The device factors of the print, seen through a symbol that draws to
   // its point 2.
   const auto dot = [](SymbolContext& ctx, const SymbolCall& c) { ctx.device().setPixel(ctx.at(c.x2, c.y2), {}); };
-  for (const auto& [xmax, factor] : {std::pair{1000, 2.0}, std::pair{400, 10.0 / 4.3}}) {
-    PrintFixture f;
-    f.symbols.set(GEN, {+dot, nullptr});
-    f.reach(xmax, 600);
-    f.reach(100, 1200);  // below the 1:1 sheet, but on the page
-    RecordingPrinter printer;
-    printDrawing(f.view, f.ui, PrintLayout::FitToPage, printer);
-    ASSERT_EQ(printer.sheets.size(), 1u);
-    const auto pixels = printer.sheets[0]->shapes<Primitive::Pixel>();
-    ASSERT_EQ(pixels.size(), 2u) << "nothing on the page is left out";
-    EXPECT_EQ(pixels[0].at, (Point{roundHalfAway(xmax * factor), roundHalfAway(600 * factor)}));
-    EXPECT_EQ(pixels[1].at, (Point{roundHalfAway(100 * factor), roundHalfAway(1200 * factor)}));
+  PrintFixture f;
+  f.symbols.set(GEN, {+dot, nullptr});
+  f.reach(400, 600);
+  f.reach(100, 1200);  // below the 1:1 sheet, but on the page
+  RecordingPrinter printer;
+  printDrawing(f.view, f.ui, PrintLayout::FitToPage, printer);
+  ASSERT_EQ(printer.sheets.size(), 1u);
+  const auto pixels = printer.sheets[0]->shapes<Primitive::Pixel>();
+  ASSERT_EQ(pixels.size(), 2u) << "nothing on the page is left out";
+  // Unshrunk at 10 / 4.3 units per model unit, the corner of what is drawn
+  // (x 100, y 600) at the page's corner.
+  const double factor = 10.0 / 4.3;
+  EXPECT_EQ(pixels[0].at, (Point{roundHalfAway(300 * factor), 0}));
+  EXPECT_EQ(pixels[1].at, (Point{0, roundHalfAway(600 * factor)}));
+}
+
+// A line between the points and the element's name behind point 2, in the
+// output's font, left and top aligned.
+void labelledLine(SymbolContext& ctx, const SymbolCall& c) {
+  ctx.useThinPen(1);
+  ctx.device().moveTo(ctx.at(c.x1, c.y1));
+  ctx.device().lineTo(ctx.at(c.x2, c.y2));
+  ctx.device().setTextAlign({HAlign::Left, VAlign::Top});
+  ctx.device().textOut(ctx.at(c.x2 + 5, c.y2), ctx.table().name(ctx.row(), 3).view());
+}
+
+// The box of what a recorded sheet shows, texts measured by the recorder's
+// rule (left and top aligned, level).
+Rect shownBox(const RecordingDevice& sheet) {
+  Rect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+           std::numeric_limits<int>::min()};
+  const auto add = [&](Point p) {
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+  };
+  for (const Primitive& p : sheet.primitives()) {
+    if (const auto* l = p.as<Primitive::Line>()) {
+      add(l->from);
+      add(l->to);
+    } else if (const auto* t = p.as<Primitive::Text>()) {
+      const int h = std::abs(p.state.font.height);
+      add(t->reference);
+      add({t->reference.x + static_cast<int>(t->text.size()) * roundHalfAway(0.6 * h), t->reference.y + h});
+    }
   }
+  return box;
+}
+
+TEST(Printing, FitToPageFitsWhatIsDrawnNamesBeyondTheLastPointIncluded) {
+  PrintFixture f;
+  f.symbols.set(LIN, {labelledLine, nullptr});
+  // 900 units between the outermost points (209 mm), the name sticking out
+  // far to the right; nothing left of x = 300 or above y = 300.
+  for (const auto& [y, name] : {std::pair{300, "L1"}, std::pair{900, "FEEDER12"}}) {
+    const std::int32_t h = f.add(LIN, 300, y, 1200, y);
+    f.state.doc.table.name(h, 3) = Name8::truncated(name);
+  }
+  RecordingPrinter printer;
+  printDrawing(f.view, f.ui, PrintLayout::FitToPage, printer);
+  ASSERT_EQ(printer.sheets.size(), 1u);
+  const Rect shown = shownBox(*printer.sheets[0]);
+  // On the page (2000 x 2870 units), from its left and top edges, and as
+  // wide as the page where the width decides.
+  EXPECT_GE(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_LE(shown.left, 2);
+  EXPECT_LE(shown.top, 2);
+  EXPECT_LE(shown.right, 2000);
+  EXPECT_GE(shown.right, 1980);
+  EXPECT_LE(shown.bottom, 2870);
 }
 
 TEST(Printing, AnEmptyDrawingPrintsOneEmptySheet) {

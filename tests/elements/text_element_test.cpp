@@ -159,6 +159,10 @@ TEST(TextSymbol, SizeAndPitchFollowTheZoomAndEveryOutput) {
       {"metafile", OutputKind::Metafile, 15, {5, 5}, -87, 840},
       // 12 / 72 * 15 * 56.69291 * 25.4 / 15; twips run upwards.
       {"printer", OutputKind::Printer, 15, {13.184f, -13.184f}, -239, -2215},
+      // A printer drawn in its own units (a shrunk print at 1200 dpi): the
+      // text follows the device factors as every coordinate does, 12 / 72 *
+      // 25.4 * 10 * 4.3, and keeps to its box.
+      {"printer in its own units", OutputKind::Printer, 15, {10, 10}, -182, 1680},
   };
   for (const Case& c : cases) {
     TextFixture f;
@@ -174,6 +178,32 @@ TEST(TextSymbol, SizeAndPitchFollowTheZoomAndEveryOutput) {
     const int top = texts[0].as<Primitive::Text>()->reference.y;
     EXPECT_EQ(texts[1].as<Primitive::Text>()->reference.y, c.secondLineY) << c.what;
     EXPECT_EQ(top, roundHalfAway(150.0 * c.g / 15 * c.factors.y)) << c.what;
+  }
+}
+
+TEST(TextSymbol, OnPaperTheWidestLineKeepsToTheBoxTheScreenGaveIt) {
+  // The recorder measures 0.6 of the character height a character, so
+  // "WIDE TITLE" in 12 points takes 1090 units on a printer of 10 units per
+  // model unit, against a box of 8 model units (80 units); on this screen
+  // 100 pixels against 8.  Only paper shrinks it; the screen shows what it
+  // measured.
+  for (const auto& [output, factor] : {std::pair{OutputKind::Printer, 10.0f}, std::pair{OutputKind::Screen, 1.0f}}) {
+    const bool shrunk = output == OutputKind::Printer;
+    const int box = static_cast<int>(8 * factor);
+    TextFixture f;
+    f.view.output().kind = output;
+    f.view.output().devFac = {factor, factor};
+    f.view.output().screenPxPerMm = 3.78f;
+    const std::int32_t h = f.text("WIDE TITLE\1\2A\0"s, "12", "10", 158, 195, 150, 150);
+    f.drawn(h);
+    const auto texts = f.recorded<Primitive::Text>();
+    ASSERT_EQ(texts.size(), 2u);
+    const int width = 10 * roundHalfAway(0.6 * std::abs(texts[0].state.font.height));
+    EXPECT_EQ(width <= box, shrunk) << width;
+    if (shrunk) {
+      EXPECT_GT(width, box * 9 / 10) << "no smaller than the box needs";
+      EXPECT_EQ(texts[1].state.font, texts[0].state.font) << "every line alike";
+    }
   }
 }
 

@@ -24,7 +24,7 @@ TEST(ScriptedInteraction, AnswersInOrderAndRecordsEveryQuestion) {
   EXPECT_EQ(ui.messageBox("Save data", "Save?", MessageIcon::Question, MessageButtons::YesNo),
             MessageAnswer::No);
   EXPECT_EQ(ui.saveFileDialog("Save as", filters, "/tmp", "NEW.KVR"),
-            std::optional<std::string>("/tmp/NET.KVR"));
+            (SaveFileChoice{"/tmp/NET.KVR", std::nullopt}));
   EXPECT_EQ(ui.openFileDialog("Open", filters, "", ""), std::nullopt);
   EXPECT_EQ(ui.messageBox("T", "Again?", MessageIcon::Exclamation, MessageButtons::YesNoCancel),
             MessageAnswer::Cancel);

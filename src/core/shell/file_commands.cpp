@@ -222,6 +222,62 @@ std::string backupPath(std::string_view drawingPath) {
   return out;
 }
 
+namespace {
+
+// One file under two names: the same file on disk, or, where neither exists
+// yet, the same place.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  std::error_code ea;
+  std::error_code eb;
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
+}
+
+// The backup's name in any letter case: a copy from another system may
+// spell it "net.bak".
+bool isBackupOf(const std::string& path, const std::string& drawingPath) {
+  if (drawingPath.empty()) return false;
+  const std::string backup = backupPath(drawingPath);
+  if (!sameIgnoringAsciiCase(fileName(path, PathSource::Native), fileName(backup, PathSource::Native)))
+    return false;
+  const std::string folder(folderOf(path, PathSource::Native));
+  const std::string backupFolder(folderOf(backup, PathSource::Native));
+  return sameFile(folder.empty() ? "." : folder, backupFolder.empty() ? "." : backupFolder);
+}
+
+std::string drawingFileRefusal(Language language, bool backup, const std::string& path) {
+  const std::string shown = utf8ToCp1252Lossy(path);
+  switch (language) {
+    case Language::German:
+      return std::string(backup ? "Dies ist die Sicherungskopie der Zeichnung:\r"
+                                : "Dies ist die Datei der Zeichnung selbst:\r") +
+             shown + "\rSie wird nicht \xFC" "berschrieben; bitte einen anderen Namen w\xE4hlen.";
+    case Language::French:
+      return std::string(backup ? "C'est la copie de sauvegarde du dessin :\r"
+                                : "C'est le fichier du dessin lui-m\xEAme :\r") +
+             shown + "\rCe fichier n'est pas remplac\xE9 ; veuillez choisir un autre nom.";
+    default:
+      return std::string(backup ? "This is the drawing's backup:\r" : "This is the drawing's own file:\r") + shown +
+             "\rIt is not overwritten; please choose another name.";
+  }
+}
+
+}  // namespace
+
+bool mayWriteOutputFile(const AppState& s, UserInteraction& ui, const std::string& path, std::string_view title) {
+  const bool own = sameFile(path, s.file.drawingPath);
+  if (own || isBackupOf(path, s.file.drawingPath)) {
+    ui.messageBox(title, drawingFileRefusal(s.language(), !own, path), MessageIcon::Exclamation, MessageButtons::Ok);
+    return false;
+  }
+  return !fileExists(path) || ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(3), MessageIcon::Question,
+                                            MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 int LOADDAT(AppState& s, FileCommandServices& sv) {
   if (refused(s, sv)) return 2;
   const PromptAnswer answer = openPrompt(s, sv);

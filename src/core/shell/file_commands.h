@@ -53,6 +53,13 @@ std::string drawingSaveName(std::string_view chosen);
 // file name's extension, then "BAK" (".BAK" appended when it has none).
 std::string backupPath(std::string_view drawingPath);
 
+// Before output that is not the drawing (a metafile, a printed PDF) is
+// written to `path`: the drawing's own file and its backup are refused with
+// a message titled `title`; any other existing file is replaced only when
+// the user agrees to the question Save as asks.  True when the file may be
+// written.
+bool mayWriteOutputFile(const AppState& s, UserInteraction& ui, const std::string& path, std::string_view title);
+
 // Open, New, a recent file and a drop replace the drawing; while a started
 // program is awaited they are refused with a notice, since the awaiting
 // command resumes on the drawing.

@@ -38,24 +38,41 @@ FileFilter pair(std::string_view pattern, std::string_view description) {
 
 bool isPattern(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
+// The extension a file type stands for: "wmf" of "*.wmf"; nothing for
+// "*.*", "*" or a pattern with more than an extension to match.
+std::string_view typeExtension(const FileFilter& filter) {
+  const std::string_view pattern = std::string_view(filter.pattern).substr(0, filter.pattern.find(';'));
+  if (filter.executablesOnly || !pattern.starts_with("*.")) return {};
+  const std::string_view extension = pattern.substr(2);
+  if (extension.empty() || extension.find_first_of("*?[]. ") != std::string_view::npos) return {};
+  return extension;
+}
+
 enum class DialogKind { Open, Save };
 
+std::optional<SaveFileChoice> askForFile(DialogKind kind, UserInteraction& ui, const std::string& shownTitle,
+                                         const std::vector<FileFilter>& filters, const FileDialogStart& start) {
+  if (kind == DialogKind::Save) return ui.saveFileDialog(shownTitle, filters, start.folder, start.file);
+  std::optional<std::string> path = ui.openFileDialog(shownTitle, filters, start.folder, start.file);
+  if (!path) return std::nullopt;
+  return SaveFileChoice{std::move(*path), std::nullopt};
+}
+
 bool chooseFile(DialogKind kind, const AppState& state, UserInteraction& ui, std::string& path,
-                std::string_view filterText, std::string_view title, std::size_t width) {
+                std::string_view filterText, std::string_view title, std::size_t width, SaveExtension extension) {
   const FileDialogStart start = fileDialogStart(path, filterText);
   const std::vector<FileFilter> filters = fileDialogFilters(filterText);
-  const std::string shownTitle = fileDialogTitle(title);
-  const std::optional<std::string> chosen =
-      kind == DialogKind::Open ? ui.openFileDialog(shownTitle, filters, start.folder, start.file)
-                               : ui.saveFileDialog(shownTitle, filters, start.folder, start.file);
+  const std::optional<SaveFileChoice> chosen = askForFile(kind, ui, fileDialogTitle(title), filters, start);
   path.clear();
-  if (!chosen || chosen->empty()) return false;
-  if (chosen->size() > width) {
+  if (!chosen || chosen->path.empty()) return false;
+  std::string name = extension == SaveExtension::OfChosenType ? nameForFileType(chosen->path, filters, chosen->filter)
+                                                              : chosen->path;
+  if (name.size() > width) {
     // Cutting it would name another file, perhaps an existing one.
-    refuseLongPath(state, ui, *chosen, width);
+    refuseLongPath(state, ui, name, width);
     return false;
   }
-  path = *chosen;
+  path = std::move(name);
   return true;
 }
 
@@ -102,18 +119,38 @@ FileDialogStart fileDialogStart(std::string_view startPath, std::string_view fil
   return start;
 }
 
+std::string nameForFileType(std::string_view chosen, const std::vector<FileFilter>& filters,
+                            std::optional<std::size_t> selected) {
+  if (!selected || *selected >= filters.size()) return std::string(chosen);
+  const std::string_view wanted = typeExtension(filters[*selected]);
+  if (wanted.empty()) return std::string(chosen);
+  const std::size_t point = extensionPoint(chosen, PathSource::Native);
+  if (point != std::string_view::npos) {
+    const std::string_view own = chosen.substr(point + 1);
+    // A dialog that put its pattern on the name: the type's own extension.
+    if (own.find_first_of("*?[]") != std::string_view::npos)
+      return std::string(chosen.substr(0, point + 1)) + std::string(wanted);
+    // An extension the user typed is theirs, whatever the type says.
+    if (!own.empty()) return std::string(chosen);
+  }
+  std::string name(chosen);
+  if (!name.ends_with('.')) name += '.';
+  name += wanted;
+  return name;
+}
+
 std::string fileDialogTitle(std::string_view title) {
   return std::string(trimRight(title).substr(0, kTitleWidth));
 }
 
 bool FISEL(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
            std::string_view title, std::size_t width) {
-  return chooseFile(DialogKind::Open, state, ui, path, filterText, title, width);
+  return chooseFile(DialogKind::Open, state, ui, path, filterText, title, width, SaveExtension::AsTyped);
 }
 
 bool FISELAS(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
-             std::string_view title, std::size_t width) {
-  return chooseFile(DialogKind::Save, state, ui, path, filterText, title, width);
+             std::string_view title, std::size_t width, SaveExtension extension) {
+  return chooseFile(DialogKind::Save, state, ui, path, filterText, title, width, extension);
 }
 
 void refuseLongPath(const AppState& state, UserInteraction& ui, std::string_view chosen, std::size_t width) {

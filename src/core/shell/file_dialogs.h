@@ -9,6 +9,7 @@
 // refused with a message, as if the dialog had been cancelled.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,16 +41,29 @@ FileDialogStart fileDialogStart(std::string_view startPath, std::string_view fil
 // characters.
 std::string fileDialogTitle(std::string_view title);
 
-// On entry `path` holds the start path; on return the chosen file, or
-// nothing when the user cancelled or the chosen path is longer than `width`
-// bytes.  Returns whether a file was chosen.
+// The name a save dialog's choice is written under when the file type the
+// user selected gives the extension: a name typed without one gets the
+// selected type's; an extension made of pattern characters
+// ("NET.[eE][mM][fF]", from a dialog that put a pattern there) is replaced
+// by it; any other extension the user typed stays.  A type without an extension of its own ("*.*"), or
+// no type reported, leaves the name as it is.
+std::string nameForFileType(std::string_view chosen, const std::vector<FileFilter>& filters,
+                            std::optional<std::size_t> selected);
+
 // Tells the user that a chosen path is longer than the `width` bytes its
 // caller can keep; the choice then counts as cancelled.
 void refuseLongPath(const AppState& state, UserInteraction& ui, std::string_view chosen, std::size_t width);
 
+// Whether the save dialog's choice is taken as typed or gets the extension
+// of the selected file type (nameForFileType).
+enum class SaveExtension { AsTyped, OfChosenType };
+
+// On entry `path` holds the start path; on return the chosen file, or
+// nothing when the user cancelled or the chosen path is longer than `width`
+// bytes.  Returns whether a file was chosen.
 bool FISEL(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
            std::string_view title, std::size_t width = 200);
 bool FISELAS(const AppState& state, UserInteraction& ui, std::string& path, std::string_view filterText,
-             std::string_view title, std::size_t width = 200);
+             std::string_view title, std::size_t width = 200, SaveExtension extension = SaveExtension::AsTyped);
 
 }  // namespace kalviro

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/files/write_protection.h"
+#include "core/shell/file_commands.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/menu_model.h"
 #include "core/text/paths.h"
@@ -32,6 +35,7 @@ namespace {
 constexpr int kPrinterNameChars = 50;
 constexpr int kPdfResolution = 1200;
 constexpr qreal kPdfMarginMm = 10.0;
+constexpr std::size_t kPathWidth = 200;
 
 QString nativeToQString(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
@@ -172,13 +176,36 @@ void PrintDialog::choose() {
   } else {
     std::string path = pdfPath_;
     const Language l = state_.language();
-    if (FISELAS(state_, ui_, path, "*.pdf,PDF", pickText(l, "PDF file", "PDF-Datei", "Fichier PDF")))
+    if (FISELAS(state_, ui_, path, "*.pdf,PDF", pickText(l, "PDF file", "PDF-Datei", "Fichier PDF"), kPathWidth,
+                SaveExtension::OfChosenType))
       pdfPath_ = path;
   }
   showDestination();
 }
 
 // ---- targets -----------------------------------------------------------------
+
+PageTextReference::PageTextReference(int resolution)
+    : image_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
+  const int dotsPerMetre = static_cast<int>(std::lround(resolution / 0.0254));
+  image_->setDotsPerMeterX(dotsPerMetre);
+  image_->setDotsPerMeterY(dotsPerMetre);
+  device_ = std::make_unique<QtPainterDevice>(image_.get());
+}
+
+PageTextReference::~PageTextReference() = default;
+
+DrawingDevice* PageTextReference::device() { return device_.get(); }
+
+DrawingDevice* PrinterTarget::textReference() {
+  if (!reference_) reference_ = std::make_unique<PageTextReference>(printer_.resolution());
+  return reference_->device();
+}
+
+DrawingDevice* PdfTarget::textReference() {
+  if (!reference_) reference_ = std::make_unique<PageTextReference>(writer_->resolution());
+  return reference_->device();
+}
 
 PrinterTarget::PrinterTarget(QPrinter& printer, QString noticeText, QWidget* noticeParent)
     : printer_(printer), noticeText_(std::move(noticeText)), noticeParent_(noticeParent) {}
@@ -268,6 +295,8 @@ int DRUCKEN(EditorView& view, UserInteraction& ui, QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted) return kStayOpen;
 
   if (dialog.toPdf()) {
+    // The file beside the drawing may hold a document of the user's.
+    if (!mayWriteOutputFile(s, ui, dialog.pdfPath(), printTitle(s.language()))) return kStayOpen;
     if (CHECKREADONLY(dialog.pdfPath(), ui, s.texts) != 0) return kStayOpen;
     PdfTarget target(dialog.pdfPath());
     return printDrawing(view, ui, dialog.layout(), target);

@@ -16,6 +16,7 @@
 #include "editor/printing.h"
 
 class QBuffer;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -85,6 +86,22 @@ class PrintDialog : public QDialog {
   QPushButton* cancel_ = nullptr;
 };
 
+// Measures texts as the pages of a printer of the given resolution do,
+// before any page is begun: fonts are sized in device pixels, so a small
+// image of that resolution measures them alike.
+class PageTextReference {
+ public:
+  explicit PageTextReference(int resolution);
+  ~PageTextReference();
+  PageTextReference(const PageTextReference&) = delete;
+  PageTextReference& operator=(const PageTextReference&) = delete;
+  DrawingDevice* device();
+
+ private:
+  std::unique_ptr<QImage> image_;
+  std::unique_ptr<QtPainterDevice> device_;
+};
+
 // One job per sheet on a printer.  While the first sheet is printed a
 // small notice names the printer (`noticeText`; none when empty).
 class PrinterTarget : public PrintTarget {
@@ -95,9 +112,11 @@ class PrinterTarget : public PrintTarget {
   DrawingDevice* beginSheet(std::string_view documentName) override;
   bool endSheet() override;
   bool finish() override { return true; }
+  DrawingDevice* textReference() override;
 
  private:
   QPrinter& printer_;
+  std::unique_ptr<PageTextReference> reference_;
   QString noticeText_;
   QWidget* noticeParent_;
   std::unique_ptr<QWidget> notice_;
@@ -118,9 +137,11 @@ class PdfTarget : public PrintTarget {
   bool endSheet() override;
   bool finish() override;
   std::string failureDetail() const override { return path_; }
+  DrawingDevice* textReference() override;
 
  private:
   std::string path_;
+  std::unique_ptr<PageTextReference> reference_;
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
@@ -129,7 +150,9 @@ class PdfTarget : public PrintTarget {
   std::optional<BusyCursor> busy_;
 };
 
-// DRUCKEN: the dialog, then the print.  Returns 2.
+// DRUCKEN: the dialog, then the print.  A PDF file is not written over the
+// drawing or its backup, and an existing one only when the user agrees.
+// Returns 2.
 int DRUCKEN(EditorView& view, UserInteraction& ui, QWidget* parent);
 
 }  // namespace kalviro

@@ -84,7 +84,14 @@ QString qtFilePattern(std::string_view pattern) {
   while (i < pattern.size()) {
     const std::size_t end = pattern.find_first_of("; ", i);
     const std::string_view token = pattern.substr(i, end == std::string_view::npos ? end : end - i);
-    if (!token.empty()) tokens << cp1252ToQString(patternToken(token));
+    if (!token.empty()) {
+      const std::string anyCase = patternToken(token);
+      // The pattern as written comes first: a save dialog puts the first
+      // pattern's extension on the typed name when the type changes, and a
+      // bracket expression there would name a file "NET.[kK][vV][rR]".
+      if (token != "*.*" && anyCase != token) tokens << cp1252ToQString(token);
+      tokens << cp1252ToQString(anyCase);
+    }
     if (end == std::string_view::npos) break;
     i = end + 1;
   }
@@ -182,6 +189,19 @@ void configureFileDialog(QFileDialog& dialog, FileDialogMode mode, std::string_v
   if (!startFile.empty()) dialog.selectFile(nativePath(startFile));
 }
 
+std::optional<std::size_t> selectedFilterIndex(const QFileDialog& dialog, const std::vector<FileFilter>& filters) {
+  const QString selected = dialog.selectedNameFilter();
+  const QStringList names = qtNameFilters(filters);
+  if (const qsizetype i = names.indexOf(selected); i >= 0) return static_cast<std::size_t>(i);
+  // With the details hidden the dialog may give the entry as shown, without
+  // its patterns.
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const qsizetype patterns = names[i].lastIndexOf(QStringLiteral(" ("));
+    if (patterns > 0 && names[i].left(patterns) == selected) return static_cast<std::size_t>(i);
+  }
+  return std::nullopt;
+}
+
 QtUserInteraction::QtUserInteraction(QWidget* parent) : parent_(parent) {}
 
 MessageAnswer QtUserInteraction::messageBox(std::string_view title, std::string_view text, MessageIcon icon,
@@ -190,29 +210,31 @@ MessageAnswer QtUserInteraction::messageBox(std::string_view title, std::string_
   return messageAnswerFromQt(box->exec(), buttons);
 }
 
-std::optional<std::string> QtUserInteraction::runFileDialog(FileDialogMode mode, std::string_view title,
-                                                            const std::vector<FileFilter>& filters,
-                                                            std::string_view startFolder,
-                                                            std::string_view startFile) {
+std::optional<SaveFileChoice> QtUserInteraction::runFileDialog(FileDialogMode mode, std::string_view title,
+                                                               const std::vector<FileFilter>& filters,
+                                                               std::string_view startFolder,
+                                                               std::string_view startFile) {
   QFileDialog dialog(parent_);
   configureFileDialog(dialog, mode, title, filters, startFolder, startFile);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return QFile::encodeName(chosen.front()).toStdString();
+  return SaveFileChoice{QFile::encodeName(chosen.front()).toStdString(), selectedFilterIndex(dialog, filters)};
 }
 
 std::optional<std::string> QtUserInteraction::openFileDialog(std::string_view title,
                                                              const std::vector<FileFilter>& filters,
                                                              std::string_view startFolder,
                                                              std::string_view startFile) {
-  return runFileDialog(FileDialogMode::Open, title, filters, startFolder, startFile);
+  std::optional<SaveFileChoice> choice = runFileDialog(FileDialogMode::Open, title, filters, startFolder, startFile);
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
 }
 
-std::optional<std::string> QtUserInteraction::saveFileDialog(std::string_view title,
-                                                             const std::vector<FileFilter>& filters,
-                                                             std::string_view startFolder,
-                                                             std::string_view startFile) {
+std::optional<SaveFileChoice> QtUserInteraction::saveFileDialog(std::string_view title,
+                                                                const std::vector<FileFilter>& filters,
+                                                                std::string_view startFolder,
+                                                                std::string_view startFile) {
   return runFileDialog(FileDialogMode::Save, title, filters, startFolder, startFile);
 }
 

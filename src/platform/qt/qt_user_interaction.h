@@ -29,9 +29,9 @@ Cp1252Result qStringToCp1252(const QString& text);
 
 // One file-type pattern list in Qt's form: ';'-separated patterns become
 // space-separated, "*.*" becomes "*", and ASCII letters match in both cases
-// ("*.KVR" -> "*.[kK][vV][rR]") because names on Linux are case-sensitive and
-// files come from systems where they are not.  Bracket expressions already in
-// the pattern are kept as they are.
+// ("*.KVR" -> "*.KVR *.[kK][vV][rR]", the pattern as written first) because
+// names on Linux are case-sensitive and files come from systems where they
+// are not.  Bracket expressions already in the pattern are kept as they are.
 QString qtFilePattern(std::string_view pattern);
 // "description (patterns)" for each filter, for QFileDialog::setNameFilters.
 QStringList qtNameFilters(const std::vector<FileFilter>& filters);
@@ -47,6 +47,10 @@ enum class FileDialogMode { Open, Save };
 void configureFileDialog(QFileDialog& dialog, FileDialogMode mode, std::string_view title,
                          const std::vector<FileFilter>& filters, std::string_view startFolder,
                          std::string_view startFile);
+
+// The entry of `filters` selected in the dialog, nothing when it cannot
+// be told.
+std::optional<std::size_t> selectedFilterIndex(const QFileDialog& dialog, const std::vector<FileFilter>& filters);
 
 class QtUserInteraction : public UserInteraction {
  public:
@@ -66,15 +70,15 @@ class QtUserInteraction : public UserInteraction {
   std::optional<std::string> openFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
                                             std::string_view startFolder,
                                             std::string_view startFile) override;
-  std::optional<std::string> saveFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
-                                            std::string_view startFolder,
-                                            std::string_view startFile) override;
+  std::optional<SaveFileChoice> saveFileDialog(std::string_view title, const std::vector<FileFilter>& filters,
+                                               std::string_view startFolder,
+                                               std::string_view startFile) override;
   DialogResult openElementDialog(std::int32_t headRow, const ElementField& field) override;
 
  private:
-  std::optional<std::string> runFileDialog(FileDialogMode mode, std::string_view title,
-                                           const std::vector<FileFilter>& filters,
-                                           std::string_view startFolder, std::string_view startFile);
+  std::optional<SaveFileChoice> runFileDialog(FileDialogMode mode, std::string_view title,
+                                              const std::vector<FileFilter>& filters,
+                                              std::string_view startFolder, std::string_view startFile);
 
   QPointer<QWidget> parent_;
   ElementDialogHandler elementDialog_;

@@ -179,6 +179,87 @@ TEST(DrawingFileNames, TheExtensionIsForcedOnTheFileNameOnly) {
   EXPECT_FALSE(isDrawingFileName("/d/old.kvr/notes.txt"));
 }
 
+// ---- Output files ----------------------------------------------------------
+
+TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOnYes) {
+  TempDir dir;
+  const fs::path drawing = dir.path() / "NET.KVR";
+  writeBytes(drawing, "drawing");
+  writeBytes(dir.path() / "notes.wmf", "notes");
+  fs::create_directories(dir.path() / "sub");
+  fs::create_symlink(drawing, dir.path() / "link.wmf");
+  enum class Outcome { OwnFile, Backup, Question, Written };
+  const struct {
+    fs::path path;
+    Outcome outcome;
+  } cases[] = {
+      {drawing, Outcome::OwnFile},
+      {dir.path() / "." / "NET.KVR", Outcome::OwnFile},
+      {dir.path() / "link.wmf", Outcome::OwnFile},  // the same file under another name
+      {dir.path() / "NET.BAK", Outcome::Backup},     // refused before there is one
+      {dir.path() / "net.bak", Outcome::Backup},
+      {dir.path() / "sub" / ".." / "Net.Bak", Outcome::Backup},
+      {dir.path() / "net.kvr", Outcome::Written},  // another file on this system
+      {dir.path() / "sub" / "NET.BAK", Outcome::Written},
+      {dir.path() / "notes.wmf", Outcome::Question},
+      {dir.path() / "new.wmf", Outcome::Written},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    for (MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+      AppState s;
+      s.file.drawingPath = drawing.string();
+      ScriptedInteraction ui;
+      if (c.outcome == Outcome::Question) ui.queueAnswer(answer);
+      if (c.outcome == Outcome::OwnFile || c.outcome == Outcome::Backup) ui.queueAnswer(MessageAnswer::Ok);
+      const bool allowed = mayWriteOutputFile(s, ui, c.path.string(), "Metafile output");
+      const bool agreed = c.outcome == Outcome::Question && answer == MessageAnswer::Yes;
+      EXPECT_EQ(allowed, c.outcome == Outcome::Written || agreed);
+      EXPECT_EQ(ui.pendingAnswers(), 0u);
+      if (c.outcome == Outcome::Written) {
+        EXPECT_TRUE(ui.records().empty());
+        continue;
+      }
+      ASSERT_EQ(ui.records().size(), 1u);
+      const auto& r = ui.records()[0];
+      if (c.outcome == Outcome::Question) {
+        EXPECT_EQ(r.title, "Save data");
+        EXPECT_EQ(r.text, "Filename already exists!\r\rOverwrite file?");
+        EXPECT_EQ(r.icon, MessageIcon::Question);
+        EXPECT_EQ(r.buttons, MessageButtons::YesNo);
+      } else {
+        EXPECT_EQ(r.title, "Metafile output");
+        EXPECT_EQ(r.text, std::string(c.outcome == Outcome::OwnFile ? "This is the drawing's own file:\r"
+                                                                     : "This is the drawing's backup:\r") +
+                              c.path.string() + "\rIt is not overwritten; please choose another name.");
+        EXPECT_EQ(r.icon, MessageIcon::Exclamation);
+      }
+    }
+  }
+  EXPECT_EQ(readBytes(drawing), "drawing");
+  EXPECT_EQ(readBytes(dir.path() / "notes.wmf"), "notes");
+}
+
+TEST(OutputFiles, TheRefusalSpeaksGermanAndFrench) {
+  const struct {
+    std::int32_t language;
+    const char* start;
+  } cases[] = {
+      {1, "Dies ist die Datei der Zeichnung selbst:\r/d/NET.KVR\rSie wird nicht \xFC" "berschrieben"},
+      {2, "C'est le fichier du dessin lui-m\xEAme :\r/d/NET.KVR\rCe fichier n'est pas remplac\xE9"},
+  };
+  for (const auto& c : cases) {
+    AppState s;
+    s.currentLanguage = c.language;
+    s.file.drawingPath = "/d/NET.KVR";  // not written yet: the same name counts
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(mayWriteOutputFile(s, ui, "/d/NET.KVR", "T"));
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_TRUE(ui.records()[0].text.starts_with(c.start)) << ui.records()[0].text;
+  }
+}
+
 // ---- Save ------------------------------------------------------------------
 
 TEST_F(FileCommands, SavingAnUntitledDrawingTakesTheTypedNameWithTheExtension) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted_interaction.h"
@@ -95,6 +97,61 @@ TEST(FISELAS, ShowsTheSaveDialog) {
   EXPECT_EQ(ui.records()[0].kind, ScriptedInteraction::Kind::SaveFile);
   EXPECT_EQ(ui.records()[0].startFolder, "/home/eng/");
   EXPECT_EQ(ui.records()[0].startFile, "NET1.KVR");
+}
+
+TEST(NameForFileType, TheChosenTypeGivesTheExtensionOfANameTypedWithoutOne) {
+  const std::vector<FileFilter> metafiles = fileDialogFilters("*.wmf,Windows-Metafile,*.emf,Enh.Windows-Metafile");
+  const std::optional<std::size_t> wmf = 0;
+  const std::optional<std::size_t> emf = 1;
+  const std::optional<std::size_t> all = 2;
+  const struct {
+    const char* chosen;
+    std::optional<std::size_t> type;
+    const char* name;
+  } cases[] = {
+      {"/p/substation", emf, "/p/substation.emf"},
+      {"/p/substation", wmf, "/p/substation.wmf"},
+      // A dialog that put its pattern on the name: the type's own extension.
+      {"/p/substation.[eE][mM][fF]", emf, "/p/substation.emf"},
+      {"/p/substation.*", emf, "/p/substation.emf"},
+      // A name typed with a metafile extension keeps it, in its case.
+      {"/p/substation.EMF", wmf, "/p/substation.EMF"},
+      {"/p/substation.wmf", emf, "/p/substation.wmf"},
+      // Any other extension typed stays: the user named the file.
+      {"/p/north.v2", emf, "/p/north.v2"},
+      {"/p/NET.KVR", wmf, "/p/NET.KVR"},
+      {"/p/north.", emf, "/p/north.emf"},
+      {"/p.emf/north", emf, "/p.emf/north.emf"},
+      // All files, or no type reported: as typed.
+      {"/p/substation", all, "/p/substation"},
+      {"/p/substation", std::nullopt, "/p/substation"},
+      {"/p/substation", 7, "/p/substation"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nameForFileType(c.chosen, metafiles, c.type), c.name) << c.chosen;
+  // Programs have no extension to give.
+  EXPECT_EQ(nameForFileType("/usr/bin/tool", fileDialogFilters("*.exe"), 0), "/usr/bin/tool");
+}
+
+TEST(FISELAS, AppliesTheChosenTypeOnlyWhenAsked) {
+  for (const auto& [extension, expected] : {std::pair{SaveExtension::AsTyped, "/home/eng/plan"},
+                                            std::pair{SaveExtension::OfChosenType, "/home/eng/plan.emf"}}) {
+    AppState state;
+    ScriptedInteraction ui;
+    ui.queueSaveFile("/home/eng/plan", 1);
+    std::string path;
+    EXPECT_TRUE(FISELAS(state, ui, path, "*.wmf,Windows-Metafile,*.emf,Enh.Windows-Metafile", "Metafile", 200,
+                        extension));
+    EXPECT_EQ(path, expected);
+  }
+  // The extension may carry a name past what the caller keeps: refused.
+  AppState state;
+  ScriptedInteraction ui;
+  ui.queueSaveFile("/p/" + std::string(95, 'a'), 0);
+  ui.queueAnswer(MessageAnswer::Ok);
+  std::string path;
+  EXPECT_FALSE(FISELAS(state, ui, path, "*.wmf,Windows-Metafile", "Metafile", 100, SaveExtension::OfChosenType));
+  EXPECT_EQ(path, "");
+  EXPECT_EQ(ui.pendingAnswers(), 0u);
 }
 
 TEST(FISEL, CancelLeavesNoPath) {

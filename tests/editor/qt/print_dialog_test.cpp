@@ -157,6 +157,50 @@ TEST(Drucken, PrintsToThePdfFileWhenThereIsNoPrinter) {
   EXPECT_EQ(f.view.output().kind, OutputKind::Screen);
 }
 
+TEST(Drucken, AnExistingPdfIsReplacedOnlyWhenTheUserAgrees) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer exists: nothing is printed on it";
+  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    PrintDialogFixture f;
+    const fs::path pdf = f.dir.path() / "NORTH.pdf";
+    testing_support::writeFile(pdf, "the user's document");
+    f.ui.queueAnswer(answer);
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->okButton()->click();
+    });
+    DRUCKEN(f.view, f.ui, nullptr);
+    ASSERT_EQ(f.ui.records().size(), 1u);
+    EXPECT_EQ(f.ui.records()[0].text, "Filename already exists!\r\rOverwrite file?");
+    const std::string bytes = testing_support::readFile(pdf);
+    EXPECT_EQ(bytes.starts_with("%PDF"), answer == MessageAnswer::Yes);
+  }
+}
+
+TEST(PdfTarget, ItsTextReferenceMeasuresAsItsPages) {
+  PrintDialogFixture f;
+  PdfTarget target((f.dir.path() / "m.pdf").string());
+  DrawingDevice* reference = target.textReference();
+  ASSERT_NE(reference, nullptr);
+  const std::vector<Font> fonts = {Font{-133, 0, kFontWeightNormal, false, "Arial"},
+                                   Font{-240, 900, kFontWeightNormal, false, "Arial"},
+                                   Font{150, 0, kFontWeightBold, false, "Arial"}};
+  std::vector<std::pair<Size, FontMetrics>> measured;
+  for (const Font& font : fonts) {
+    reference->setFont(font);
+    measured.emplace_back(reference->textExtent("FEEDER 12 kV"), reference->fontMetrics());
+  }
+  DrawingDevice* page = target.beginSheet("KALVIRO NORTH");
+  ASSERT_NE(page, nullptr);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    page->setFont(fonts[i]);
+    EXPECT_EQ(page->textExtent("FEEDER 12 kV"), measured[i].first) << i;
+    EXPECT_EQ(page->fontMetrics(), measured[i].second) << i;
+  }
+  target.endSheet();
+  EXPECT_TRUE(target.finish());
+}
+
 TEST(Drucken, CancelPrintsNothing) {
   PrintDialogFixture f;
   QTimer::singleShot(0, [] {

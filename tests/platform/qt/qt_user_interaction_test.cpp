@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -31,18 +32,20 @@ TEST(QtTextConversion, Windows1252ToQStringAndBack) {
 }
 
 TEST(QtFileFilters, PatternsBecomeCaseInsensitiveQtPatterns) {
+  // Each pattern as written, then in any case.
   const struct {
     const char* pattern;
     const char* qt;
   } cases[] = {
-      {"*.KVR", "*.[kK][vV][rR]"},
+      {"*.KVR", "*.KVR *.[kK][vV][rR]"},
       {"*.*", "*"},
       {"*", "*"},
       {"", "*"},
-      {"*.kvr;*.KVA", "*.[kK][vV][rR] *.[kK][vV][aA]"},
-      {"*.kvr; *.bak;", "*.[kK][vV][rR] *.[bB][aA][kK]"},
-      {"NET?.[0-9]*", "[nN][eE][tT]?.[0-9]*"},
-      {"*.TX1", "*.[tT][xX]1"},
+      {"*.kvr;*.KVA", "*.kvr *.[kK][vV][rR] *.KVA *.[kK][vV][aA]"},
+      {"*.kvr; *.bak;", "*.kvr *.[kK][vV][rR] *.bak *.[bB][aA][kK]"},
+      {"NET?.[0-9]*", "NET?.[0-9]* [nN][eE][tT]?.[0-9]*"},
+      {"*.TX1", "*.TX1 *.[tT][xX]1"},
+      {"*.123", "*.123"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -51,22 +54,38 @@ TEST(QtFileFilters, PatternsBecomeCaseInsensitiveQtPatterns) {
 }
 
 TEST(QtFileFilters, BuiltPatternsMatchNamesInAnyCaseButNothingElse) {
-  const QStringList patterns = qtFilePattern("*.KVR;*.*x").split(QLatin1Char(' '));
-  ASSERT_EQ(patterns.size(), 2);
-  const QRegularExpression kvr(QRegularExpression::wildcardToRegularExpression(patterns[0]));
-  for (const char* name : {"PLAN.KVR", "plan.kvr", "Plan.KvR"})
-    EXPECT_TRUE(kvr.match(QLatin1String(name)).hasMatch()) << name;
-  for (const char* name : {"plan.kvrx", "plan.kv", "plan_kvr"})
-    EXPECT_FALSE(kvr.match(QLatin1String(name)).hasMatch()) << name;
-  const QRegularExpression x(QRegularExpression::wildcardToRegularExpression(patterns[1]));
-  EXPECT_TRUE(x.match(QStringLiteral("a.X")).hasMatch());
+  const auto matches = [](std::string_view pattern, const char* name) {
+    for (const QString& p : qtFilePattern(pattern).split(QLatin1Char(' ')))
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(QLatin1String(name)).hasMatch())
+        return true;
+    return false;
+  };
+  for (const char* name : {"PLAN.KVR", "plan.kvr", "Plan.KvR"}) EXPECT_TRUE(matches("*.KVR", name)) << name;
+  for (const char* name : {"plan.kvrx", "plan.kv", "plan_kvr"}) EXPECT_FALSE(matches("*.KVR", name)) << name;
+  EXPECT_TRUE(matches("*.*x", "a.X"));
+}
+
+TEST(QtFileDialog, ChangingTheTypeOfASaveDialogGivesTheTypedNameItsExtension) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::vector<FileFilter> filters = {{"*.wmf", "Windows-Metafile (*.wmf)"},
+                                           {"*.emf", "Enh.Windows-Metafile (*.emf)"}};
+  QFileDialog save;
+  save.setOption(QFileDialog::DontUseNativeDialog, true);
+  configureFileDialog(save, FileDialogMode::Save, "Metafile", filters, QFile::encodeName(folder.path()).toStdString(),
+                      "substation.wmf");
+  EXPECT_EQ(selectedFilterIndex(save, filters), std::optional<std::size_t>(0));
+  save.selectNameFilter(qtNameFilters(filters)[1]);
+  ASSERT_FALSE(save.selectedFiles().isEmpty());
+  EXPECT_EQ(QFileInfo(save.selectedFiles().front()).fileName(), QStringLiteral("substation.emf"));
+  EXPECT_EQ(selectedFilterIndex(save, filters), std::optional<std::size_t>(1));
 }
 
 TEST(QtFileFilters, DescriptionsAreDecodedAndFollowedByThePatterns) {
   const std::vector<FileFilter> filters = {{"*.KVR", "KALVIRO Dateien f\xFCr Netze"},
                                            {"*.*", "All files (*.*)"}};
   EXPECT_EQ(qtNameFilters(filters),
-            (QStringList{QString::fromUtf8("KALVIRO Dateien für Netze (*.[kK][vV][rR])"),
+            (QStringList{QString::fromUtf8("KALVIRO Dateien für Netze (*.KVR *.[kK][vV][rR])"),
                          QStringLiteral("All files (*.*) (*)")}));
 }
 
