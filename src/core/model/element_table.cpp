@@ -123,6 +123,8 @@ std::int32_t ElementTable::appendElement(std::int32_t type, std::int32_t pages) 
 }
 
 void ElementTable::abandonInsertion(std::int32_t pages) {
+  const std::int32_t last = std::min(rowsInUse, capacity_);
+  for (std::int32_t r = std::max(rowsInUse - pages + 1, 1); r <= last; ++r) row(r) = ElementRow{};
   rowsInUse -= pages;
   --highestSerial;
 }

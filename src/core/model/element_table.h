@@ -111,7 +111,9 @@ class ElementTable {
   // new head row current.  Everything beyond ATTR columns 1 and 2 is the
   // creator's to write.
   std::int32_t appendElement(std::int32_t type, std::int32_t pages);
-  // Gives back the rows of an insertion abandoned before it was placed.
+  // Gives back the rows of an insertion abandoned before it was placed,
+  // emptied, so that the next element appended there starts blank instead
+  // of inheriting the abandoned one's cells.
   void abandonInsertion(std::int32_t pages);
 
   // Deletion numbering: the head row takes the next deletion number, its
