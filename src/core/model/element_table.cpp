@@ -141,6 +141,13 @@ void ElementTable::markDeleted(std::int32_t headRow) {
     --typeCounts[static_cast<std::size_t>(t)];
 }
 
+std::int32_t ElementTable::newestDeletion() const {
+  if (deletionCounter >= 0) return 0;
+  for (std::int32_t r = 1; r <= std::min(rowsInUse, capacity_); ++r)
+    if (rows_[static_cast<std::size_t>(r)].attr[1] == deletionCounter) return r;
+  return 0;
+}
+
 std::int32_t ElementTable::restoreNewestDeletion() {
   if (deletionCounter >= 0) return 0;
   for (std::int32_t r = 1; r <= rowsInUse; ++r) {
