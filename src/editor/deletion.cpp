@@ -260,21 +260,19 @@ void undoMoveConnection(AppState& s, std::int32_t h) {
 
 }  // namespace
 
+// Connections of other elements, or of this one when it is opened later,
+// leave what the drag's connection wrote as it is.
 void keepStateBeforeMoveConnection(AppState& s) {
-  MoveUndoBuffer& m = s.edit.moveUndo;
-  m.beforeConnection.clear();
-  m.afterConnection.clear();
   if (!connectionOfDraggedElement(s)) return;
+  MoveUndoBuffer& m = s.edit.moveUndo;
   m.beforeConnection = rowsOfElement(s, m.row);
+  m.afterConnection.clear();
   m.linksBeforeConnection = s.doc.probex.links;
 }
 
 void keepStateAfterMoveConnection(AppState& s) {
+  if (!connectionOfDraggedElement(s)) return;
   MoveUndoBuffer& m = s.edit.moveUndo;
-  if (m.beforeConnection.empty() || !connectionOfDraggedElement(s)) {
-    m.beforeConnection.clear();
-    return;
-  }
   m.afterConnection = rowsOfElement(s, m.row);
   m.linksAfterConnection = s.doc.probex.links;
 }

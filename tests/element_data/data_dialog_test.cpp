@@ -193,9 +193,11 @@ TEST_F(Daten, UndoOfAMoveGivesBackTheNamesTheConnectionAtTheNewPlaceWrote) {
     const std::int32_t b2 = f.add(BUS, {600, 300});
     f.name(b2, 1, 1, "N0002");
     const std::int32_t g = f.add(GEN, {300, 300}, 1);
+    const std::int32_t m = f.add(MOT, {150, 600});
+    f.name(m, 1, 1, "K9");
     f.name(g, 1, 1, was);
     f.name(g, 1, 3, "G1");
-    for (std::string_view n : {was, std::string_view("N0002")}) ADDNAM(f.state.doc, n);
+    for (std::string_view n : {was, std::string_view("N0002"), std::string_view("K9")}) ADDNAM(f.state.doc, n);
     ADDZWG(f.state.doc, "G1");
 
     f.ui.queueAnswer(MessageAnswer::Yes);  // take the busbar's node name
@@ -208,6 +210,13 @@ TEST_F(Daten, UndoOfAMoveGivesBackTheNamesTheConnectionAtTheNewPlaceWrote) {
     ASSERT_EQ(f.nameOf(g, 1, 1), "N0002");
     ASSERT_EQ(f.nameOf(g, 1, 3), "G2");
     EXPECT_EQ(f.nodeListed(was), fromBusbar);
+    // Another element opened meanwhile is connected too; that changes
+    // nothing of what the undo gives back.
+    f.dialog.script = pressOk;
+    editor.XDRAW({150, 600, kLeftButton});
+    editor.XDRAW({150, 600, 0});
+    ASSERT_EQ(f.dialog.runs, 2);
+    ASSERT_EQ(f.table().curRow, m);
 
     editor.undoMove();
     EXPECT_EQ(f.table().attr(g, 6), 300);
