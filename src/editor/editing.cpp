@@ -335,7 +335,7 @@ int DrawingEditor::remove() {
 
 int DrawingEditor::undoDelete() {
   dropInsertion();
-  ADDDELOBJ(view_);
+  ADDDELOBJ(view_, services_.ui);
   return MODIFY(state_);
 }
 

@@ -87,7 +87,8 @@ class DrawingEditor {
   int modify();
   int remove();
   // Edit > Undo delete (Alt+Backspace): one deletion back, then modify
-  // mode; with nothing deleted only modify mode.
+  // mode; with nothing deleted only modify mode.  A second relay is
+  // refused with a message through the services' user interaction.
   int undoDelete();
   // Ctrl+U.
   int undoMove();

@@ -30,6 +30,8 @@
 
 namespace kalviro {
 
+class UserInteraction;
+
 // The field a caller asks the data dialog to open on: DATEN's page offset
 // (page - 1), column and field kind (1 name, 2 middle code, 3 value,
 // 4 code); all 0 asks for none.
@@ -59,6 +61,9 @@ struct EditorServices {
   DataStep dataStep;
   // Empty: nothing is connected.
   ConnectStep connect;
+  // Where the editing commands tell the user what they refuse; none: they
+  // refuse silently.
+  UserInteraction* ui = nullptr;
 };
 
 // The data step of `services`: its own, or the default one.

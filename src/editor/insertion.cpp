@@ -97,11 +97,11 @@ void dropUnplacedElement(EditorView& view) {
 int XDRAW0(EditorView& view) {
   AppState& s = view.state();
   EditState& e = s.edit;
-  e.cursorSelect = e.cursorSelect > 1 ? 1 : 2;
   enterInsertMode(view);
 
   const int button = firstPressedButton(e);
   if (button == 0) {
+    e.cursorSelect = 1;
     backToModify(s);
     return kStayOpen;
   }
@@ -112,6 +112,9 @@ int XDRAW0(EditorView& view) {
     backToModify(s);
     return kStayOpen;
   }
+  // The cross while an element follows the pointer: switching from one
+  // button to another is one call, so the cursor is set, not flipped.
+  e.cursorSelect = 2;
   const std::int32_t type = toolbarButtons()[static_cast<std::size_t>(button - 1)].elementType;
   setStatusText(s, insertStatusText(button));
   e.curType = type;

@@ -26,10 +26,10 @@ std::int32_t rowsPerElement(const AppState& state, std::int32_t type);
 void dropUnplacedElement(EditorView& view);
 
 // XDRAW0: the toolbar's callback, after the button states have changed.
-// Flips the cursor; drops an element still following the pointer; takes
-// the first pressed button: its status text and kind, and appends the new
+// Drops an element still following the pointer; takes the first pressed
+// button: its status text and kind, the cross cursor, and appends the new
 // element; with no button pressed (or the refused relay button) returns to
-// modify mode.  Returns 2.
+// modify mode with the arrow.  Returns 2.
 int XDRAW0(EditorView& view);
 
 // XDRAW1: the same for a busbar of the given node name and voltage that

@@ -4,6 +4,7 @@
 
 #include "editing_fixture.h"
 #include "editor/element_names.h"
+#include "platform/scripted_interaction.h"
 
 namespace kalviro {
 namespace {
@@ -135,6 +136,57 @@ TEST_F(Deletion, OnlyTheBreakerEnteredLastGivesUpItsSwitchingTime) {
   EXPECT_TRUE(table().param(last, 4).isBlank());
 }
 
+// Each deletion keeps the time it blanked; the undos give them back newest
+// first, and each breaker takes its place among the switching ones again.
+TEST_F(Deletion, UndoGivesABreakerBackTheSwitchingTimeItsDeletionBlanked) {
+  const std::int32_t first = add(BRK, {300, 300});
+  const std::int32_t last = add(BRK, {450, 300});
+  table().param(first, 4) = Param6::truncated("0.2");
+  table().param(last, 4) = Param6::truncated("0.1");
+  FaultScenarioLists& f = state.doc.faults;
+  f.switchedBreakerCount = 2;
+  f.switchedBreaker = {first, last};
+  remove(last);
+  remove(first);  // now the one entered last
+  EXPECT_TRUE(table().param(first, 4).isBlank() && table().param(last, 4).isBlank());
+  EXPECT_EQ(f.switchedBreakerCount, 0);
+
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().param(first, 4).trimmed(), "0.2");
+  EXPECT_TRUE(table().param(last, 4).isBlank());
+  EXPECT_EQ(f.switchedBreakerCount, 1);
+  EXPECT_EQ(f.switchedBreaker[0], first);
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().param(last, 4).trimmed(), "0.1");
+  EXPECT_EQ(f.switchedBreakerCount, 2);
+  EXPECT_EQ(f.switchedBreaker[1], last);
+  // Deleted again, it has its time to give up once more.
+  remove(last);
+  EXPECT_TRUE(table().param(last, 4).isBlank());
+  ADDDELOBJ(view);
+  EXPECT_EQ(table().param(last, 4).trimmed(), "0.1");
+}
+
+// With its place taken by other breakers meanwhile, the breaker comes back
+// without a time rather than as a third switching breaker.
+TEST_F(Deletion, UndoGivesNoSwitchingTimeBackWhenTheOthersFillTheList) {
+  const std::int32_t a = add(BRK, {300, 300});
+  const std::int32_t b = add(BRK, {450, 300});
+  const std::int32_t c = add(BRK, {600, 300});
+  table().param(a, 4) = Param6::truncated("0.1");
+  FaultScenarioLists& f = state.doc.faults;
+  f.switchedBreakerCount = 1;
+  f.switchedBreaker = {a, 0};
+  remove(a);
+  f.switchedBreakerCount = 2;
+  f.switchedBreaker = {b, c};
+  ADDDELOBJ(view);
+  EXPECT_TRUE(table().isLiveHead(a));
+  EXPECT_TRUE(table().param(a, 4).isBlank());
+  EXPECT_EQ(f.switchedBreakerCount, 2);
+  EXPECT_EQ(f.switchedBreaker, (std::array<std::int32_t, 2>{b, c}));
+}
+
 TEST_F(Deletion, OfTheRelayFreesItsButtonAndUndoSetsItAgain) {
   const std::int32_t relay = add(PRB, {300, 300});
   state.doc.probex.present = 1;
@@ -142,6 +194,41 @@ TEST_F(Deletion, OfTheRelayFreesItsButtonAndUndoSetsItAgain) {
   EXPECT_EQ(state.doc.probex.present, 0);
   ADDDELOBJ(view);
   EXPECT_EQ(state.doc.probex.present, 1);
+}
+
+// A drawing holds one relay at most: the undo of a relay's deletion is
+// refused while another relay was placed meanwhile, and the deletion stays.
+TEST_F(Deletion, UndoOfARelaysDeletionIsRefusedWhileAnotherRelayIsLive) {
+  ScriptedInteraction ui;
+  editor.services().ui = &ui;
+  const std::int32_t a = add(PRB, {300, 300});
+  state.doc.probex.present = 1;
+  remove(a);
+  const std::int32_t b = add(PRB, {600, 300});
+  state.doc.probex.present = 1;
+
+  ui.queueAnswer(MessageAnswer::Ok);
+  editor.undoDelete();
+  ASSERT_EQ(ui.records().size(), 1u);
+  EXPECT_EQ(ui.records()[0].icon, MessageIcon::Exclamation);
+  EXPECT_NE(ui.records()[0].text.find("PROBEX"), std::string::npos);
+  EXPECT_TRUE(table().isDeletedHead(a));
+  EXPECT_EQ(table().deletionCounter, -1);
+  EXPECT_EQ(table().typeCounts[PRB], 1);
+  EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
+
+  // The other one deleted too, the undos go newest first: it comes back,
+  // and the first relay is refused again.
+  table().curRow = b;
+  DELACTOBJ(view);
+  editor.undoDelete();
+  EXPECT_TRUE(table().isLiveHead(b));
+  EXPECT_EQ(state.doc.probex.present, 1);
+  ui.queueAnswer(MessageAnswer::Ok);
+  editor.undoDelete();
+  EXPECT_EQ(ui.records().size(), 2u);
+  EXPECT_TRUE(table().isDeletedHead(a));
+  EXPECT_EQ(ui.pendingAnswers(), 0u);
 }
 
 TEST_F(Deletion, OfABreakerDrawsTheRelaysThatNameItAgainWithoutIt) {

@@ -147,6 +147,21 @@ TEST_F(Editing, ARightClickTurnsTheCurrentElementWhereverThePointerIsOnce) {
   EXPECT_EQ(table().attr(g, 3), 2);
 }
 
+// The insertion of a transformer leaves the end flag set; a transformer
+// placed by it turns about its winding-1 terminal all the same.
+TEST_F(Editing, APlacedTransformerTurnsWithItsWinding1TerminalOnItsNode) {
+  toolbar(3);
+  const std::int32_t h = table().curRow;
+  event(450, 150, 0);
+  click({450, 150});
+  ASSERT_EQ(state.edit.editMode, EDIT_MODIFY);
+  ASSERT_EQ(point2(h), (ModelPoint{450, 150}));
+  event(600, 500, kRightButton);
+  EXPECT_EQ(table().attr(h, 3), 1);
+  EXPECT_EQ(point2(h), (ModelPoint{450, 150}));
+  EXPECT_EQ(point1(h), (ModelPoint{450, 225}));
+}
+
 TEST_F(Editing, ARightPressWithTheLeftButtonHeldTurnsTheElementUnderThePointer) {
   const std::int32_t a = add(GEN, {300, 300}, 0);
   const std::int32_t b = add(MOT, {600, 300}, 0);

@@ -39,12 +39,11 @@ TEST_F(Insertion, AnotherButtonDropsTheElementThatFollowsThePointer) {
   const std::int32_t bus = add(BUS, {300, 300});
   toolbar(kGeneratorButton);
   const std::int32_t serial = table().highestSerial;
-  // Rows reused after a dropped element keep what the new one does not write.
   table().attr(3, 3) = 2;
   toolbar(kLoadButton);
   EXPECT_EQ(table().curRow, 3);
   EXPECT_EQ(table().attr(3, 2), LOD);
-  EXPECT_EQ(table().attr(3, 3), 2);
+  EXPECT_EQ(table().attr(3, 3), 0) << "the dropped generator's orientation is not inherited";
   EXPECT_EQ(table().highestSerial, serial);
   EXPECT_EQ(table().rowsInUse, 2 + 3);
   EXPECT_EQ(state.status.modeText.trimmed(), "Insert load");
@@ -56,6 +55,37 @@ TEST_F(Insertion, AnotherButtonDropsTheElementThatFollowsThePointer) {
   EXPECT_EQ(table().highestSerial, 1);
   EXPECT_EQ(table().curRow, bus);
   EXPECT_EQ(state.status.modeText.trimmed(), "Modify network element");
+  EXPECT_EQ(state.edit.cursorSelect, 1);
+}
+
+// A busbar appended into the rows of a dropped meter would carry the
+// meter's first values as its own (a nominal voltage "0" among them).
+TEST_F(Insertion, AnElementAppendedWhereADroppedOneWasStartsBlank) {
+  toolbar(kMeterButton);
+  const std::int32_t h = table().curRow;
+  toolbar(kBusbarButton);
+  ASSERT_EQ(table().curRow, h);
+  for (std::int32_t r = h; r < h + rowsPerElement(state, BUS); ++r) {
+    const ElementRow& row = std::as_const(table()).row(r);
+    EXPECT_TRUE(row.midcode.isBlank() && row.code.isBlank()) << r;
+    for (const Param6& p : row.param) EXPECT_TRUE(p.isBlank()) << r;
+    for (const Name8& n : row.name) EXPECT_TRUE(n.isBlank()) << r;
+    for (int c = 3; c <= 10; ++c) EXPECT_EQ(row.attr[static_cast<std::size_t>(c)], 0) << r;
+  }
+}
+
+// The cursor is the cross while an element follows the pointer, however
+// often the buttons change, and the arrow once none does.
+TEST_F(Insertion, TheCursorIsTheCrossWhileInsertingAfterAnyButtonChange) {
+  for (int button : {kGeneratorButton, kLoadButton, kTransformerButton}) {
+    toolbar(button);
+    EXPECT_EQ(state.edit.cursorSelect, 2) << button;
+  }
+  toolbar(kTransformerButton);
+  EXPECT_EQ(state.edit.cursorSelect, 1);
+  state.doc.probex.present = 1;
+  toolbar(kGeneratorButton);
+  toolbar(kRelayButton);
   EXPECT_EQ(state.edit.cursorSelect, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "core/text/fortran_number.h"
 #include "data_dialog_fixture.h"
 #include "editor/deletion.h"
+#include "editor/editing.h"
 #include "element_data/confirmation.h"
 #include "element_data/plot_rename.h"
 
@@ -172,6 +173,60 @@ TEST_F(Daten, CancelAfterADragRestoresEveryCellTheConnectionChanged) {
   EXPECT_EQ(paramOf(load, 1, 8), "");
   EXPECT_EQ(table().attr(load, 6), 600);
   EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
+}
+
+// A generator dragged from one busbar onto another takes the other's node
+// name (Yes to the question); Ctrl+U puts it back where it was and with
+// the name it had there, in the table and in the registry.  A name the
+// dialog gave after the connection stays.
+TEST_F(Daten, UndoOfAMoveGivesBackTheNamesTheConnectionAtTheNewPlaceWrote) {
+  for (const bool fromBusbar : {true, false}) {
+    SCOPED_TRACE(fromBusbar);
+    DataDialogFixture f;
+    f.connectByGeometry();
+    DrawingEditor editor{f.view, EditorServices{dataStepOf(f.services), {}, &f.ui}};
+    const std::string_view was = fromBusbar ? "N0001" : "K1";
+    if (fromBusbar) {
+      const std::int32_t b1 = f.add(BUS, {300, 300});
+      f.name(b1, 1, 1, "N0001");
+    }
+    const std::int32_t b2 = f.add(BUS, {600, 300});
+    f.name(b2, 1, 1, "N0002");
+    const std::int32_t g = f.add(GEN, {300, 300}, 1);
+    const std::int32_t m = f.add(MOT, {150, 600});
+    f.name(m, 1, 1, "K9");
+    f.name(g, 1, 1, was);
+    f.name(g, 1, 3, "G1");
+    for (std::string_view n : {was, std::string_view("N0002"), std::string_view("K9")}) ADDNAM(f.state.doc, n);
+    ADDZWG(f.state.doc, "G1");
+
+    f.ui.queueAnswer(MessageAnswer::Yes);  // take the busbar's node name
+    f.dialog.script = typeAndOk(1, 3, "G2");  // and rename the generator
+    editor.XDRAW({300, 345, kLeftButton});
+    editor.XDRAW({450, 330, kLeftButton});
+    editor.XDRAW({600, 300, kLeftButton});
+    editor.XDRAW({600, 300, 0});
+    ASSERT_EQ(f.dialog.runs, 1);
+    ASSERT_EQ(f.nameOf(g, 1, 1), "N0002");
+    ASSERT_EQ(f.nameOf(g, 1, 3), "G2");
+    EXPECT_EQ(f.nodeListed(was), fromBusbar);
+    // Another element opened meanwhile is connected too; that changes
+    // nothing of what the undo gives back.
+    f.dialog.script = pressOk;
+    editor.XDRAW({150, 600, kLeftButton});
+    editor.XDRAW({150, 600, 0});
+    ASSERT_EQ(f.dialog.runs, 2);
+    ASSERT_EQ(f.table().curRow, m);
+
+    editor.undoMove();
+    EXPECT_EQ(f.table().attr(g, 6), 300);
+    EXPECT_EQ(f.nameOf(g, 1, 1), was);
+    EXPECT_TRUE(f.nodeListed(was));
+    EXPECT_TRUE(f.nodeListed("N0002")) << "the busbar still holds it";
+    EXPECT_EQ(f.nameOf(g, 1, 3), "G2");
+    EXPECT_TRUE(f.branchListed("G2"));
+    EXPECT_EQ(f.ui.pendingAnswers(), 0u);
+  }
 }
 
 TEST_F(Daten, ARefusedConnectionOfANewElementDeletesIt) {

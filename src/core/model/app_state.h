@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/settings/configuration.h"
 #include "core/model/document.h"
@@ -71,11 +72,18 @@ struct ViewState {
 // The element of the last drag as it was when the drag started, so that the
 // move can be undone once: point 1, point 2 and orientation (ATTR columns
 // 4, 5, 6, 7 and 3), and which element it was (head row, serial, kind).
+// The connection at the drag's end writes node names, voltages and the
+// relay's links for the new place; its rows and those links just before
+// and just after that connection tell the undo what to give back.
 struct MoveUndoBuffer {
   std::array<std::int32_t, 5> values{};
   std::int32_t row = 0;
   std::int32_t serial = 0;
   std::int32_t type = 0;
+  std::vector<ElementRow> beforeConnection{};
+  std::vector<ElementRow> afterConnection{};
+  std::array<std::int32_t, 6> linksBeforeConnection{};
+  std::array<std::int32_t, 6> linksAfterConnection{};
 };
 
 struct EditState {

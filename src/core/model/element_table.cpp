@@ -123,6 +123,8 @@ std::int32_t ElementTable::appendElement(std::int32_t type, std::int32_t pages) 
 }
 
 void ElementTable::abandonInsertion(std::int32_t pages) {
+  const std::int32_t last = std::min(rowsInUse, capacity_);
+  for (std::int32_t r = std::max(rowsInUse - pages + 1, 1); r <= last; ++r) row(r) = ElementRow{};
   rowsInUse -= pages;
   --highestSerial;
 }
@@ -137,6 +139,13 @@ void ElementTable::markDeleted(std::int32_t headRow) {
   const std::int32_t t = head.attr[2];
   if (t >= 1 && t <= kTypeSlots && typeCounts[static_cast<std::size_t>(t)] > 0)
     --typeCounts[static_cast<std::size_t>(t)];
+}
+
+std::int32_t ElementTable::newestDeletion() const {
+  if (deletionCounter >= 0) return 0;
+  for (std::int32_t r = 1; r <= std::min(rowsInUse, capacity_); ++r)
+    if (rows_[static_cast<std::size_t>(r)].attr[1] == deletionCounter) return r;
+  return 0;
 }
 
 std::int32_t ElementTable::restoreNewestDeletion() {

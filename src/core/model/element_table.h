@@ -38,6 +38,9 @@ struct ElementRow {
   // Calculation flag of ATTR column 8 at the moment of deletion, so that
   // undo gives the element back its former state.  Never written to files.
   std::int32_t calcFlagBeforeDeletion = 0;
+  // The switching time a breaker's deletion blanked (blank when it blanked
+  // none), for the undo to give back.  Never written to files.
+  Param6 switchingTimeBeforeDeletion;
 };
 
 class ElementTable {
@@ -111,12 +114,17 @@ class ElementTable {
   // new head row current.  Everything beyond ATTR columns 1 and 2 is the
   // creator's to write.
   std::int32_t appendElement(std::int32_t type, std::int32_t pages);
-  // Gives back the rows of an insertion abandoned before it was placed.
+  // Gives back the rows of an insertion abandoned before it was placed,
+  // emptied, so that the next element appended there starts blank instead
+  // of inheriting the abandoned one's cells.
   void abandonInsertion(std::int32_t pages);
 
   // Deletion numbering: the head row takes the next deletion number, its
   // serial number moves to column 8 and the count of its kind drops.
   void markDeleted(std::int32_t headRow);
+  // The head row of the newest deletion, the one the next restore brings
+  // back; 0 when there is none.
+  std::int32_t newestDeletion() const;
   // Restores the newest deletion; returns its head row, 0 when there is none.
   std::int32_t restoreNewestDeletion();
 

@@ -10,6 +10,7 @@
 
 #include "core/model/automatic_names.h"
 #include "core/text/fortran_number.h"
+#include "editor/deletion.h"
 #include "editor/editor_view.h"
 #include "editor/view_mapping.h"
 
@@ -388,14 +389,20 @@ bool NodeConnection::connectCurrentElement() {
   const ElementTable& t = state_.doc.table;
   const std::int32_t h = t.curRow;
   if (!isHead(t, h)) return true;
+  // After a drag, the undo of the move gives back what this writes.
+  keepStateBeforeMoveConnection(state_);
+  bool done = true;
   switch (t.typeOf(h)) {
-    case PRB: return KNOTEN1() == ConnectionResult::Done;
+    case PRB: done = KNOTEN1() == ConnectionResult::Done; break;
     case MAC: {
       const bool connected = KNOTEN10() == ConnectionResult::Done;
-      return KNOTEN1() == ConnectionResult::Done && connected;
+      done = KNOTEN1() == ConnectionResult::Done && connected;
+      break;
     }
-    default: return KNOTEN10() == ConnectionResult::Done;
+    default: done = KNOTEN10() == ConnectionResult::Done; break;
   }
+  keepStateAfterMoveConnection(state_);
+  return done;
 }
 
 // ---- KNOTEN2 ------------------------------------------------------------------

@@ -23,8 +23,8 @@ namespace kalviro {
 void PLTRF(SymbolContext& ctx, const SymbolCall& call);
 void PLTR3(SymbolContext& ctx, const SymbolCall& call);
 
-// A quarter turn about point 2; while the element is being placed
-// (MOVING_END_FLAG set) about point 1 instead.
+// A quarter turn about point 2; while the element follows the pointer in
+// insert mode (MOVING_END_FLAG set) about point 1 instead.
 void ROTTRF(EditorView& view);
 // The next orientation: 0..7 in turn, an autotransformer 4..7.  Winding 1's
 // terminal stays; the other terminals follow at once.

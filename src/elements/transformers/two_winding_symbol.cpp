@@ -204,9 +204,10 @@ void ROTTRF(EditorView& view) {
   if (h == 0) return;
   const std::int32_t o = trfOrientation(t.attr(h, 3));
   const std::int32_t next = nextOrientation(o, 3);
-  if (s.edit.twoPointEndFlag == 1) {
+  if (s.edit.editMode == EDIT_INSERTING && s.edit.twoPointEndFlag == 1) {
     // While it is being placed the transformer turns about point 1, which
-    // follows the pointer.
+    // follows the pointer.  A placed one turns about point 2, so that its
+    // winding-1 terminal stays on its node.
     const ModelPoint p1 = trfPoint1(o, {t.attr(h, 6), t.attr(h, 7)});
     const GridDirection u = trfAxis(next);
     t.attr(h, 6) = p1.x - 5 * kGridStepUnits * u.x;

@@ -85,7 +85,7 @@ TEST(Unsaved, RedrawsOnceWhenTheDrawingHoldsALiveMeter) {
          t.appendElement(MET, 1);
        },
        1},
-      // Rows given back stay filled but are no longer part of the drawing.
+      // Rows given back are no longer part of the drawing.
       {"abandoned meter insertion",
        [](ElementTable& t) {
          t.appendElement(BUS, 2);

@@ -62,15 +62,34 @@ TEST(ElementTable, GrowthKeepsEveryRowIncludingDeletedElements) {
   EXPECT_EQ(t.statisticsScratch(760), 0);
 }
 
-TEST(ElementTable, AbandonedInsertionHandsBackRowsAndSerial) {
+TEST(ElementTable, AbandonedInsertionHandsBackRowsAndSerialEmptied) {
   ElementTable t;
   t.appendElement(LOD, 3);
-  t.appendElement(GEN, 8);
+  t.name(3, 1) = Name8::truncated("KEEP");
+  const std::int32_t g = t.appendElement(GEN, 8);
+  t.attr(g, 3) = 2;
+  t.name(g + 1, 3) = Name8::truncated("G1");
+  t.param(g + 7, 9) = Param6::truncated("0.5");
+  t.code(g) = Code2::truncated("1");
   t.abandonInsertion(8);
   EXPECT_EQ(t.rowsInUse, 3);
   EXPECT_EQ(t.highestSerial, 1);
+  EXPECT_EQ(t.name(3, 1), "KEEP") << "the rows before stay";
+  // The next element in those rows starts from empty rows.
   EXPECT_EQ(t.appendElement(BUS, 2), 4);
   EXPECT_EQ(t.attr(4, 1), 2);
+  EXPECT_EQ(t.attr(4, 2), BUS);
+  for (std::int32_t r = 4; r <= 11; ++r) {
+    ElementRow blank;
+    if (r == 4) {
+      blank.attr[1] = 2;
+      blank.attr[2] = BUS;
+    }
+    EXPECT_EQ(t.row(r).attr, blank.attr) << r;
+    EXPECT_EQ(t.row(r).name, blank.name) << r;
+    EXPECT_EQ(t.row(r).param, blank.param) << r;
+    EXPECT_EQ(t.row(r).code, blank.code) << r;
+  }
 }
 
 TEST(ElementTable, DeletionsNumberNegativelyAndUndoRestoresNewestFirst) {

@@ -291,6 +291,17 @@ TEST_F(MouseEditing, ModifyWhileInsertingDropsTheElementNeverPlaced) {
   EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
 }
 
+TEST_F(MouseEditing, TheAreaShowsTheCrossWhileInsertingAfterSwitchingButtons) {
+  window->toolbarButton(1)->click();
+  EXPECT_EQ(area()->cursor().shape(), Qt::CrossCursor);
+  window->toolbarButton(8)->click();
+  EXPECT_TRUE(window->toolbarButton(8)->isChecked());
+  EXPECT_EQ(area()->cursor().shape(), Qt::CrossCursor);
+  moveTo({300, 300});
+  clickAt({300, 300});
+  EXPECT_EQ(area()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(MouseEditing, AltBackspaceWithNothingDeletedOnlyReturnsToModify) {
   item(Command::Remove)->trigger();
   EXPECT_EQ(state.edit.editMode, EDIT_DELETE);

@@ -136,27 +136,33 @@ TEST(TransformerGeometry, TheDrawnTerminalDotsSitOnTheStoredPoints) {
   }
 }
 
-TEST(TransformerRotation, TwoWindingTurnsAboutPointTwoOrWhilePlacedAboutPointOne) {
+TEST(TransformerRotation, TwoWindingTurnsAboutPointTwoOrWhileBeingInsertedAboutPointOne) {
   const struct {
     std::int32_t from, to;
-    ModelPoint movedPoint2;  // while being placed
+    ModelPoint movedPoint2;  // while being inserted
   } cases[] = {
       {0, 1, steps(-5, -5)}, {1, 2, steps(-5, 5)}, {2, 3, steps(5, 5)}, {3, 0, steps(5, -5)},
       {7, 1, steps(-5, -5)},  // an unknown orientation turns as 0, as it is drawn
   };
   for (const auto& c : cases) {
+    // A transformer already placed keeps its winding-1 terminal on its node,
+    // whatever end flag the last insertion left behind.
+    for (std::int32_t flag : {0, 1}) {
+      TransformerFixture f;
+      const std::int32_t h = f.placeTransformer(TRF, c.from, kP2.x, kP2.y);
+      f.table().curRow = h;
+      f.state.edit.editMode = EDIT_MODIFY;
+      f.state.edit.twoPointEndFlag = flag;
+      ROTTRF(f.view);
+      EXPECT_EQ(f.table().attr(h, 3), c.to) << c.from;
+      EXPECT_EQ(f.point2(h), kP2) << c.from << " flag " << flag;
+      EXPECT_EQ(f.point1(h), trfPoint1(c.to, kP2)) << "point 1 right before the next draw";
+    }
+
     TransformerFixture f;
     const std::int32_t h = f.placeTransformer(TRF, c.from, kP2.x, kP2.y);
     f.table().curRow = h;
-    f.state.edit.twoPointEndFlag = 0;
-    ROTTRF(f.view);
-    EXPECT_EQ(f.table().attr(h, 3), c.to) << c.from;
-    EXPECT_EQ(f.point2(h), kP2) << c.from;
-    EXPECT_EQ(f.point1(h), trfPoint1(c.to, kP2)) << "point 1 right before the next draw";
-
-    f.table().attr(h, 3) = c.from;
-    f.table().attr(h, 6) = kP2.x;
-    f.table().attr(h, 7) = kP2.y;
+    f.state.edit.editMode = EDIT_INSERTING;
     f.state.edit.twoPointEndFlag = 1;
     ROTTRF(f.view);
     EXPECT_EQ(f.table().attr(h, 3), c.to) << c.from;

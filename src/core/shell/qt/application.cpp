@@ -85,6 +85,7 @@ EditorServices Application::editorServices() {
   EditorServices services;
   services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
   services.dataStep = elementDialogs_->dataStep();
+  services.ui = &ui_;
   return services;
 }
 
