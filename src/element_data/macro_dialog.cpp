@@ -60,10 +60,13 @@ void updateRegistries(AppState& s, UserInteraction& ui, const MacroDataSteps& st
     if (t.name(h, k) == before) continue;
     const MacroRenameQuestion q = macroRenameQuestion(s.language(), before, t.name(h, k));
     if (ui.messageBox(q.title, q.text, MessageIcon::Stop, MessageButtons::YesNo) == MessageAnswer::Yes) {
-      DELNAM(doc, before.view());
-      ADDNAM(doc, t.name(h, k).view());
+      // The connected elements take the new name first: the old one leaves
+      // the registry only when nothing uses it any more.
       t.curRow = h;
       if (steps.carryNodeName) steps.carryNodeName(k);
+      t.curRow = h;
+      DELNAM(doc, before.view());
+      ADDNAM(doc, t.name(h, k).view());
     } else {
       t.name(h, k) = before;
     }
