@@ -15,6 +15,7 @@
 #include "core/shell/file_dialogs.h"
 #include "core/shell/help.h"
 #include "core/text/paths.h"
+#include "element_data/page_plan.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {
@@ -66,7 +67,30 @@ std::optional<std::string> createCutFile(const fs::path& folder, std::string& re
   return pattern;
 }
 
+// Names in values 2 to 9 and none in value 1: what a protection relay's
+// channel-name pages (7 and 8) hold.
+bool holdsChannelNames(const LibraryRow& row) {
+  return row.param[0].isBlank() &&
+         std::any_of(row.param.begin() + 1, row.param.end(), [](const Param6& v) { return !v.isBlank(); });
+}
+
 }  // namespace
+
+std::vector<LibraryRow> rowsBySheet(const LibraryRecord& record) {
+  const std::vector<LibraryRow>& rows = record.rows;
+  // A relay has six sheets, so an entry stored by sheet has nothing to say
+  // in its rows 7 and 8.  Earlier versions of this program stored a relay's
+  // eight pages in page order, where rows 7 and 8 are the channel-name
+  // pages; such an entry is read as the sheets would have shown it.
+  if (record.kind != PRB || rows.size() < 8) return rows;
+  const LibraryRow& row7 = rows[6];
+  const LibraryRow& row8 = rows[7];
+  const bool pageOrder = row7.param[0].isBlank() && row8.param[0].isBlank() &&
+                         (holdsChannelNames(row7) || holdsChannelNames(row8));
+  if (!pageOrder) return rows;
+  const int type = relayModeOf(rows[1].param[5].view());
+  return {rows[0], rows[1], rows[static_cast<std::size_t>(1 + type)], rows[5], rows[6], rows[7]};
+}
 
 LibraryController::LibraryController(const AppState& state, UserInteraction& ui, LibraryElement& element,
                                      LibraryDialogs& dialogs, LibraryHooks hooks, LibraryServices services)
@@ -215,23 +239,23 @@ void LibraryController::restructure() {
 
 std::vector<LibraryRow> LibraryController::elementRows() const {
   std::vector<LibraryRow> rows;
-  for (int p = 1; p <= element_.pageCount(); ++p) rows.push_back(element_.pageTexts(p));
+  for (int s = 1; s <= element_.rowCount(); ++s) rows.push_back(element_.rowTexts(s));
   // A line's length belongs to the line drawn, never to a type of line.
   if (kind_ == LIN && !rows.empty()) rows.front().param[0].clear();
   return rows;
 }
 
 void LibraryController::loadEntry(const LibraryRecord& record) {
-  const int pages = std::min({static_cast<int>(record.rows.size()), element_.pageCount(), kDialogSheets});
-  for (int p = 1; p <= pages; ++p) {
-    if (!element_.pageShown(p)) continue;
-    LibraryRow row = record.rows[static_cast<std::size_t>(p - 1)];
-    if (kind_ == LIN && p == 1) row.param[0] = element_.pageTexts(1).param[0];
+  const std::vector<LibraryRow> rows = rowsBySheet(record);
+  const int sheets = std::min({static_cast<int>(rows.size()), element_.sheetCount(), kDialogSheets});
+  for (int s = 1; s <= sheets; ++s) {
+    LibraryRow row = rows[static_cast<std::size_t>(s - 1)];
+    if (kind_ == LIN && s == 1) row.param[0] = element_.rowTexts(1).param[0];
     // A parameter marked with the character 128 stands for no value.
     for (Param6& v : row.param)
       if (static_cast<unsigned char>(v[0]) == 0x80) v.clear();
-    element_.loadPage(p, row);
-    if (kind_ == MAC && p == 1 && hooks_.macroEntryLoaded) hooks_.macroEntryLoaded();
+    element_.loadRow(s, row);
+    if (kind_ == MAC && s == 1 && hooks_.macroEntryLoaded) hooks_.macroEntryLoaded();
   }
 }
 

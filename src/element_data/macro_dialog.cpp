@@ -138,7 +138,7 @@ bool MacroDialogController::editFiles(MacroFileChooser& chooser, ProgramStarter&
   return true;
 }
 
-LibraryRow MacroDialogController::MacroLibraryElement::pageTexts(int page) const {
+LibraryRow MacroDialogController::MacroLibraryElement::rowTexts(int page) const {
   LibraryRow row;
   if (!inRange(page, kMacroPages)) return row;
   const ElementTable& t = c_.state_.doc.table;
@@ -151,7 +151,7 @@ LibraryRow MacroDialogController::MacroLibraryElement::pageTexts(int page) const
   return row;
 }
 
-void MacroDialogController::MacroLibraryElement::loadPage(int page, const LibraryRow& row) {
+void MacroDialogController::MacroLibraryElement::loadRow(int page, const LibraryRow& row) {
   if (inRange(page, kMacroPages)) c_.buffer_.values[static_cast<std::size_t>(page - 1)] = row.param;
 }
 

@@ -369,20 +369,19 @@ TEST(MacroDataDialog, ALibraryEntryFillsTheValuesAndItsMacroNameBringsItsDescrip
   MacroDialogController c(f.state, f.ui, h);
   LibraryElement& e = c.libraryElement();
   EXPECT_EQ(e.kind(), MAC);
-  EXPECT_EQ(e.pageCount(), 5);
-  EXPECT_TRUE(e.pageShown(5));
-  EXPECT_FALSE(e.pageShown(6));
+  EXPECT_EQ(e.rowCount(), 5);
+  EXPECT_EQ(e.sheetCount(), 5);
 
   LibraryRow row;
   row.param[0] = Param6::truncated("PUMP");
   row.param[1] = Param6::truncated("1.5");
-  e.loadPage(1, row);
-  c.reloadTexts();  // the library's hook after page 1
+  e.loadRow(1, row);
+  c.reloadTexts();  // the library's hook after row 1
   EXPECT_EQ(c.value(1, 2).trimmed(), "1.5");
   EXPECT_EQ(c.pageCaption(1), "General");
   c.setValue(2, 3, Param6::truncated("x"));
-  EXPECT_EQ(e.pageTexts(2).param[2].trimmed(), "x");
-  EXPECT_EQ(e.pageTexts(2).midcode.trimmed(), "7");
+  EXPECT_EQ(e.rowTexts(2).param[2].trimmed(), "x");
+  EXPECT_EQ(e.rowTexts(2).midcode.trimmed(), "7");
 }
 
 TEST(MacroDataDialog, EditingTheDescriptionShowsItsTextsAtOnce) {
