@@ -12,6 +12,7 @@
 
 #include "core/files/write_protection.h"
 #include "core/model/app_state.h"
+#include "core/settings/configuration.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/help.h"
 #include "core/text/paths.h"
@@ -39,6 +40,19 @@ std::string inFolder(const fs::path& folder, std::string_view name) {
 }
 
 fs::path folderOfFile(const std::string& path) { return fs::path(path).parent_path(); }
+
+// Two names of one folder, however spelt ("a/b/", "a//b", "a/./b") or
+// linked.
+bool sameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  const auto normal = [](const std::string& p) {
+    std::string n = fs::path(p).lexically_normal().string();
+    while (n.size() > 1 && n.back() == '/') n.pop_back();
+    return n;
+  };
+  std::error_code ec;
+  return normal(a) == normal(b) || fs::equivalent(a, b, ec);
+}
 
 // Why a file could not be read, for libraryRefusedMessage and
 // importRefusedMessage.
@@ -125,7 +139,7 @@ bool LibraryController::open() {
   const std::string title = libraryText(state_.texts, kLibTitle);
   libraryPath_ = inFolder(fs::path(state_.config.paths.libraryFolder), kLibraryFileName);
   std::error_code ec;
-  if (!fs::exists(libraryPath_, ec)) {
+  if (!fs::exists(libraryPath_, ec) && !provideEmptyLibrary()) {
     stop(title, libraryText(state_.texts, kLibMissing));
     return false;
   }
@@ -133,6 +147,21 @@ bool LibraryController::open() {
   if (!INITLIB()) return false;
   selection_ = 1;
   return true;
+}
+
+bool LibraryController::provideEmptyLibrary() {
+  if (!sameFolder(state_.config.paths.libraryFolder, defaultLibraryFolder(state_))) return false;
+  std::error_code ec;
+  fs::create_directories(folderOfFile(libraryPath_), ec);
+  FileReplaceOptions newOnly = services_.write;
+  newOnly.keepExisting = true;
+  try {
+    replaceFileAtomically(libraryPath_, formatLibrary({}, kVersionText), nullptr, newOnly);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Also when another program made one meanwhile.
+  return fs::exists(libraryPath_, ec);
 }
 
 bool LibraryController::INITLIB() {

@@ -154,9 +154,10 @@ class LibraryController {
                     LibraryDialogs& dialogs, LibraryHooks hooks = {}, LibraryServices services = {});
 
   // Opening: resets the state words and reads the library for the
-  // element's kind (INITLIB).  False when the dialog is not to open: the
-  // library is missing, cannot be read, is no library, or has the older
-  // form and could not be converted; a message said why.
+  // element's kind (INITLIB).  A library missing from the default library
+  // folder is made there first, empty.  False when the dialog is not to
+  // open: the library is missing, cannot be read, is no library, or has
+  // the older form and could not be converted; a message said why.
   bool open();
   // Closing, by "Exit", the window's close box or "Load": offers to put a
   // cut entry that waits for its paste back into the library, then writes
@@ -210,6 +211,10 @@ class LibraryController {
 
   using RefusalMessage = std::string (*)(Language, std::string_view path, LibraryRefusal, std::string_view reason);
 
+  // Where the program looks for the library by default and finds none (a
+  // fresh installation), an empty library of the current form is made,
+  // never over an existing file.  True when a library is there now.
+  bool provideEmptyLibrary();
   bool INITLIB();
   // Reads a library file; nothing when it cannot be read or is no library,
   // after the user was told with `message`.

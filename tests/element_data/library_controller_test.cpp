@@ -8,7 +8,9 @@
 
 #include "element_data/library_fixture.h"
 #include "element_data/library_texts.h"
+#include "core/settings/configuration.h"
 #include "support/fault_injection.h"
+#include "support/scoped_env.h"
 
 namespace kalviro {
 namespace {
@@ -101,6 +103,48 @@ TEST(LibraryController, AMissingLibraryIsReportedAndNoDialogOpens) {
   EXPECT_EQ(f.ui.records()[0].text, "KALVIRO library not found!\r\rCheck the pathnames in menu\rPARAMETERS - PATHNAMES!");
   EXPECT_EQ(f.ui.records()[0].icon, MessageIcon::Stop);
   EXPECT_FALSE(fs::exists(f.path(kLibraryBackupName)));
+  EXPECT_FALSE(fs::exists(f.path())) << "a folder the user chose gets no library made";
+}
+
+// A fresh installation: where the program looks by default there is no
+// library yet.  An empty one is made there at the first opening, and
+// entries can be added at once; when it cannot be made, the library is
+// missing as before.
+TEST(LibraryController, AFreshInstallationGetsAnEmptyLibraryInTheDefaultFolder) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "the folder can be written" : "the disk is full");
+    LibraryFixture f;
+    testing_support::TempDir data;
+    testing_support::ScopedEnv env;
+    env.set("XDG_DATA_HOME", data.path().string());
+    f.state.config.paths.libraryFolder = defaultLibraryFolder(f.state);
+    const fs::path library = data.path() / "kalviro" / std::string(kLibraryFileName);
+    ASSERT_FALSE(fs::exists(library.parent_path()));
+    FakeElement e(LOD, kLoadPages);
+    e.fill("NEW");
+    LibraryServices services;
+    if (!writable) {
+      services.write = testing_support::diskFullAfter(0);
+      f.ui.queueAnswer(MessageAnswer::Ok);
+    }
+    auto c = f.open(e, services);
+    if (!writable) {
+      EXPECT_FALSE(c);
+      EXPECT_EQ(f.messages(),
+                std::vector<std::string>{"KALVIRO library not found!\r\rCheck the pathnames in menu\rPARAMETERS - PATHNAMES!"});
+      EXPECT_FALSE(fs::exists(library));
+      continue;
+    }
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(f.ui.records().empty());
+    const LibraryParse made = parseLibrary(fileBytes(library));
+    EXPECT_EQ(made.form, LibraryForm::Current);
+    EXPECT_TRUE(made.content.records.empty());
+    f.dialogs.newEntries.push_back(NewEntryRequest{"Standard load", true});
+    c->ADDLIB();
+    EXPECT_EQ(texts(c->items()), (std::vector<std::string>{"ACCStandard load"}));
+    EXPECT_EQ(parseLibrary(fileBytes(library)).content.records.size(), 1u);
+  }
 }
 
 // Saved from one element, loaded into another: the rows travel sheet by sheet.
