@@ -326,22 +326,28 @@ int DataDialogController::accept() {
 
 int DataDialogController::helpTopic() const { return dataHelpTopic(plan_.type, plan_.elementPages, current_); }
 
-LibraryRow DataDialogController::pageTexts(int page) const {
-  const int s = plan_.sheetOf(page);
+LibraryRow DataDialogController::rowTexts(int s) const {
   PageTexts texts;
-  if (s != 0) {
+  if (s >= 1 && s <= sheetCount()) {
     texts = buffer_.sheet(s);
-  } else {
-    const ElementTable& t = state_.doc.table;
-    const std::int32_t r = h_ + page - 1;
-    if (page >= 1 && r >= 1 && r <= t.capacity()) texts = PageTexts::of(t.row(r));
+    if (plan_.type == PRB && s == 3) {
+      const int k = relayModeOf(buffer_.sheet(2).param[kProtectionTypeRow - 5].view());
+      if (k != plan_.relayMode && k + 2 <= static_cast<int>(buffer_.pages.size())) texts = buffer_.page(k + 2);
+    }
+  } else if (plan_.type != PRB && s >= 1) {
+    // The page of that number as the dialog holds it: on the sheet that
+    // shows it, else as the element has it.
+    if (const int shownOn = plan_.sheetOf(s); shownOn != 0) {
+      texts = buffer_.sheet(shownOn);
+    } else if (s <= static_cast<int>(buffer_.pages.size())) {
+      texts = buffer_.page(s);
+    }
   }
   return {texts.midcode, texts.param, texts.code};
 }
 
-void DataDialogController::loadPage(int page, const LibraryRow& row) {
-  const int s = plan_.sheetOf(page);
-  if (s == 0) return;
+void DataDialogController::loadRow(int s, const LibraryRow& row) {
+  if (s < 1 || s > sheetCount()) return;
   PageTexts& texts = buffer_.sheet(s);
   texts.midcode = row.midcode;
   texts.param = row.param;
@@ -349,8 +355,8 @@ void DataDialogController::loadPage(int page, const LibraryRow& row) {
   curve_ = computeCurve();
   ++revision_;
   // A loaded protection type brings its page onto the third sheet at once,
-  // so that the library can load that page too.
-  if (plan_.type == PRB && page == 2 && sheetCount() >= 3) followProtectionType();
+  // so that the next row goes there.
+  if (plan_.type == PRB && s == 2 && sheetCount() >= 3) followProtectionType();
 }
 
 }  // namespace kalviro

@@ -58,7 +58,6 @@ class DataDialogController : public LibraryElement {
   const DialogPlan& plan() const { return plan_; }
   std::int32_t headRow() const { return h_; }
   std::string_view caption() const { return plan_.caption; }
-  int sheetCount() const { return plan_.sheetCount(); }
   const SheetLayout& sheet(int s) const { return layouts_.at(static_cast<std::size_t>(s - 1)); }
   std::string_view sheetTitle(int s) const { return plan_.sheetTitles.at(static_cast<std::size_t>(s - 1)); }
   int currentSheet() const { return current_; }
@@ -98,12 +97,15 @@ class DataDialogController : public LibraryElement {
   // Raised by every change that the view has to show.
   std::uint64_t revision() const { return revision_; }
 
-  // LibraryElement: page p of the element, whichever sheet shows it.
+  // LibraryElement: row s is sheet s, whichever page it shows.  The
+  // relay's third row is the page of the protection type typed on its
+  // second sheet, also before a sheet change brought that page onto the
+  // third sheet; its rows 7 and 8 stay blank.
   std::int32_t kind() const override { return plan_.type; }
-  int pageCount() const override { return plan_.elementPages; }
-  bool pageShown(int page) const override { return plan_.sheetOf(page) != 0; }
-  LibraryRow pageTexts(int page) const override;
-  void loadPage(int page, const LibraryRow& row) override;
+  int rowCount() const override { return plan_.elementPages; }
+  int sheetCount() const override { return plan_.sheetCount(); }
+  LibraryRow rowTexts(int s) const override;
+  void loadRow(int s, const LibraryRow& row) override;
 
  private:
   std::array<std::string, kFieldRows> labelLines(int page) const;

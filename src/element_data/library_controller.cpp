@@ -12,9 +12,11 @@
 
 #include "core/files/write_protection.h"
 #include "core/model/app_state.h"
+#include "core/settings/configuration.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/help.h"
 #include "core/text/paths.h"
+#include "element_data/page_plan.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {
@@ -38,6 +40,19 @@ std::string inFolder(const fs::path& folder, std::string_view name) {
 }
 
 fs::path folderOfFile(const std::string& path) { return fs::path(path).parent_path(); }
+
+// Two names of one folder, however spelt ("a/b/", "a//b", "a/./b") or
+// linked.
+bool sameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  const auto normal = [](const std::string& p) {
+    std::string n = fs::path(p).lexically_normal().string();
+    while (n.size() > 1 && n.back() == '/') n.pop_back();
+    return n;
+  };
+  std::error_code ec;
+  return normal(a) == normal(b) || fs::equivalent(a, b, ec);
+}
 
 // Why a file could not be read, for libraryRefusedMessage and
 // importRefusedMessage.
@@ -66,7 +81,30 @@ std::optional<std::string> createCutFile(const fs::path& folder, std::string& re
   return pattern;
 }
 
+// Names in values 2 to 9 and none in value 1: what a protection relay's
+// channel-name pages (7 and 8) hold.
+bool holdsChannelNames(const LibraryRow& row) {
+  return row.param[0].isBlank() &&
+         std::any_of(row.param.begin() + 1, row.param.end(), [](const Param6& v) { return !v.isBlank(); });
+}
+
 }  // namespace
+
+std::vector<LibraryRow> rowsBySheet(const LibraryRecord& record) {
+  const std::vector<LibraryRow>& rows = record.rows;
+  // A relay has six sheets, so an entry stored by sheet has nothing to say
+  // in its rows 7 and 8.  Earlier versions of this program stored a relay's
+  // eight pages in page order, where rows 7 and 8 are the channel-name
+  // pages; such an entry is read as the sheets would have shown it.
+  if (record.kind != PRB || rows.size() < 8) return rows;
+  const LibraryRow& row7 = rows[6];
+  const LibraryRow& row8 = rows[7];
+  const bool pageOrder = row7.param[0].isBlank() && row8.param[0].isBlank() &&
+                         (holdsChannelNames(row7) || holdsChannelNames(row8));
+  if (!pageOrder) return rows;
+  const int type = relayModeOf(rows[1].param[5].view());
+  return {rows[0], rows[1], rows[static_cast<std::size_t>(1 + type)], rows[5], rows[6], rows[7]};
+}
 
 LibraryController::LibraryController(const AppState& state, UserInteraction& ui, LibraryElement& element,
                                      LibraryDialogs& dialogs, LibraryHooks hooks, LibraryServices services)
@@ -101,7 +139,7 @@ bool LibraryController::open() {
   const std::string title = libraryText(state_.texts, kLibTitle);
   libraryPath_ = inFolder(fs::path(state_.config.paths.libraryFolder), kLibraryFileName);
   std::error_code ec;
-  if (!fs::exists(libraryPath_, ec)) {
+  if (!fs::exists(libraryPath_, ec) && !provideEmptyLibrary()) {
     stop(title, libraryText(state_.texts, kLibMissing));
     return false;
   }
@@ -109,6 +147,21 @@ bool LibraryController::open() {
   if (!INITLIB()) return false;
   selection_ = 1;
   return true;
+}
+
+bool LibraryController::provideEmptyLibrary() {
+  if (!sameFolder(state_.config.paths.libraryFolder, defaultLibraryFolder(state_))) return false;
+  std::error_code ec;
+  fs::create_directories(folderOfFile(libraryPath_), ec);
+  FileReplaceOptions newOnly = services_.write;
+  newOnly.keepExisting = true;
+  try {
+    replaceFileAtomically(libraryPath_, formatLibrary({}, kVersionText), nullptr, newOnly);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Also when another program made one meanwhile.
+  return fs::exists(libraryPath_, ec);
 }
 
 bool LibraryController::INITLIB() {
@@ -215,23 +268,23 @@ void LibraryController::restructure() {
 
 std::vector<LibraryRow> LibraryController::elementRows() const {
   std::vector<LibraryRow> rows;
-  for (int p = 1; p <= element_.pageCount(); ++p) rows.push_back(element_.pageTexts(p));
+  for (int s = 1; s <= element_.rowCount(); ++s) rows.push_back(element_.rowTexts(s));
   // A line's length belongs to the line drawn, never to a type of line.
   if (kind_ == LIN && !rows.empty()) rows.front().param[0].clear();
   return rows;
 }
 
 void LibraryController::loadEntry(const LibraryRecord& record) {
-  const int pages = std::min({static_cast<int>(record.rows.size()), element_.pageCount(), kDialogSheets});
-  for (int p = 1; p <= pages; ++p) {
-    if (!element_.pageShown(p)) continue;
-    LibraryRow row = record.rows[static_cast<std::size_t>(p - 1)];
-    if (kind_ == LIN && p == 1) row.param[0] = element_.pageTexts(1).param[0];
+  const std::vector<LibraryRow> rows = rowsBySheet(record);
+  const int sheets = std::min({static_cast<int>(rows.size()), element_.sheetCount(), kDialogSheets});
+  for (int s = 1; s <= sheets; ++s) {
+    LibraryRow row = rows[static_cast<std::size_t>(s - 1)];
+    if (kind_ == LIN && s == 1) row.param[0] = element_.rowTexts(1).param[0];
     // A parameter marked with the character 128 stands for no value.
     for (Param6& v : row.param)
       if (static_cast<unsigned char>(v[0]) == 0x80) v.clear();
-    element_.loadPage(p, row);
-    if (kind_ == MAC && p == 1 && hooks_.macroEntryLoaded) hooks_.macroEntryLoaded();
+    element_.loadRow(s, row);
+    if (kind_ == MAC && s == 1 && hooks_.macroEntryLoaded) hooks_.macroEntryLoaded();
   }
 }
 

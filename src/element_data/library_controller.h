@@ -32,32 +32,44 @@ struct AppState;
 class HelpService;
 class LibraryController;
 
-// The element whose data dialog opened the library, page by page: row p of
-// an entry is page p of the element, whichever sheet of the dialog shows it.
+// The element whose data dialog opened the library, sheet by sheet: row s
+// of an entry holds sheet s of the dialog, whichever page of the element
+// that sheet shows.  For most kinds sheet s shows page s; a protection
+// relay's six sheets show pages 1, 2, the page of its protection type, 6, 7
+// and 8, and a line that shows only its first page and its reliability
+// page shows page 7 on its second sheet.
 class LibraryElement {
  public:
   virtual ~LibraryElement() = default;
 
   virtual std::int32_t kind() const = 0;
-  // The element's number of pages (rows), PAGES_PER_TYPE of its kind.
-  virtual int pageCount() const = 0;
-  // Whether the open dialog shows page `page` on one of its sheets.  Asked
-  // again before each page is loaded, since a page loaded before may change
-  // which pages are shown (a protection relay's type).
-  virtual bool pageShown(int page) const = 0;
-  // The texts of a page as they are to be stored: of a shown page the edit
-  // texts of its sheet, of a page the dialog does not show the element's
-  // own texts (never those of a sheet that shows nothing of this element).
-  virtual LibraryRow pageTexts(int page) const = 0;
-  // Puts an entry's row into the edit texts of shown page `page` and shows
-  // them.  Only shown pages are loaded.
-  virtual void loadPage(int page, const LibraryRow& row) = 0;
+  // The rows of an entry stored from it: PAGES_PER_TYPE of its kind.
+  virtual int rowCount() const = 0;
+  // The dialog's sheets; rows beyond them are not loaded.
+  virtual int sheetCount() const = 0;
+  // Row s as it is stored: the edit texts of sheet s.  A row beyond the
+  // sheets holds the element's page s as the dialog holds it (blank where a
+  // kind has no such row to give).
+  virtual LibraryRow rowTexts(int s) const = 0;
+  // Puts row s of an entry into the edit texts of sheet s and shows them.
+  // Loading a row may change which page a later sheet shows (a protection
+  // relay's type), so rows are loaded in order.
+  virtual void loadRow(int s, const LibraryRow& row) = 0;
 
  protected:
   LibraryElement() = default;
   LibraryElement(const LibraryElement&) = default;
   LibraryElement& operator=(const LibraryElement&) = default;
 };
+
+// The rows of an entry as the sheets of its kind's dialog take them, row s
+// for sheet s.  Earlier versions of this program stored a protection
+// relay's eight pages in page order; such an entry is told by its rows 7
+// and 8, which then hold the channel names of pages 7 and 8 (an entry
+// stored by sheet leaves them blank: a relay has six sheets), and comes
+// back as pages 1, 2, the page of the protection type in its row 2, 6, 7
+// and 8.  Every other entry is taken as it stands.
+std::vector<LibraryRow> rowsBySheet(const LibraryRecord& record);
 
 // What the add dialog gives back: the name as typed (Windows-1252, at most
 // 33 characters; the entry keeps the first 30) and the choice "behind".
@@ -142,9 +154,10 @@ class LibraryController {
                     LibraryDialogs& dialogs, LibraryHooks hooks = {}, LibraryServices services = {});
 
   // Opening: resets the state words and reads the library for the
-  // element's kind (INITLIB).  False when the dialog is not to open: the
-  // library is missing, cannot be read, is no library, or has the older
-  // form and could not be converted; a message said why.
+  // element's kind (INITLIB).  A library missing from the default library
+  // folder is made there first, empty.  False when the dialog is not to
+  // open: the library is missing, cannot be read, is no library, or has
+  // the older form and could not be converted; a message said why.
   bool open();
   // Closing, by "Exit", the window's close box or "Load": offers to put a
   // cut entry that waits for its paste back into the library, then writes
@@ -198,6 +211,10 @@ class LibraryController {
 
   using RefusalMessage = std::string (*)(Language, std::string_view path, LibraryRefusal, std::string_view reason);
 
+  // Where the program looks for the library by default and finds none (a
+  // fresh installation), an empty library of the current form is made,
+  // never over an existing file.  True when a library is there now.
+  bool provideEmptyLibrary();
   bool INITLIB();
   // Reads a library file; nothing when it cannot be read or is no library,
   // after the user was told with `message`.

@@ -60,10 +60,13 @@ void updateRegistries(AppState& s, UserInteraction& ui, const MacroDataSteps& st
     if (t.name(h, k) == before) continue;
     const MacroRenameQuestion q = macroRenameQuestion(s.language(), before, t.name(h, k));
     if (ui.messageBox(q.title, q.text, MessageIcon::Stop, MessageButtons::YesNo) == MessageAnswer::Yes) {
-      DELNAM(doc, before.view());
-      ADDNAM(doc, t.name(h, k).view());
+      // The connected elements take the new name first: the old one leaves
+      // the registry only when nothing uses it any more.
       t.curRow = h;
       if (steps.carryNodeName) steps.carryNodeName(k);
+      t.curRow = h;
+      DELNAM(doc, before.view());
+      ADDNAM(doc, t.name(h, k).view());
     } else {
       t.name(h, k) = before;
     }
@@ -135,7 +138,7 @@ bool MacroDialogController::editFiles(MacroFileChooser& chooser, ProgramStarter&
   return true;
 }
 
-LibraryRow MacroDialogController::MacroLibraryElement::pageTexts(int page) const {
+LibraryRow MacroDialogController::MacroLibraryElement::rowTexts(int page) const {
   LibraryRow row;
   if (!inRange(page, kMacroPages)) return row;
   const ElementTable& t = c_.state_.doc.table;
@@ -148,7 +151,7 @@ LibraryRow MacroDialogController::MacroLibraryElement::pageTexts(int page) const
   return row;
 }
 
-void MacroDialogController::MacroLibraryElement::loadPage(int page, const LibraryRow& row) {
+void MacroDialogController::MacroLibraryElement::loadRow(int page, const LibraryRow& row) {
   if (inRange(page, kMacroPages)) c_.buffer_.values[static_cast<std::size_t>(page - 1)] = row.param;
 }
 

@@ -91,8 +91,8 @@ class MacroDialogController {
   // was open: its symbol may look different now.
   bool filesEdited() const { return filesEdited_; }
 
-  // The element as the library dialog sees it: five pages, all shown; a
-  // loaded entry puts its values into the buffer.
+  // The element as the library dialog sees it: five sheets, sheet p showing
+  // page p; a loaded entry puts its values into the buffer.
   LibraryElement& libraryElement() { return library_; }
 
   // GETMACRO and the active flag: the names and values whose labels begin
@@ -105,10 +105,10 @@ class MacroDialogController {
    public:
     explicit MacroLibraryElement(MacroDialogController& c) : c_(c) {}
     std::int32_t kind() const override { return MAC; }
-    int pageCount() const override { return kMacroPages; }
-    bool pageShown(int page) const override { return page >= 1 && page <= kMacroPages; }
-    LibraryRow pageTexts(int page) const override;
-    void loadPage(int page, const LibraryRow& row) override;
+    int rowCount() const override { return kMacroPages; }
+    int sheetCount() const override { return kMacroPages; }
+    LibraryRow rowTexts(int sheet) const override;
+    void loadRow(int sheet, const LibraryRow& row) override;
 
    private:
     MacroDialogController& c_;

@@ -109,6 +109,10 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) 
   folder_ = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
 
   struct stat st {};
+  if (options_.keepExisting && ::lstat(target_.c_str(), &st) == 0) {
+    fail(quoted(target_) + " exists already", EEXIST);
+    return;
+  }
   if (::stat(target_.c_str(), &st) == 0) {
     // Refused as a plain write would refuse it, and also when only the
     // owner's write bit is off (the file's write protection, which a user
@@ -247,7 +251,11 @@ bool AtomicFileWriter::commit() {
   if (unnamed_ && !linkUnnamed()) return false;
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return fail("cannot close " + quoted(temporary_), errno);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (options_.keepExisting) {
+    // A link is made only where no name is; the temporary name goes after.
+    if (::link(temporary_.c_str(), target_.c_str()) != 0) return fail("cannot create " + quoted(target_), errno);
+    ::unlink(temporary_.c_str());
+  } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     return fail("cannot replace " + quoted(target_), errno);
   }
   temporary_.clear();

@@ -31,6 +31,10 @@ struct FileReplaceOptions {
   // Whether an unnamed temporary file may be used where the file system
   // offers one.
   bool unnamedTemporary = true;
+  // Make a new file only: the commit puts the content in place when no
+  // file has the target's name, and fails (EEXIST) leaving an existing one
+  // untouched, also one that appeared while the content was written.
+  bool keepExisting = false;
 };
 
 // Usage: construct, write() the pieces, commit().  After the first failure

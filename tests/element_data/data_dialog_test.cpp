@@ -5,6 +5,7 @@
 #include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
 #include "data_dialog_fixture.h"
+#include "element_data/library_fixture.h"
 #include "editor/deletion.h"
 #include "editor/editing.h"
 #include "element_data/confirmation.h"
@@ -14,6 +15,8 @@ namespace kalviro {
 namespace {
 
 using testing_support::DataDialogFixture;
+using testing_support::LibraryBytes;
+using testing_support::TempDir;
 using testing_support::pressOk;
 
 struct Daten : ::testing::Test, DataDialogFixture {
@@ -632,24 +635,136 @@ TEST_F(Daten, ValuesSevenToNineTakeFiveCharacters) {
   daten(g);
 }
 
-TEST_F(Daten, TheLibrarySeesPagesNotSheets) {
+// ---- Library -------------------------------------------------------------------------
+
+// The element library over the open dialog, in a library folder of its own
+// that starts with an empty library.
+struct LibraryOverDialog : Daten {
+  TempDir folder;
+  testing_support::FakeDialogs dialogs;
+
+  LibraryOverDialog() {
+    state.config.paths.libraryFolder = folder.path().string() + "/";
+    install(LibraryBytes().header());
+  }
+  void install(const LibraryBytes& b) { testing_support::writeBytes(folder.path() / kLibraryFileName, b.bytes); }
+  // Stores the dialog's texts as a new entry.
+  void store(DataDialogController& c, std::string_view name) {
+    LibraryController library(state, ui, c, dialogs);
+    ASSERT_TRUE(library.open());
+    dialogs.newEntries.push_back(NewEntryRequest{std::string(name), true});
+    library.ADDLIB();
+    library.close();
+  }
+  // Loads the first entry of the dialog's kind.
+  void load(DataDialogController& c) {
+    LibraryController library(state, ui, c, dialogs);
+    ASSERT_TRUE(library.open());
+    library.select(1);
+    library.LOADLIB();
+  }
+  std::vector<LibraryRow> storedRows() {
+    const LibraryContent content =
+        parseLibrary(testing_support::fileBytes(folder.path() / kLibraryFileName)).content;
+    return content.records.empty() ? std::vector<LibraryRow>{} : content.records.back().rows;
+  }
+};
+
+LibraryRow rowWith(std::initializer_list<std::pair<int, std::string_view>> values) {
+  LibraryRow r;
+  for (const auto& [k, text] : values) r.param[static_cast<std::size_t>(k - 1)] = Param6::truncated(text);
+  return r;
+}
+
+// A relay's rows are its six sheets: pages 1, 2, the page of the protection
+// type, 6, 7 and 8.  The type counts as typed, even before a sheet change
+// brought its page onto the third sheet.
+TEST_F(LibraryOverDialog, ARelayIsStoredSheetBySheetWithThePageOfTheTypeTyped) {
   const std::int32_t h = add(PRB, {300, 300});
-  param(h, 4, 1, "P4");
+  param(h, 2, 6, "1");
+  param(h, 3, 1, "VT");
+  param(h, 4, 1, "CT1");
+  param(h, 6, 1, "6");
+  param(h, 7, 2, "K01");
+  param(h, 8, 2, "K09");
   dialog.script = [&](DataDialogController& c) {
-    EXPECT_FALSE(c.pageShown(4));
-    EXPECT_EQ(c.pageTexts(4).param[0].trimmed(), "P4");
-    LibraryRow page2;
-    page2.param[5] = Param6::truncated("2");
-    c.loadPage(2, page2);
-    // The loaded type brings its page onto the third sheet at once.
-    EXPECT_TRUE(c.pageShown(4));
-    LibraryRow page4;
-    page4.param[0] = Param6::truncated("LIB");
-    c.loadPage(4, page4);
+    c.edit(2, 10, "2");
+    store(c, "Line differential");
+    return DialogClose::Cancel;
+  };
+  daten(h);
+  const std::vector<LibraryRow> rows = storedRows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[1].param[5].trimmed(), "2");
+  EXPECT_EQ(rows[2].param[0].trimmed(), "CT1");
+  EXPECT_EQ(rows[3].param[0].trimmed(), "6");
+  EXPECT_EQ(rows[4].param[1].trimmed(), "K01");
+  EXPECT_EQ(rows[5].param[1].trimmed(), "K09");
+  EXPECT_EQ(rows[6], LibraryRow{});
+  EXPECT_EQ(rows[7], LibraryRow{});
+}
+
+// An entry laid out sheet by sheet, loaded into a relay of another
+// protection type: its type comes first and brings its page onto the third
+// sheet, which takes row 3; the relay's own type page of before stays.
+TEST_F(LibraryOverDialog, ARelayEntryLoadsIntoThePagesItsSheetsShow) {
+  LibraryBytes b;
+  b.header().entry(PRB, "AECLine differential", 8);
+  for (const LibraryRow& r : {rowWith({{1, "2"}}), rowWith({{6, "2"}}), rowWith({{1, "CT1"}, {2, "CT2"}}),
+                              rowWith({{1, "7"}}), rowWith({{2, "A01"}}), rowWith({{2, "A09"}}),
+                              rowWith({{1, "LEFT"}}), rowWith({{1, "OVER"}})})
+    b.row(r);
+  install(b);
+  const std::int32_t h = add(PRB, {300, 300});
+  param(h, 2, 6, "3");
+  param(h, 3, 1, "VT");
+  param(h, 5, 1, "HV");
+  dialog.script = [&](DataDialogController& c) {
+    load(c);
+    EXPECT_EQ(c.sheet(3).page, 4);
     return pressOk(c);
   };
   EXPECT_EQ(daten(h), 0);
-  EXPECT_EQ(paramOf(h, 4, 1), "LIB");
+  EXPECT_EQ(paramOf(h, 1, 1), "2");
+  EXPECT_EQ(paramOf(h, 2, 6), "2");
+  EXPECT_EQ(paramOf(h, 4, 1), "CT1");
+  EXPECT_EQ(paramOf(h, 4, 2), "CT2");
+  EXPECT_EQ(paramOf(h, 6, 1), "7");
+  EXPECT_EQ(paramOf(h, 7, 2), "A01");
+  EXPECT_EQ(paramOf(h, 8, 2), "A09");
+  EXPECT_EQ(paramOf(h, 3, 1), "VT");
+  EXPECT_EQ(paramOf(h, 5, 1), "HV");
+}
+
+// A line that shows its first page and its reliability page: row 2 is the
+// reliability page both ways; the pages it does not show are stored as the
+// line has them.
+TEST_F(LibraryOverDialog, ALineOfTwoSheetsKeepsItsReliabilityPageInRowTwo) {
+  const std::int32_t h = lineWithBothFaultsElsewhere();
+  state.options.inputReliabilityData = 1;
+  for (int page = 2; page <= 7; ++page) param(h, page, 1, "P" + std::to_string(page));
+  dialog.script = [&](DataDialogController& c) {
+    EXPECT_EQ(c.sheetCount(), 2);
+    store(c, "Overhead line");
+    return DialogClose::Cancel;
+  };
+  daten(h);
+  const std::vector<LibraryRow> rows = storedRows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1].param[0].trimmed(), "P7");
+  for (int page = 3; page <= 7; ++page)
+    EXPECT_EQ(rows[static_cast<std::size_t>(page - 1)].param[0].trimmed(), "P" + std::to_string(page)) << page;
+
+  LibraryBytes b;
+  b.header().entry(LIN, "AECOverhead line", 7);
+  for (int row = 1; row <= 7; ++row) b.row(rowWith({{1, "R" + std::to_string(row)}}));
+  install(b);
+  dialog.script = [&](DataDialogController& c) {
+    load(c);
+    EXPECT_EQ(c.text(2, 5).substr(0, 2), "R2");
+    return DialogClose::Cancel;
+  };
+  daten(h);
 }
 
 // ---- Three-winding transformer --------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include "element_data/library_fixture.h"
 #include "element_data/library_texts.h"
+#include "core/settings/configuration.h"
 #include "support/fault_injection.h"
+#include "support/scoped_env.h"
 
 namespace kalviro {
 namespace {
@@ -101,9 +103,51 @@ TEST(LibraryController, AMissingLibraryIsReportedAndNoDialogOpens) {
   EXPECT_EQ(f.ui.records()[0].text, "KALVIRO library not found!\r\rCheck the pathnames in menu\rPARAMETERS - PATHNAMES!");
   EXPECT_EQ(f.ui.records()[0].icon, MessageIcon::Stop);
   EXPECT_FALSE(fs::exists(f.path(kLibraryBackupName)));
+  EXPECT_FALSE(fs::exists(f.path())) << "a folder the user chose gets no library made";
 }
 
-// Saved from one element, loaded into another: the rows travel page by page.
+// A fresh installation: where the program looks by default there is no
+// library yet.  An empty one is made there at the first opening, and
+// entries can be added at once; when it cannot be made, the library is
+// missing as before.
+TEST(LibraryController, AFreshInstallationGetsAnEmptyLibraryInTheDefaultFolder) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "the folder can be written" : "the disk is full");
+    LibraryFixture f;
+    testing_support::TempDir data;
+    testing_support::ScopedEnv env;
+    env.set("XDG_DATA_HOME", data.path().string());
+    f.state.config.paths.libraryFolder = defaultLibraryFolder(f.state);
+    const fs::path library = data.path() / "kalviro" / std::string(kLibraryFileName);
+    ASSERT_FALSE(fs::exists(library.parent_path()));
+    FakeElement e(LOD, kLoadPages);
+    e.fill("NEW");
+    LibraryServices services;
+    if (!writable) {
+      services.write = testing_support::diskFullAfter(0);
+      f.ui.queueAnswer(MessageAnswer::Ok);
+    }
+    auto c = f.open(e, services);
+    if (!writable) {
+      EXPECT_FALSE(c);
+      EXPECT_EQ(f.messages(),
+                std::vector<std::string>{"KALVIRO library not found!\r\rCheck the pathnames in menu\rPARAMETERS - PATHNAMES!"});
+      EXPECT_FALSE(fs::exists(library));
+      continue;
+    }
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(f.ui.records().empty());
+    const LibraryParse made = parseLibrary(fileBytes(library));
+    EXPECT_EQ(made.form, LibraryForm::Current);
+    EXPECT_TRUE(made.content.records.empty());
+    f.dialogs.newEntries.push_back(NewEntryRequest{"Standard load", true});
+    c->ADDLIB();
+    EXPECT_EQ(texts(c->items()), (std::vector<std::string>{"ACCStandard load"}));
+    EXPECT_EQ(parseLibrary(fileBytes(library)).content.records.size(), 1u);
+  }
+}
+
+// Saved from one element, loaded into another: the rows travel sheet by sheet.
 TEST(LibraryController, AnEntrySavedFromOneElementLoadsIntoAnother) {
   LibraryFixture f;
   f.install(LibraryBytes().header());
@@ -167,42 +211,70 @@ TEST(LibraryController, AParameterMarkedWithCharacter128LoadsBlank) {
   EXPECT_EQ(e.loaded, (std::vector<int>{1})) << "an entry of fewer rows loads only those";
 }
 
-// A protection relay shows six of its eight pages.  The hidden ones are
-// stored from the element, never from a sheet, and are not loaded; which
-// pages are shown is asked again as each page is loaded.
-TEST(LibraryController, RowsAreStoredAndLoadedByPage) {
-  LibraryFixture f;
-  f.install(LibraryBytes().header());
-  FakeElement relay(PRB, 8);
-  relay.fill("EDIT");
-  for (int p : {4, 5}) {
-    relay.shown[static_cast<std::size_t>(p - 1)] = false;
-    relay.stored[static_cast<std::size_t>(p - 1)] = taggedRow("OWN", p);
-    relay.edit[static_cast<std::size_t>(p - 1)] = taggedRow("STALE", p);
-  }
-  {
-    auto c = f.open(relay);
-    f.dialogs.newEntries.push_back(NewEntryRequest{"Distance 7SA", true});
-    c->ADDLIB();
-  }
-  const std::optional<LibraryRecord> stored = fileEntry(f.content(), PRB, "Distance 7SA");
-  ASSERT_TRUE(stored);
-  ASSERT_EQ(stored->rows.size(), 8u);
-  EXPECT_EQ(stored->rows[3], taggedRow("OWN", 4));
-  EXPECT_EQ(stored->rows[4], taggedRow("OWN", 5));
-  EXPECT_EQ(stored->rows[2], taggedRow("EDIT", 3));
+// Row s of an entry goes to sheet s, for as many sheets as the dialog has.
+// A relay stored by sheet holds pages 1, 2, the page of its type, 6, 7, 8
+// and nothing of use in rows 7 and 8; earlier versions of the program
+// stored its eight pages in order, which the channel names in rows 7 and 8
+// give away.
+TEST(LibraryController, RowsLoadIntoTheSheetsAndRelaysStoredPageByPageAreReadBySheet) {
+  LibraryRow type2 = taggedRow("R", 2);
+  type2.param[5] = Param6::truncated("2");
+  LibraryRow channels1to8;
+  channels1to8.param[1] = Param6::truncated("K01");
+  channels1to8.param[8] = Param6::truncated("K08");
+  LibraryRow channels9to16;
+  channels9to16.param[1] = Param6::truncated("K09");
+  const LibraryRow leftOver = taggedRow("GEN", 7);  // value 1 named: no channel page
+  const auto r = [](int page) { return taggedRow("R", page); };
 
-  struct SwitchingRelay : FakeElement {
-    using FakeElement::FakeElement;
-    void loadPage(int page, const LibraryRow& row) override {
-      FakeElement::loadPage(page, row);
-      if (page == 2) shown = {true, true, false, true, false, true, true, true};  // the type became 2
-    }
-  } other(PRB, 8);
-  other.shown = {true, true, true, false, false, true, true, true};
-  auto c = f.open(other);
-  c->LOADLIB();
-  EXPECT_EQ(other.loaded, (std::vector<int>{1, 2, 4, 6, 7, 8}));
+  struct Case {
+    const char* what;
+    std::int16_t kind;
+    std::vector<LibraryRow> rows;
+    int sheets;
+    std::vector<LibraryRow> loaded;
+  };
+  const Case cases[] = {
+      {"by sheet, rows 7 and 8 blank",
+       PRB,
+       {r(1), type2, r(4), r(6), channels1to8, channels9to16, {}, {}},
+       6,
+       {r(1), type2, r(4), r(6), channels1to8, channels9to16}},
+      {"by sheet, rows 7 and 8 left over from another dialog",
+       PRB,
+       {r(1), type2, r(4), r(6), channels1to8, channels9to16, leftOver, leftOver},
+       6,
+       {r(1), type2, r(4), r(6), channels1to8, channels9to16}},
+      {"page by page",
+       PRB,
+       {r(1), type2, r(3), r(4), r(5), r(6), channels1to8, channels9to16},
+       6,
+       {r(1), type2, r(4), r(6), channels1to8, channels9to16}},
+      {"page by page, the channels 9 to 16 unnamed",
+       PRB,
+       {r(1), type2, r(3), r(4), r(5), r(6), channels1to8, {}},
+       6,
+       {r(1), type2, r(4), r(6), channels1to8, {}}},
+      {"a generator without its reliability sheet",
+       GEN,
+       {r(1), r(2), r(3), r(4), r(5), r(6), channels1to8, channels9to16},
+       7,
+       {r(1), r(2), r(3), r(4), r(5), r(6), channels1to8}},
+  };
+  for (const Case& c : cases) {
+    LibraryFixture f;
+    LibraryBytes b;
+    b.header().entry(c.kind, "AECEntry", static_cast<std::int16_t>(c.rows.size()));
+    for (const LibraryRow& row : c.rows) b.row(row);
+    f.install(b);
+    FakeElement e(c.kind, 8);
+    e.sheets = c.sheets;
+    auto controller = f.open(e);
+    ASSERT_TRUE(controller) << c.what;
+    EXPECT_EQ(controller->LOADLIB(), LibraryController::kClose) << c.what;
+    ASSERT_EQ(e.loaded.size(), c.loaded.size()) << c.what;
+    for (std::size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(e.edit[i], c.loaded[i]) << c.what << ", sheet " << i + 1;
+  }
 }
 
 TEST(LibraryController, LoadingAMacroRefreshesItsLabelsAfterPageOne) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the library tests share: library files built byte by byte (the
 // framing written out here again, independently of the code under test),
-// the fixtures of tests/data/library, an element seen through its pages,
+// the fixtures of tests/data/library, an element seen through its sheets,
 // the library's small dialogs answering from queues, and a library folder
 // of its own for each test.
 
@@ -65,6 +65,11 @@ class LibraryBytes {
     return record(text(std::to_string(page), 2) + text(std::string(tag) + std::to_string(page), 6) +
                   std::string(8 * 6, ' ') + text("C" + std::to_string(page), 2));
   }
+  LibraryBytes& row(const LibraryRow& r) {
+    std::string p = text(r.midcode.view(), 2);
+    for (const Param6& v : r.param) p += text(v.view(), 6);
+    return record(p + text(r.code.view(), 2));
+  }
   LibraryBytes& entryWithRows(std::int16_t kind, std::string_view item, std::string_view tag, int rows) {
     entry(kind, item, static_cast<std::int16_t>(rows));
     for (int p = 1; p <= rows; ++p) row(tag, p);
@@ -107,35 +112,29 @@ inline std::vector<std::string> texts(const LibraryList& list) {
   return out;
 }
 
-// The element of the open data dialog: the edit texts of its shown pages
-// and, for pages the dialog does not show, its own stored texts.
+// The element of the open data dialog, sheet by sheet: the rows it stores
+// are its edit texts; `sheets` of them can be loaded.
 class FakeElement : public LibraryElement {
  public:
-  FakeElement(std::int32_t kind, int pages)
-      : kind_(kind), edit(static_cast<std::size_t>(pages)), stored(static_cast<std::size_t>(pages)),
-        shown(static_cast<std::size_t>(pages), true) {}
+  FakeElement(std::int32_t kind, int rows) : kind_(kind), edit(static_cast<std::size_t>(rows)), sheets(rows) {}
 
   std::int32_t kind() const override { return kind_; }
-  int pageCount() const override { return static_cast<int>(edit.size()); }
-  bool pageShown(int page) const override { return shown.at(static_cast<std::size_t>(page - 1)); }
-  LibraryRow pageTexts(int page) const override {
-    const auto i = static_cast<std::size_t>(page - 1);
-    return shown.at(i) ? edit.at(i) : stored.at(i);
-  }
-  void loadPage(int page, const LibraryRow& row) override {
-    loaded.push_back(page);
-    edit.at(static_cast<std::size_t>(page - 1)) = row;
+  int rowCount() const override { return static_cast<int>(edit.size()); }
+  int sheetCount() const override { return sheets; }
+  LibraryRow rowTexts(int s) const override { return edit.at(static_cast<std::size_t>(s - 1)); }
+  void loadRow(int s, const LibraryRow& row) override {
+    loaded.push_back(s);
+    edit.at(static_cast<std::size_t>(s - 1)) = row;
   }
 
-  // Fills every page with rows tagged `tag`, shown and stored alike.
+  // Fills every row with rows tagged `tag`.
   void fill(std::string_view tag) {
-    for (std::size_t i = 0; i < edit.size(); ++i) edit[i] = stored[i] = taggedRow(tag, static_cast<int>(i + 1));
+    for (std::size_t i = 0; i < edit.size(); ++i) edit[i] = taggedRow(tag, static_cast<int>(i + 1));
   }
 
   std::int32_t kind_;
   std::vector<LibraryRow> edit;
-  std::vector<LibraryRow> stored;
-  std::vector<bool> shown;
+  int sheets;
   std::vector<int> loaded;
 };
 

@@ -33,6 +33,11 @@ struct PickingChooser : MacroFileChooser {
   std::optional<MacroFile> choose(const MacroFileChoiceSetup&) override { return pick; }
 };
 
+class SilentSounds : public SoundPlayer {
+ public:
+  void play(Sound) override {}
+};
+
 struct MacroDialog : MacroFixture {
   ScriptedMacroView dialog;
   MacroDataSteps steps;
@@ -283,6 +288,36 @@ TEST(MacroDataDialog, ARenamedTerminalIsAskedForOnceAndCarriedOnOnlyWhenTaken) {
             "Unterschiedliche Knotennamen:\rAlt: A        - Neu: B       \rNeuen Namen \xFC" "bernehmen?");
 }
 
+TEST(MacroDataDialog, ATakenNodeNameLeavesTheRegistryOnceTheConnectedElementsCarryTheNewOne) {
+  MacroDialog f;
+  MacroFixture::writeLines(f.dir.path(), "PUMP.txt", {"[NODES]", "NAME1=0,0"});
+  SilentSounds sounds;
+  NodeConnection connection(f.state, f.ui, sounds);
+  f.steps.carryNodeName = [&](int k) { connection.KNOTEN2(k, nullptr); };
+  f.state.doc.threePhaseFlag = 1;
+  const std::int32_t load = f.add(LOD, 150, 150, 150, 150, 3);
+  f.table().name(load, 1) = Name8::truncated("N1");
+  const std::int32_t h = f.macro("Pump");
+  f.table().name(h, 1) = Name8::truncated("N1");
+  ADDNAM(f.state.doc, "N1");
+  // Eight nodes: as many as the admittance matrix takes.
+  for (int i = 2; i <= 8; ++i) ADDNAM(f.state.doc, "X" + std::to_string(i));
+  ASSERT_EQ(f.state.doc.matrixAvailable, 1);
+
+  f.state.edit.editMode = EDIT_MODIFY;
+  f.ui.queueAnswer(MessageAnswer::Yes);
+  f.dialog.script = [](MacroDialogController& c) {
+    c.setName(1, 1, Name8::truncated("N7"));
+    return DialogResult::Ok;
+  };
+  f.run();
+  EXPECT_EQ(f.name(load, 1), "N7");
+  EXPECT_FALSE(f.node("N1"));
+  EXPECT_TRUE(f.node("N7"));
+  EXPECT_EQ(f.state.doc.nodeNames.count(), 8);
+  EXPECT_EQ(f.state.doc.matrixAvailable, 1);
+}
+
 TEST(MacroDataDialog, ANewBranchNameErasesTheOldOneAndDrawsTheNew) {
   MacroDialog f;
   const std::int32_t h = f.macro("M");
@@ -334,20 +369,19 @@ TEST(MacroDataDialog, ALibraryEntryFillsTheValuesAndItsMacroNameBringsItsDescrip
   MacroDialogController c(f.state, f.ui, h);
   LibraryElement& e = c.libraryElement();
   EXPECT_EQ(e.kind(), MAC);
-  EXPECT_EQ(e.pageCount(), 5);
-  EXPECT_TRUE(e.pageShown(5));
-  EXPECT_FALSE(e.pageShown(6));
+  EXPECT_EQ(e.rowCount(), 5);
+  EXPECT_EQ(e.sheetCount(), 5);
 
   LibraryRow row;
   row.param[0] = Param6::truncated("PUMP");
   row.param[1] = Param6::truncated("1.5");
-  e.loadPage(1, row);
-  c.reloadTexts();  // the library's hook after page 1
+  e.loadRow(1, row);
+  c.reloadTexts();  // the library's hook after row 1
   EXPECT_EQ(c.value(1, 2).trimmed(), "1.5");
   EXPECT_EQ(c.pageCaption(1), "General");
   c.setValue(2, 3, Param6::truncated("x"));
-  EXPECT_EQ(e.pageTexts(2).param[2].trimmed(), "x");
-  EXPECT_EQ(e.pageTexts(2).midcode.trimmed(), "7");
+  EXPECT_EQ(e.rowTexts(2).param[2].trimmed(), "x");
+  EXPECT_EQ(e.rowTexts(2).midcode.trimmed(), "7");
 }
 
 TEST(MacroDataDialog, EditingTheDescriptionShowsItsTextsAtOnce) {
@@ -393,13 +427,7 @@ TEST(MacroDataDialog, AfterAProgramRanOnItsFilesEveryMacroOfTheNameIsDrawnAgain)
   }
 }
 
-// The macro of the "Done when": placed, connected by its description's
-// terminals, confirmed.
-class SilentSounds : public SoundPlayer {
- public:
-  void play(Sound) override {}
-};
-
+// A macro placed, connected by its description's terminals, confirmed.
 TEST(MacroDataDialog, APlacedMacroTakesTheNodesAtItsDescribedTerminals) {
   MacroDialog f;
   MacroFixture::writeLines(f.dir.path(), "PUMP.txt",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "core/files/modified_state.h"
@@ -153,6 +154,35 @@ TEST(MeterBox, SelectionsOfAnotherKindOnlyDrawNothingButSetPointOne) {
   f.table().param(ansiOnly, 5) = Param6::truncated("111111");
   f.state.options.resultKindMarks = {1, 0, 0};
   EXPECT_EQ(f.draw(ansiOnly).size(), 5u);
+}
+
+// Without any result table each kind shows its own selections as bare
+// labels; a meter that names a node and has selections of another kind
+// only shows nothing, one that names no node an empty box.
+TEST(MeterBox, WithoutATableEachKindShowsItsLabelsOrNothingAsTheSelectionsSay) {
+  struct Case {
+    const char* node;
+    std::array<std::int32_t, 3> marks;
+    std::vector<std::string> texts;
+    bool box;
+  };
+  const Case cases[] = {
+      {"K110", {0, 1, 0}, {"Ik\"="}, true},
+      {"", {0, 1, 0}, {"Ik\"="}, true},
+      {"K110", {1, 0, 0}, {}, false},
+      {"", {1, 0, 0}, {}, true},
+  };
+  for (const Case& c : cases) {
+    MeterFixture f;
+    const std::int32_t h = f.meter(300, 300, 0, c.node);
+    f.table().param(h, 6) = Param6::truncated("100000");
+    f.state.options.resultKindMarks = c.marks;
+    const Shapes shapes = f.draw(h);
+    std::vector<std::string> texts;
+    for (const auto& t : f.device.shapes<Primitive::Text>()) texts.push_back(t.text);
+    EXPECT_EQ(texts, c.texts) << c.node << " " << c.marks[0];
+    EXPECT_EQ(shapes.size(), c.texts.size() + (c.box ? 5u : 0u)) << c.node << " " << c.marks[0];
+  }
 }
 
 TEST(MeterBox, BorderSettingsChooseFrameAndColour) {

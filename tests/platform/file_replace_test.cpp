@@ -188,6 +188,33 @@ TEST_F(AtomicFileWriterTest, WithoutCommitTheTargetStaysUntouched) {
   }
 }
 
+// Making a new file only: where the name is free the file appears whole;
+// an existing file, or one that appears while the content is written, is
+// never touched.
+TEST_F(AtomicFileWriterTest, ANewFileOnlyNeverReplacesOne) {
+  const FileReplaceOptions newOnly{.write = {}, .unnamedTemporary = true, .keepExisting = true};
+  const fs::path target = dir_ / "KALVIRO.LIB";
+  std::string error;
+  ASSERT_TRUE(replaceFileAtomically(target, "first", &error, newOnly)) << error;
+  EXPECT_EQ(read(target), "first");
+
+  EXPECT_FALSE(replaceFileAtomically(target, "second", &error, newOnly));
+  EXPECT_EQ(read(target), "first");
+
+  const fs::path late = dir_ / "LATE.LIB";
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    fs::remove(late);
+    AtomicFileWriter writer(late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true});
+    writer.write("mine");
+    put(late, "theirs");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(writer.errorNumber(), EEXIST);
+    EXPECT_EQ(read(late), "theirs");
+  }
+  EXPECT_EQ(entries(), (std::set<std::string>{"KALVIRO.LIB", "LATE.LIB"}));
+}
+
 // The permissions of a file of this folder that is open for writing.
 std::optional<unsigned> openFileMode(const fs::path& folder) {
   const fs::path real = fs::canonical(folder);

@@ -588,12 +588,16 @@ FixedText<12> WINVERS() { return FixedText<12>::truncated("Windows NT"); }
 
 // --- Settings in the program state --------------------------------------------------
 
+std::string defaultLibraryFolder(const AppState& state) {
+  const std::string folder = userDataFolder();
+  return folder.empty() ? state.programFolder : folder;
+}
+
 ConfigRecords configDefaults(const AppState& state) {
   ConfigRecords d;
   d.paths.drawingsFolder = userDocumentsFolder();
   if (d.paths.drawingsFolder.empty()) d.paths.drawingsFolder = state.programFolder;
-  d.paths.libraryFolder = userDataFolder();
-  if (d.paths.libraryFolder.empty()) d.paths.libraryFolder = state.programFolder;
+  d.paths.libraryFolder = defaultLibraryFolder(state);
   d.paths.editor = defaultTextEditor();
   d.paths.paintProgram = defaultPaintProgram();
   d.recentFiles = state.config.recentFiles;

@@ -187,6 +187,10 @@ std::string defaultCalculator();
 // answers as the NT family.
 FixedText<12> WINVERS();
 
+// The library folder when the configuration names none: the user's data
+// folder, or the program folder when the environment names no home.
+std::string defaultLibraryFolder(const AppState& state);
+
 // Every record's value when nothing is read: the user's documents and data
 // folders, the editor and paint program found on PATH, and the recent files
 // as they are in `state` (they are kept when the file does not reach them).

@@ -16,6 +16,7 @@
 #include "editor/connection/node_connection.h"
 #include "editor/qt/small_dialog.h"
 #include "element_data/dialog_aids.h"
+#include "element_data/dialog_buffer.h"
 #include "element_data/qt/data_dialog_window.h"
 #include "element_data/qt/library_dialog.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -103,7 +104,7 @@ QWidget* MacroDataDialog::buildPage(int page) {
       continue;
     }
     auto* f = new QLineEdit(widget);
-    f->setMaxLength(isNameRow(row) ? 8 : 6);
+    f->setMaxLength(fieldInputLength(row));
     f->setFixedWidth(9 * charWidth + 8);
     auto* l = new QLabel(widget);
     l->setMinimumWidth(30 * charWidth);

@@ -144,6 +144,21 @@ TEST(QtMacroDataDialog, TextWithoutAWindows1252FormKeepsOKDisabled) {
   EXPECT_FALSE(c.buffer().active);
 }
 
+TEST(QtMacroDataDialog, ValuesSevenToNineTakeTheFiveCharactersTheDrawingFileHolds) {
+  QtMacroDialog f;
+  const std::int32_t h = f.macro("M");
+  MacroDialogController c(f.state, f.ui, h);
+  MacroDataDialog d(c, f.state.texts, {});
+  d.show();
+  for (int j = 2; j <= 9; ++j) {
+    QLineEdit* value = d.field(2, j + 4);
+    QTest::keyClicks(value, "1234567");
+    const std::size_t kept = j >= 7 ? 5 : 6;
+    EXPECT_EQ(c.value(2, j).trimmed(), std::string("1234567").substr(0, kept)) << j;
+  }
+  EXPECT_EQ(d.field(1, 1)->maxLength(), 8);
+}
+
 TEST(QtMacroDataDialog, F1OpensTheTopicOfTheSheetAndClosingTheWindowCancels) {
   QtMacroDialog f;
   const std::int32_t h = f.macro("M");
