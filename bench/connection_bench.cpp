@@ -37,8 +37,8 @@ class YesUser : public UserInteraction {
                                             std::string_view) override {
     return std::nullopt;
   }
-  std::optional<std::string> saveFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
-                                            std::string_view) override {
+  std::optional<SaveFileChoice> saveFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
+                                               std::string_view) override {
     return std::nullopt;
   }
   DialogResult openElementDialog(std::int32_t, const ElementField&) override { return DialogResult::Ok; }
