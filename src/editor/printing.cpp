@@ -232,6 +232,12 @@ PrintPlan planFitToPage(const ElementTable& table, const DeviceInfo& page, std::
 
 int printDrawing(EditorView& view, UserInteraction& ui, PrintLayout layout, PrintTarget& target) {
   AppState& s = view.state();
+  if (layout == PrintLayout::FitToPage) {
+    // A page the program chooses itself is turned to the drawing's shape,
+    // so that a wide drawing is not shrunk onto the top of an upright page.
+    if (const std::optional<Rect> box = measureDrawnExtent(view, target.page(), 1.0f, target.textReference()))
+      target.preferOrientation(box->width() > box->height() ? PageOrientation::Landscape : PageOrientation::Portrait);
+  }
   const DeviceInfo page = target.page();
   const PrintPlan plan =
       layout == PrintLayout::OneToOne

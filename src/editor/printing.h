@@ -72,6 +72,8 @@ using DrawnExtent = std::function<std::optional<Rect>(float scale)>;
 PrintPlan planFitToPage(const ElementTable& table, const DeviceInfo& page, std::string_view drawingPath,
                         const DrawnExtent& drawn);
 
+enum class PageOrientation { Portrait, Landscape };
+
 // The device behind a print: a printer, or a PDF file.
 class PrintTarget {
  public:
@@ -90,6 +92,10 @@ class PrintTarget {
   // Measures texts as the sheets' devices will, before any sheet is begun;
   // nothing lets a fixed rule measure them.
   virtual DrawingDevice* textReference() { return nullptr; }
+  // Before the first sheet: the orientation that suits the drawing.  A
+  // target whose page the program chooses itself (a PDF file) takes it; a
+  // printer keeps the page its user set.
+  virtual void preferOrientation(PageOrientation) {}
 
  protected:
   PrintTarget() = default;

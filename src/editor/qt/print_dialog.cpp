@@ -257,6 +257,12 @@ PdfTarget::~PdfTarget() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
+void PdfTarget::preferOrientation(PageOrientation orientation) {
+  if (started_) return;
+  writer_->setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+}
+
 DeviceInfo PdfTarget::page() const { return printableArea(writer_->pageLayout(), writer_->resolution()); }
 
 DrawingDevice* PdfTarget::beginSheet(std::string_view documentName) {

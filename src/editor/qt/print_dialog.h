@@ -138,6 +138,7 @@ class PdfTarget : public PrintTarget {
   bool finish() override;
   std::string failureDetail() const override { return path_; }
   DrawingDevice* textReference() override;
+  void preferOrientation(PageOrientation orientation) override;
 
  private:
   std::string path_;

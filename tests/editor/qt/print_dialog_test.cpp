@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "editor/editor_fixture.h"
+#include "elements/element_kinds.h"
 #include "platform/metafile_records.h"
 #include "platform/scripted_interaction.h"
 #include "support/temp_dir.h"
@@ -109,6 +110,25 @@ TEST(PdfTarget, OneToOneSheetsArePagesOfOneFile) {
   std::string title = "\xFE\xFF";
   for (char c : std::string("KALVIRO NORTH-1")) title += std::string{'\0', c};
   EXPECT_NE(bytes.find(title), std::string::npos);
+}
+
+TEST(PdfTarget, AFittedPageTurnsToTheDrawingsShape) {
+  // Wide: a second generator far to the right; tall: far below.
+  for (const auto& [x, y, landscape] : {std::tuple{1500, 300, true}, std::tuple{300, 1500, false}}) {
+    PrintDialogFixture f;
+    registerElementSymbols(f.symbols);
+    f.add(GEN, x, y, x, y);
+    PdfTarget target((f.dir.path() / "north.pdf").string());
+    printDrawing(f.view, f.ui, PrintLayout::FitToPage, target);
+    const DeviceInfo page = target.page();
+    EXPECT_EQ(page.millimetres.width > page.millimetres.height, landscape) << x << "," << y;
+  }
+  // 1:1 sheets stay upright: they are cut at 186 x 260 mm.
+  PrintDialogFixture f;
+  f.add(GEN, 1500, 300, 1500, 300);
+  PdfTarget target((f.dir.path() / "north.pdf").string());
+  printDrawing(f.view, f.ui, PrintLayout::OneToOne, target);
+  EXPECT_EQ(target.page().millimetres, (Size{190, 277}));
 }
 
 TEST(PdfTarget, AFileThatCannotBeWrittenIsReported) {
