@@ -15,8 +15,8 @@
 
 #include "core/files/modified_state.h"
 #include "core/model/app_state.h"
-#include "element_data/meter_fields.h"
-#include "element_data/meter_result.h"
+#include "core/results/meter_fields.h"
+#include "core/results/meter_result.h"
 
 namespace kalviro {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "editor/view_commands.h"
 #include "platform/qt/qt_painter_device.h"
 

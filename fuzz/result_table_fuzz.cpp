@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "element_data/result_table.h"
+#include "core/results/result_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalviro;

@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+# Includes point down the layers of tools/layers.txt.
+bash tools/check_layers.sh
 
 BUILD=${KALVIRO_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVIRO_SANITIZE=ON \

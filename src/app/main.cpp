@@ -7,7 +7,7 @@
 #include <new>
 
 #include "core/model/element_table.h"
-#include "core/shell/qt/application.h"
+#include "app/application.h"
 #include "core/shell/qt/main_window.h"
 #include "platform/qt/qt_user_interaction.h"
 

@@ -19,13 +19,10 @@
 #include <functional>
 #include <string_view>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/bmp_file.h"
 
 namespace kalviro {
-
-// The size of a macro's symbol bitmap file, 0 x 0 when it cannot be read.
-using BitmapSizeLookup = std::function<BmpSize(const std::filesystem::path&)>;
 
 // The size of the symbol bitmap of the macro named `macroName` (its name
 // as stored, trailing blanks dropped): "macro/<name>.bmp" beside the

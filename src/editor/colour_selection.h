@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/model/app_state.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/drawing_device.h"
 
 namespace kalviro {

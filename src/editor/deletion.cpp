@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "core/files/modified_state.h"
+#include "core/model/fault_lists.h"
 #include "core/shell/menu_model.h"
 #include "editor/element_names.h"
 #include "editor/insertion.h"
 #include "editor/pointer_geometry.h"
-#include "element_data/fault_lists.h"
-#include "element_data/page_layout.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

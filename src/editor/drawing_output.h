@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

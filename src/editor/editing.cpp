@@ -8,7 +8,7 @@
 #include "editor/hit_test.h"
 #include "editor/insertion.h"
 #include "editor/pointer_geometry.h"
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

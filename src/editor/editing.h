@@ -31,9 +31,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/area_event.h"
+#include "platform/area_event.h"
 #include "editor/background.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "editor/element_handoff.h"
 #include "elements/element_geometry.h"
 #include "platform/bmp_file.h"

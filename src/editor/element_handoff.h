@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 #include "elements/line_geometry.h"
 
 namespace kalviro {

@@ -1,13 +1,13 @@
 #include "editor/insertion.h"
 
-#include "element_data/meter_fields.h"
+#include "core/results/meter_fields.h"
 
 #include "core/shell/menu_model.h"
 #include "core/shell/status_line.h"
 #include "editor/background.h"
 #include "editor/deletion.h"
 #include "editor/pointer_geometry.h"
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/text/fixed_text.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

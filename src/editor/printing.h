@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "core/model/document.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/shell/menu_model.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

@@ -1,7 +1,7 @@
 #include "elements/breaker.h"
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/label_pages.h"
 #include "elements/probex_links.h"
 #include "elements/symbol_helpers.h"

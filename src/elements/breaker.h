@@ -7,7 +7,7 @@
 
 #include "core/model/field_labels.h"
 #include "elements/element_geometry.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

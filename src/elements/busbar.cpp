@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"
 

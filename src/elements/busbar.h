@@ -6,7 +6,7 @@
 // of a horizontal one).  Its second page may make it a fault location.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

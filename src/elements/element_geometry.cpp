@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

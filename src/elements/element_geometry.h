@@ -6,13 +6,9 @@
 
 #include <cstdint>
 
-namespace kalviro {
+#include "core/model/model_point.h"
 
-struct ModelPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend constexpr bool operator==(const ModelPoint&, const ModelPoint&) = default;
-};
+namespace kalviro {
 
 // A breaker's point 1: three grid steps from point 2 along its orientation
 // (0 right, 1 up, 2 left, 3 down).  An orientation outside 0..3 (only a

@@ -4,7 +4,7 @@
 // of their data-dialog pages.  Each group of kinds fills its own entries.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

@@ -3,7 +3,7 @@
 // one node, drawn as a hatched square.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

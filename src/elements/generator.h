@@ -4,7 +4,7 @@
 // direction from the terminal to the circle: 0 left, 1 down, 2 right, 3 up.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 #include "elements/element_geometry.h"
 
 namespace kalviro {

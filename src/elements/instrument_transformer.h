@@ -7,7 +7,7 @@
 
 #include "core/model/element_table.h"
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

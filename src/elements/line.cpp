@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "editor/editor_view.h"
-#include "editor/level_colours.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/level_colours.h"
+#include "drawing/symbol_context.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

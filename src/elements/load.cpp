@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/curve_labels.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"

@@ -7,8 +7,8 @@
 #include "core/files/macro_description.h"
 #include "core/text/cp1252.h"
 #include "core/text/paths.h"
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"
 

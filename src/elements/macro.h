@@ -17,8 +17,7 @@
 #include <string_view>
 
 #include "core/model/field_labels.h"
-#include "editor/background.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 #include "elements/element_geometry.h"
 #include "platform/bmp_file.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
-#include "element_data/meter_fields.h"
-#include "element_data/meter_result.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
+#include "core/results/meter_fields.h"
+#include "core/results/meter_result.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"
 #include "platform/metafile_device.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 #include "elements/element_geometry.h"
 
 namespace kalviro {

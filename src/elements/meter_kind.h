@@ -2,7 +2,7 @@
 // The meter kind's entries in the symbol dispatch and the label routines.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

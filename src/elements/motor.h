@@ -3,7 +3,7 @@
 // earthed or connected to a named node.
 
 #include "core/model/field_labels.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/symbol_helpers.h"
 #include "elements/terminal_points.h"
 

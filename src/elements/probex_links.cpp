@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 
 namespace kalviro {
 

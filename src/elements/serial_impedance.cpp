@@ -1,7 +1,7 @@
 #include "elements/serial_impedance.h"
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/curve_labels.h"
 #include "elements/label_pages.h"
 #include "elements/symbol_helpers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text/fortran_number.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro {
 

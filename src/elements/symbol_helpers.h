@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "editor/symbol_context.h"
+#include "drawing/symbol_context.h"
 #include "elements/element_geometry.h"
 
 namespace kalviro {

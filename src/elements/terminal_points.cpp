@@ -1,6 +1,6 @@
 #include "elements/terminal_points.h"
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "elements/symbol_helpers.h"
 
 namespace kalviro {

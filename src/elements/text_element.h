@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/model/element_table.h"
-#include "editor/symbol_table.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ struct BmpSize {
   std::int32_t height = 0;
   friend bool operator==(const BmpSize&, const BmpSize&) = default;
 };
+
+// The size of a bitmap file, 0 x 0 when it cannot be read.
+using BitmapSizeLookup = std::function<BmpSize(const std::filesystem::path&)>;
 
 // Pixels for drawing: row by row from the top row, each 0xAARRGGBB (the
 // layout of a non-premultiplied 32-bit ARGB image).  Opaque unless the file

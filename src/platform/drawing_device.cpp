@@ -6,6 +6,13 @@
 
 namespace kalviro {
 
+float screenPxPerMm(int dpiX, int dpiY) {
+  if (dpiX <= 0 || dpiY <= 0) return kDefaultScreenPxPerMm;
+  const float perMmX = static_cast<float>(dpiX) / 25.4f;
+  const float perMmY = static_cast<float>(dpiY) / 25.4f;
+  return (perMmX + perMmY) * 0.5f;
+}
+
 namespace {
 
 std::size_t pixelCount(Size size) {

@@ -31,6 +31,13 @@
 
 namespace kalviro {
 
+// Screen resolution assumed when the screen reports none.
+inline constexpr float kDefaultScreenPxPerMm = 4.72441f;
+
+// Screen pixels per millimetre from the logical resolution in dots per inch
+// (the mean of both axes); the default when either is not positive.
+float screenPxPerMm(int dpiX, int dpiY);
+
 struct Rgb {
   std::uint8_t r = 0;
   std::uint8_t g = 0;

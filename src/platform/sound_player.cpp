@@ -1,7 +1,5 @@
 #include "platform/sound_player.h"
 
-#include "core/model/app_state.h"
-
 namespace kalviro {
 
 std::string_view soundFileName(Sound sound) {
@@ -11,10 +9,6 @@ std::string_view soundFileName(Sound sound) {
     case Sound::Click: return "klick.wav";
   }
   return {};
-}
-
-void playSound(const AppState& state, SoundPlayer& player, Sound sound) {
-  if (state.options.sound != 0) player.play(sound);
 }
 
 }  // namespace kalviro

@@ -7,8 +7,6 @@
 
 namespace kalviro {
 
-struct AppState;
-
 enum class Sound { Welcome, Goodbye, Click };
 
 class SoundPlayer {
@@ -26,8 +24,5 @@ class SoundPlayer {
 // The WAV file of a sound in the program folder ("wilkomm.wav",
 // "bisbald.wav", "klick.wav"; found in any letter case).
 std::string_view soundFileName(Sound sound);
-
-// Plays `sound` when the sound option (Parameters > Sound) is on.
-void playSound(const AppState& state, SoundPlayer& player, Sound sound);
 
 }  // namespace kalviro

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
 #include "platform/recording_device.h"
 
 namespace kalviro {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 namespace kalviro::testing_support {
 

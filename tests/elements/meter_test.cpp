@@ -9,7 +9,7 @@
 #include "editor/drawing_output.h"
 #include "editor/metafile_output.h"
 #include "editor/printing.h"
-#include "element_data/meter_fields.h"
+#include "core/results/meter_fields.h"
 #include "elements/element_kinds.h"
 #include "elements/meter_kind.h"
 #include "elements/switchgear_fixture.h"

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/model/app_state.h"
 #include "platform/async_sound_player.h"
 #include "support/temp_dir.h"
 #include "support/wav_builder.h"
@@ -17,23 +16,6 @@ namespace kalviro {
 namespace {
 
 using namespace testing_support;
-
-class RecordingPlayer : public SoundPlayer {
- public:
-  std::vector<Sound> played;
-  void play(Sound s) override { played.push_back(s); }
-};
-
-TEST(PlaySound, FollowsTheSoundOption) {
-  AppState state;
-  RecordingPlayer player;
-  state.options.sound = 0;
-  playSound(state, player, Sound::Welcome);
-  EXPECT_TRUE(player.played.empty());
-  state.options.sound = 1;
-  playSound(state, player, Sound::Click);
-  EXPECT_EQ(player.played, std::vector<Sound>{Sound::Click});
-}
 
 // Tells the sounds apart by their sample rates.  With `hold`, the first
 // sound blocks until release() or until the player asks it to stop.

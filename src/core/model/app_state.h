@@ -17,7 +17,7 @@
 #include "core/model/field_labels.h"
 #include "core/text/fixed_text.h"
 #include "core/settings/ui_texts.h"
-#include "element_data/result_table.h"
+#include "core/results/result_table.h"
 
 namespace kalviro {
 

@@ -13,7 +13,7 @@
 #include "core/text/paths.h"
 #include "core/shell/status_line.h"
 #include "platform/program_starter.h"
-#include "platform/sound_player.h"
+#include "core/shell/sound_option.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

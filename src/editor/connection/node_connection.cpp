@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "core/model/automatic_names.h"
+#include "core/shell/sound_option.h"
 #include "core/text/fortran_number.h"
 #include "editor/deletion.h"
-#include "editor/editor_view.h"
-#include "editor/view_mapping.h"
+#include "drawing/editor_view.h"
+#include "drawing/view_mapping.h"
 
 namespace kalviro {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 #include "elements/terminal_points.h"
 #include "elements/transformers/transformer_geometry.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/shell/menu_model.h"
-#include "editor/qt/drawing_area.h"
+#include "platform/qt/drawing_area.h"
 
 namespace kalviro {
 

@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <memory>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

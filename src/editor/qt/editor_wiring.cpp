@@ -4,7 +4,7 @@
 
 #include "editor/qt/area_mouse_adapter.h"
 #include "editor/qt/colour_dialog.h"
-#include "editor/qt/drawing_area.h"
+#include "platform/qt/drawing_area.h"
 #include "editor/view_commands.h"
 
 namespace kalviro {

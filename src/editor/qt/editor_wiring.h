@@ -9,7 +9,7 @@
 
 #include "core/shell/menu_model.h"
 #include "core/shell/qt/main_window.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "editor/element_handoff.h"
 
 namespace kalviro {

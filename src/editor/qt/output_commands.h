@@ -4,7 +4,7 @@
 // Statistics and Edit > Search.  Their dialogs belong to `parent`.
 
 #include "core/shell/menu_model.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "platform/user_interaction.h"
 
 class QWidget;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/model/app_state.h"
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 
 class QLineEdit;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "editor/editor_view.h"
+#include "drawing/editor_view.h"
 #include "editor/statistics.h"
 
 class QTreeWidget;

@@ -4,10 +4,10 @@
 
 #include "core/shell/help.h"
 #include "editor/connection/node_connection.h"
-#include "element_data/dialog_aids.h"
-#include "element_data/qt/library_dialog.h"
-#include "element_data/qt/meter_data_dialog.h"
-#include "element_data/text_dialog.h"
+#include "element_data/dialog/dialog_aids.h"
+#include "element_data/library/qt/library_dialog.h"
+#include "element_data/results/qt/meter_data_dialog.h"
+#include "element_data/dialog/text_dialog.h"
 #include "platform/qt/qt_user_interaction.h"
 
 namespace kalviro {

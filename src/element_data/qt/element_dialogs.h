@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <memory>
 
-#include "editor/editor_view.h"
-#include "element_data/data_dialog.h"
-#include "element_data/qt/data_dialog_window.h"
-#include "element_data/qt/text_dialog_window.h"
+#include "drawing/editor_view.h"
+#include "element_data/dialog/data_dialog.h"
+#include "element_data/dialog/qt/data_dialog_window.h"
+#include "element_data/dialog/qt/text_dialog_window.h"
 
 class QWidget;
 

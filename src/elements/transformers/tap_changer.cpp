@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "editor/editor_view.h"
-#include "element_data/result_table.h"
+#include "drawing/editor_view.h"
+#include "core/results/result_table.h"
 #include "elements/symbol_helpers.h"
 #include "elements/transformers/transformer_fields.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/model/app_state.h"
-#include "editor/symbol_context.h"
+#include "drawing/symbol_context.h"
 
 namespace kalviro {
 

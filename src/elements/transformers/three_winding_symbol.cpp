@@ -1,7 +1,7 @@
 #include <array>
 
 #include "core/text/fixed_text.h"
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 #include "elements/symbol_helpers.h"
 #include "elements/transformers/tap_changer.h"
 #include "elements/transformers/transformer_fields.h"

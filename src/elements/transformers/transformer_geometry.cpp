@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "editor/view_mapping.h"
+#include "drawing/view_mapping.h"
 #include "elements/transformers/transformer_fields.h"
 
 namespace kalviro {

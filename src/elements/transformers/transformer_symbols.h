@@ -14,9 +14,9 @@
 // the tap-changer arrow and tap position.  Every draw, erasing included,
 // stores the terminal points (storeTransformerPoints).
 
-#include "editor/editor_view.h"
-#include "editor/symbol_context.h"
-#include "editor/symbol_table.h"
+#include "drawing/editor_view.h"
+#include "drawing/symbol_context.h"
+#include "drawing/symbol_table.h"
 
 namespace kalviro {
 

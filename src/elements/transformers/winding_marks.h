@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/symbol_context.h"
+#include "drawing/symbol_context.h"
 
 namespace kalviro {
 

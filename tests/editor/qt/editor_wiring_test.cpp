@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "editor/qt/colour_dialog.h"
-#include "editor/qt/drawing_area.h"
-#include "editor/symbol_context.h"
+#include "platform/qt/drawing_area.h"
+#include "drawing/symbol_context.h"
 #include "support/menu_entries.h"
 
 namespace kalviro {

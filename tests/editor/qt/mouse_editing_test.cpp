@@ -18,7 +18,7 @@
 #include "editor/element_names.h"
 #include "editor/hit_test.h"
 #include "editor/insertion.h"
-#include "editor/qt/drawing_area.h"
+#include "platform/qt/drawing_area.h"
 #include "editor/qt/editor_wiring.h"
 #include "elements/element_kinds.h"
 #include "support/menu_entries.h"

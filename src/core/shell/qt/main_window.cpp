@@ -33,7 +33,7 @@
 
 #include "core/shell/accelerators.h"
 #include "core/text/cp1252.h"
-#include "editor/qt/drawing_area.h"
+#include "platform/qt/drawing_area.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/qt/drawing_area.h"
+#include "platform/qt/drawing_area.h"
 #include "core/shell/status_line.h"
 #include "platform/scripted_interaction.h"
 #include "support/menu_entries.h"

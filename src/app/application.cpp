@@ -1,0 +1,130 @@
+#include "app/application.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "core/settings/configuration.h"
+#include "core/shell/help.h"
+#include "core/settings/languages.h"
+#include "core/shell/qt/about_dialog.h"
+#include "core/shell/qt/reliability_control_dialog.h"
+#include "core/settings/qt/pathnames_dialog.h"
+#include "core/settings/qt/qt_translations.h"
+#include "core/shell/status_line.h"
+#include "editor/connection/node_connection.h"
+#include "editor/element_handoff.h"
+#include "editor/qt/editor_wiring.h"
+#include "element_data/qt/element_dialogs.h"
+#include "element_data/macros/qt/macro_dialog.h"
+#include "editor/qt/output_commands.h"
+#include "element_data/results/qt/result_commands.h"
+#include "elements/element_kinds.h"
+#include "platform/qt/alsa_pcm_output.h"
+#include "core/shell/qt/qt_help_viewer.h"
+#include "platform/sound_player.h"
+
+namespace kalviro {
+
+Application::Application(std::string programFolder, std::string commandLineArgument)
+    : state_(std::make_unique<AppState>()),
+      lifecycle_{FileCommandServices{ui_, &starter_}},
+      argument_(std::move(commandLineArgument)) {
+  AppState& s = *state_;
+  // The main program's order: an empty store exists before anything else,
+  // then the configuration decides the language of every text.
+  CLEAR(s);
+  s.programFolder = std::move(programFolder);
+  LOADCFG(s);
+  READ_STRINGS(s);
+  // The buttons Qt labels itself speak the interface language too.
+  qtTexts_ = installQtTranslation(s.language());
+  s.doc.matrixAvailable = 0;
+  s.options.inputReliabilityData = 1;
+  s.options.importEnabled = 1;
+  setStatusText(s, 1);
+  s.status.arrangePrompt.clear();
+
+  help_ = std::make_unique<QtHelpViewer>(nullptr, s.language());
+  sound_ = makeSystemSoundPlayer(s.programFolder);
+  lifecycle_.sound = sound_.get();
+  lifecycle_.labelRoutines = elementLabelRoutines();
+
+  registerCommands();
+  registerElementSymbols(symbols_);
+  editor_ = std::make_unique<EditorView>(s, symbols_);
+  window_ = std::make_unique<MainWindow>(s, commands_);
+  connection_ = std::make_unique<NodeConnection>(s, ui_, *sound_);
+  elementDialogs_ = std::make_unique<ElementDialogs>(*editor_, ui_, *connection_, *help_, starter_, window_.get());
+  elementDialogs_->setMacroDialog([this](EditorView& view, const FieldRequest& request) {
+    const MacroDialogServices macro{connection_.get(), &starter_, {}};
+    return MACRODATEN(view, ui_, *help_, window_.get(), request, macro);
+  });
+  elementDialogs_->installElementDialogHandler();
+  installDrawingEditor(*editor_, *window_, commands_, editorServices());
+  registerOutputCommands(commands_, *editor_, ui_, window_.get());
+  registerResultCommands(commands_, *editor_, window_.get());
+  ui_.setParentWidget(window_.get());
+  starter_.setMainWindow(window_.get());
+
+  s.hooks.recentFilesChanged = [this] {
+    for (int slot = 0; slot < 5; ++slot)
+      window_->setRecentFile(slot + 1, trimRight(state_->config.recentFiles[static_cast<std::size_t>(slot)]));
+  };
+  // Like the commands, opening a recent or dropped file ends the program
+  // properly when memory runs out.
+  window_->setRecentFileHandler([this](int, const std::string& path) {
+    return commands_.runGuarded([this, &path] { return MENULOAD(*state_, lifecycle_.files, path); });
+  });
+  window_->setDropHandler([this](const std::string& path) {
+    return commands_.runGuarded([this, &path] { return DROPDAT(*state_, lifecycle_.files, path); });
+  });
+}
+
+// The data step is DATEN with its dialogs (meters have their own).
+EditorServices Application::editorServices() {
+  EditorServices services;
+  services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
+  services.dataStep = elementDialogs_->dataStep();
+  services.ui = &ui_;
+  return services;
+}
+
+Application::~Application() { uninstallDrawingEditor(*editor_, *window_); }
+
+void Application::registerCommands() {
+  AppState& s = *state_;
+  registerCoreCommands(commands_, s, ui_, [](std::string_view address) {
+    QDesktopServices::openUrl(
+        QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode));
+  });
+  FileCommandServices& files = lifecycle_.files;
+  commands_.set(Command::Initdraw, [this] { return INITDRAW(*state_, lifecycle_, argument_); });
+  commands_.set(Command::Exitdraw, [this] { return EXITDRAW(*state_, lifecycle_); });
+  commands_.set(Command::Loaddat, [&s, &files] { return LOADDAT(s, files); });
+  commands_.set(Command::Savedat, [&s, &files] { return SAVEDAT(s, files); });
+  commands_.set(Command::Savedatas, [&s, &files] { return SAVEDATAS(s, files); });
+  commands_.set(Command::Neudat, [&s, &files] { return NEUDAT(s, files); });
+  const Command languages[] = {Command::Language0, Command::Language1, Command::Language2, Command::Language3,
+                               Command::Language4};
+  for (int code = 0; code < 5; ++code)
+    commands_.set(languages[code], [this, code] { return chooseLanguage(*state_, code, ui_); });
+  commands_.set(Command::Pathname, [this] { return PATHNAME(*state_, ui_, window_.get()); });
+  commands_.set(Command::Savecfg, [this] { return SAVECFG(*state_, ui_); });
+  commands_.set(Command::HelpContents, [this] {
+    HELP_CONTENTS(*state_, *help_, ui_);
+    return 2;
+  });
+  commands_.set(Command::HelpSearch, [this] {
+    HELP_SEARCH(*state_, *help_, ui_);
+    return 2;
+  });
+  commands_.set(Command::HelpOnHelp, [this] {
+    HELP_ON_HELP(*state_, *help_, ui_);
+    return 2;
+  });
+  commands_.set(Command::Info, [this] { return INFO(state_->texts, window_.get()); });
+  commands_.set(Command::Ctrlselvar, [this] { return CTRLSELVAR(*state_, window_.get()); });
+  commands_.setAllocationFailureHandler([this] { return exitAfterAllocationFailure(*state_, lifecycle_); });
+}
+
+}  // namespace kalviro
