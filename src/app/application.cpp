@@ -22,6 +22,7 @@
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
+#include "plotlib/qt/qt_plot_library.h"
 
 namespace kalviro {
 
@@ -65,6 +66,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerResultCommands(commands_, *editor_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
+  plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);
 
   s.hooks.recentFilesChanged = [this] {
     for (int slot = 0; slot < 5; ++slot)

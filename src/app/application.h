@@ -23,6 +23,7 @@ class QtHelpViewer;
 class NodeConnection;
 class ElementDialogs;
 class SoundPlayer;
+class QtPlotLibrary;
 
 class Application {
  public:
@@ -38,6 +39,9 @@ class Application {
   CommandRegistry& commands() { return commands_; }
   QtUserInteraction& ui() { return ui_; }
   EditorView& editor() { return *editor_; }
+  // The plot library with its devices; the matrix tool's iteration plot
+  // draws through it.
+  QtPlotLibrary& plot() { return *plot_; }
 
  private:
   void registerCommands();
@@ -57,6 +61,7 @@ class Application {
   std::unique_ptr<NodeConnection> connection_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ElementDialogs> elementDialogs_;
+  std::unique_ptr<QtPlotLibrary> plot_;
 };
 
 }  // namespace kalviro

@@ -116,4 +116,23 @@ int errnoFromMessage(std::string_view message) {
   return 0;
 }
 
+ProgramStarter::ForeignWait::ForeignWait(ProgramStarter& starter, std::string name, std::function<void()> stop)
+    : starter_(starter) {
+  starter_.waited_.push_back(std::move(name));
+  starter_.foreignStops_.push_back(std::move(stop));
+}
+
+ProgramStarter::ForeignWait::~ForeignWait() {
+  starter_.waited_.pop_back();
+  starter_.foreignStops_.pop_back();
+}
+
+bool ProgramStarter::stopForeignWaits() {
+  // A stop may end its wait at once: work on a copy.
+  const std::vector<std::function<void()>> stops = foreignStops_;
+  for (const auto& stop : stops)
+    if (stop) stop();
+  return !stops.empty();
+}
+
 }  // namespace kalviro

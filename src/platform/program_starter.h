@@ -9,6 +9,7 @@
 // which programs are being awaited, so that the commands that would pull the
 // drawing away from under the waiting caller can refuse to run.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,23 @@ class ProgramStarter {
   // a start that was to be waited for, the user has been looking elsewhere.
   virtual void raiseMainWindow() {}
 
+  // Something else the program waits for as it waits for a started program
+  // (a plot window the user has to close): while the scope lives it is
+  // named among the awaited programs, so that the same commands refuse to
+  // run, and stopForeignWaits() ends it with `stop`.
+  class ForeignWait {
+   public:
+    ForeignWait(ProgramStarter& starter, std::string name, std::function<void()> stop);
+    ~ForeignWait();
+    ForeignWait(const ForeignWait&) = delete;
+    ForeignWait& operator=(const ForeignWait&) = delete;
+
+   private:
+    ProgramStarter& starter_;
+  };
+  // Ends every foreign wait; false when there was none.
+  bool stopForeignWaits();
+
   // True while at least one start waits for its program.
   bool isWaiting() const { return !waited_.empty(); }
   // The programs being awaited, the first-started first (a start made
@@ -86,6 +104,7 @@ class ProgramStarter {
 
  private:
   std::vector<std::string> waited_;
+  std::vector<std::function<void()>> foreignStops_;
 };
 
 // Where a program would be started from, or why it cannot be.

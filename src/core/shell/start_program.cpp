@@ -111,8 +111,10 @@ bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInte
       break;
   }
   if (ui.messageBox(pickText(language, "Please wait", "Bitte warten", "Veuillez patienter"), text,
-                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+    starter.stopForeignWaits();
     starter.stopAwaited();
+  }
   return true;
 }
 

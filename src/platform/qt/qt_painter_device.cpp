@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "core/text/cp1252.h"
+#include "core/text/symbol_font.h"
 
 namespace kalviro {
 
@@ -28,11 +29,18 @@ QRect outlineRect(const Rect& box) {
 
 QString toQString(std::string_view text) { return QString::fromStdU16String(cp1252ToUtf16(text)); }
 
+// Text in the Symbol face is drawn as the Unicode characters that face shows.
+QString textIn(const Font& font, std::string_view text) {
+  return isSymbolFace(font.face) ? QString::fromStdU16String(symbolFontToUtf16(text)) : toQString(text);
+}
+
 QString familyFor(const std::string& face) {
   const QString f = QString::fromStdU16String(cp1252ToUtf16(face));
   if (f.compare(u"Arial", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
   if (f.compare(u"Times New Roman", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
-  if (f.compare(u"Courier New", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
+  if (f.compare(u"Courier New", Qt::CaseInsensitive) == 0 || f.compare(u"Courier", Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Liberation Mono");
+  if (isSymbolFace(face)) return QStringLiteral("Liberation Sans");
   return f;
 }
 
@@ -216,7 +224,7 @@ void QtPainterDevice::setPixel(Point p, Rgb colour) { painter_->fillRect(QRect(p
 
 void QtPainterDevice::textOut(Point reference, std::string_view text) {
   if (text.empty()) return;
-  const QString s = toQString(text);
+  const QString s = textIn(state().font, text);
   const QFont& font = currentQFont();
   const QFontMetrics& fm = currentMetrics();
   const bool opaque = state().backgroundMode == BackgroundMode::Opaque;
@@ -280,7 +288,7 @@ void QtPainterDevice::textOut(Point reference, std::string_view text) {
 
 Size QtPainterDevice::textExtent(std::string_view text) const {
   const QFontMetrics& fm = currentMetrics();
-  return {fm.horizontalAdvance(toQString(text)), fm.height()};
+  return {fm.horizontalAdvance(textIn(state().font, text)), fm.height()};
 }
 
 FontMetrics QtPainterDevice::fontMetrics() const {

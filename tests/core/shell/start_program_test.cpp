@@ -273,5 +273,25 @@ TEST(refuseWhileWaiting, RefusesDuringAWaitAndOffersToStopTheAwaitedPrograms) {
   }
 }
 
+// A wait for something else than a program (a plot window) is named and
+// refused alike; stopping it ends it with its own stop.
+TEST(refuseWhileWaiting, AForeignWaitIsNamedAndStoppedByItsOwnStop) {
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    FakeStarter starter;
+    AppState state;
+    ScriptedInteraction ui;
+    ui.queueAnswer(answer);
+    int stopped = 0;
+    {
+      const ProgramStarter::ForeignWait wait(starter, "GRAPHIC OUTPUT", [&] { ++stopped; });
+      EXPECT_TRUE(refuseWhileWaiting(starter, state, ui));
+    }
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_NE(ui.records()[0].text.find("waiting for GRAPHIC OUTPUT"), std::string::npos) << ui.records()[0].text;
+    EXPECT_EQ(stopped, answer == MessageAnswer::Yes ? 1 : 0);
+    EXPECT_FALSE(starter.isWaiting());
+  }
+}
+
 }  // namespace
 }  // namespace kalviro

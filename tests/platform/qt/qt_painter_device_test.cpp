@@ -460,5 +460,31 @@ TEST(QtPainterDevice, WrapsAnActivePainterAndGivesItsStateBack) {
   EXPECT_EQ(img.pixel(0, 0), kRed);  // device coordinates, whatever the painter's transform
 }
 
+// The Symbol face's letters are the Greek ones wherever the face is absent:
+// "D" is drawn as the capital delta, "j" as phi.
+TEST(QtPainterDevice, TheSymbolFaceDrawsGreekLetters) {
+  QImage img = canvas();
+  Font symbol;
+  symbol.height = -40;
+  symbol.face = "Symbol";
+  Font sans = symbol;
+  sans.face = "Liberation Sans";
+  {
+    QtPainterDevice d(&img);
+    const QFontMetrics greek(toQFont(sans, &img), &img);
+    d.setFont(symbol);
+    EXPECT_EQ(d.textExtent("Dj").width, greek.horizontalAdvance(QStringLiteral("\u0394\u03C6")));
+    d.textOut({10, 10}, "D");
+  }
+  QImage latin = canvas();
+  {
+    QtPainterDevice l(&latin);
+    l.setFont(sans);
+    l.textOut({10, 10}, "D");
+  }
+  EXPECT_NE(img, latin);
+  EXPECT_FALSE(ink(img).isEmpty());
+}
+
 }  // namespace
 }  // namespace kalviro
