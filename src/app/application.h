@@ -23,6 +23,8 @@ class QtHelpViewer;
 class NodeConnection;
 class ElementDialogs;
 class SoundPlayer;
+struct ImportState;
+struct ImportServices;
 
 class Application {
  public:
@@ -57,6 +59,8 @@ class Application {
   std::unique_ptr<NodeConnection> connection_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ElementDialogs> elementDialogs_;
+  std::unique_ptr<ImportState> import_;
+  std::unique_ptr<ImportServices> importServices_;
 };
 
 }  // namespace kalviro
