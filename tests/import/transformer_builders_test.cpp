@@ -77,6 +77,9 @@ TEST_F(TransformerBuilders, TwoWindingTransformersFromTheTCardAndTheCardAfterIt)
 }
 
 TEST_F(TransformerBuilders, TransformersStandInOneColumnFourStepsApart) {
+  // Places are grid steps of the model, not of the screen: a zoomed view
+  // does not move them.
+  s_.view.gridPitch = 5;
   deck({"T", " ", "T", " ", "T", " ", "E"});
   for (int i = 0; i < 3; ++i) ASSERT_EQ(build(ADD_TRAFO), 0);
   const std::int32_t h = lastHead();
