@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -18,7 +19,10 @@
 #include "element_data/macros/qt/macro_dialog.h"
 #include "editor/qt/output_commands.h"
 #include "element_data/results/qt/result_commands.h"
+#include "editor/view_commands.h"
 #include "elements/element_kinds.h"
+#include "import/import_command.h"
+#include "import/import_state.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -64,6 +68,13 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   installDrawingEditor(*editor_, *window_, commands_, editorServices());
   registerOutputCommands(commands_, *editor_, ui_, window_.get());
   registerResultCommands(commands_, *editor_, window_.get());
+  // File > Import; while it reads, the window's events go on but commands
+  // that could change the drawing wait.
+  import_ = std::make_unique<ImportState>();
+  importServices_ = std::make_unique<ImportServices>(ImportServices{
+      lifecycle_.files, [] { QCoreApplication::processEvents(); },
+      [this](int mark) { DINA(*editor_, mark); }});
+  registerImportCommands(commands_, s, *import_, *importServices_);
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
   plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);
@@ -75,9 +86,11 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   // Like the commands, opening a recent or dropped file ends the program
   // properly when memory runs out.
   window_->setRecentFileHandler([this](int, const std::string& path) {
+    if (commands_.refuses(Command::Lastfile)) return 2;
     return commands_.runGuarded([this, &path] { return MENULOAD(*state_, lifecycle_.files, path); });
   });
   window_->setDropHandler([this](const std::string& path) {
+    if (commands_.refuses(Command::Loaddat)) return 2;
     return commands_.runGuarded([this, &path] { return DROPDAT(*state_, lifecycle_.files, path); });
   });
 }

@@ -24,6 +24,8 @@ class NodeConnection;
 class ElementDialogs;
 class SoundPlayer;
 class QtPlotLibrary;
+struct ImportState;
+struct ImportServices;
 
 class Application {
  public:
@@ -62,6 +64,8 @@ class Application {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ElementDialogs> elementDialogs_;
   std::unique_ptr<QtPlotLibrary> plot_;
+  std::unique_ptr<ImportState> import_;
+  std::unique_ptr<ImportServices> importServices_;
 };
 
 }  // namespace kalviro

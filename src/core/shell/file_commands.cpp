@@ -346,24 +346,7 @@ int SAVEDATAS(AppState& s, FileCommandServices& sv) {
   return 2;
 }
 
-int NEUDAT(AppState& s, FileCommandServices& sv) {
-  if (refused(s, sv)) return 2;
-  if (s.file.savedFlag == 0) {
-    const NewPromptText prompt = newPromptText(s.language());
-    switch (sv.ui.messageBox(prompt.title, prompt.text, MessageIcon::Stop, MessageButtons::YesNoCancel)) {
-      case MessageAnswer::Yes: SAVEDAT(s, sv); break;
-      case MessageAnswer::No: s.file.savedFlag = 1; break;
-      default: UNSAVED(s); break;
-    }
-  }
-  if (s.file.savedFlag != 1) return 2;
-
-  s.file.captionName = newDrawingCaptionName(s.currentLanguage);
-  s.file.captionMarked = false;
-  s.hooks.notifyCaption();
-  s.file.drawingPath = s.file.currentFolder + newDrawingFileName(s.currentLanguage);
-  s.file.nameFilePresent = nameFileExists(s.file.drawingPath) ? 1 : 0;
-
+void startNewDrawing(AppState& s) {
   CLEAR(s);
 
   // The configured settings replace what the previous drawing changed.  The
@@ -385,6 +368,27 @@ int NEUDAT(AppState& s, FileCommandServices& sv) {
   s.view.dotRadius = 3;
 
   DEFAULTS(s);
+}
+
+int NEUDAT(AppState& s, FileCommandServices& sv) {
+  if (refused(s, sv)) return 2;
+  if (s.file.savedFlag == 0) {
+    const NewPromptText prompt = newPromptText(s.language());
+    switch (sv.ui.messageBox(prompt.title, prompt.text, MessageIcon::Stop, MessageButtons::YesNoCancel)) {
+      case MessageAnswer::Yes: SAVEDAT(s, sv); break;
+      case MessageAnswer::No: s.file.savedFlag = 1; break;
+      default: UNSAVED(s); break;
+    }
+  }
+  if (s.file.savedFlag != 1) return 2;
+
+  s.file.captionName = newDrawingCaptionName(s.currentLanguage);
+  s.file.captionMarked = false;
+  s.hooks.notifyCaption();
+  s.file.drawingPath = s.file.currentFolder + newDrawingFileName(s.currentLanguage);
+  s.file.nameFilePresent = nameFileExists(s.file.drawingPath) ? 1 : 0;
+
+  startNewDrawing(s);
   s.hooks.redrawAll();
   return 2;
 }

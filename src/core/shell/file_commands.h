@@ -72,6 +72,10 @@ int LOADDAT(AppState& s, FileCommandServices& sv);
 int SAVEDAT(AppState& s, FileCommandServices& sv);
 int SAVEDATAS(AppState& s, FileCommandServices& sv);
 int NEUDAT(AppState& s, FileCommandServices& sv);
+// What New and File > Import do to begin a drawing afresh: CLEAR, the
+// configured settings read again (this run's recent files and languages
+// kept), zoom 1:1, DEFAULTS.  Nothing is redrawn.
+void startNewDrawing(AppState& s);
 // A recent-file item: opens `path` after the save prompt.
 int MENULOAD(AppState& s, FileCommandServices& sv, const std::string& path);
 // A file dropped on the window: a drawing is opened after the save prompt,

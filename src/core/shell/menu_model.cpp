@@ -305,7 +305,7 @@ void CommandRegistry::set(Command c, Handler h) {
 bool CommandRegistry::has(Command c) const { return validCommand(c) && static_cast<bool>(handlers_[slot(c)]); }
 
 int CommandRegistry::run(Command c) const {
-  if (!has(c)) return kStayOpen;
+  if (!has(c) || refuses(c)) return kStayOpen;
   // A copy, so that a handler may replace itself while it runs.
   const Handler h = handlers_[slot(c)];
   return runGuarded(h);
@@ -330,6 +330,8 @@ int CommandRegistry::runGuarded(const Handler& work) const {
 }
 
 int runAction(const Action& a, AppState& s, const CommandRegistry& registry) {
+  // A refused command leaves its check mark as it was.
+  if (a.command != Command::None && registry.has(a.command) && registry.refuses(a.command)) return kStayOpen;
   if (a.toggle != nullptr) {
     std::int32_t& v = a.toggle(s);
     v = (v == 1) ? 0 : 1;

@@ -159,6 +159,12 @@ class CommandRegistry {
   int runGuarded(const Handler& work) const;
 
   void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // While a long command lets the window's events through (an import
+  // reading its deck), commands asked for meanwhile must not change what it
+  // works on: `refuse` answers for each whether it is refused (it then
+  // does not run; the window stays open).  Empty: nothing is refused.
+  void setRefusal(std::function<bool(Command)> refuse) { refusal_ = std::move(refuse); }
+  bool refuses(Command c) const { return refusal_ && refusal_(c); }
   // What is left to do when memory has run out: the program reports it and
   // ends (the handler answers kCloseWindow).
   void setAllocationFailureHandler(Handler handler) { allocationFailure_ = std::move(handler); }
@@ -166,6 +172,7 @@ class CommandRegistry {
  private:
   std::array<Handler, kCommandCount> handlers_{};
   std::function<void()> listener_;
+  std::function<bool(Command)> refusal_;
   Handler allocationFailure_;
 };
 

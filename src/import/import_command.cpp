@@ -1,0 +1,290 @@
+#include "import/import_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/drawing_file.h"
+#include "core/files/line_sink.h"
+#include "core/files/modified_state.h"
+#include "core/shell/file_dialogs.h"
+#include "core/shell/start_program.h"
+#include "core/text/cp1252.h"
+#include "core/text/fixed_record.h"
+#include "core/text/paths.h"
+#include "elements/macro.h"
+#include "import/card_reader.h"
+#include "import/import_macro.h"
+#include "import/section_readers.h"
+#include "import/sheet_placement.h"
+#include "import/source_builders.h"
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDeckFilter = "*.net";
+constexpr std::size_t kPathWidth = 200;
+// The summary shows this many notes; the rest are counted.
+constexpr std::size_t kNotesShown = 20;
+
+bool german(const AppState& s) { return s.language() == Language::German; }
+
+void showStatus(AppState& s, std::string_view text) {
+  s.status.modeText = FixedText<28>::truncated(text);
+  s.hooks.notifyStatus();
+}
+
+// The "macro" folder beside the deck, in any letter case; made when there
+// is none (a failure shows when the macro is written).
+fs::path macroFolderOf(const std::string& deckFolder) {
+  const fs::path base = deckFolder.empty() ? fs::path(".") : fs::path(deckFolder);
+  std::error_code ec;
+  if (const auto found = findCaseInsensitive(base, kMacroFolderName); found && fs::is_directory(*found, ec))
+    return *found;
+  const fs::path folder = base / std::string(kMacroFolderName);
+  fs::create_directory(folder, ec);
+  return folder;
+}
+
+bool writeLines(ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
+  LineSink sink(path.string());
+  for (const std::string& line : lines) sink.line(line);
+  return sink.commit(run.ui, run.s.texts);
+}
+
+// Step 7 to 9 of the driver: the name file, and the macro kept with its
+// element and description or removed.
+void finishImport(ImportRun& run) {
+  ImportState& st = run.st;
+  st.files.clear();
+  if (st.nameFileOpen) {
+    st.nameFileOpen = false;
+    if (!writeLines(run, st.nameFilePath, st.nameLines)) st.importFailed = true;
+  }
+  st.sources.clear();
+  if (st.unconverted) {
+    std::vector<std::string> model;
+    model.reserve(st.macroLines.size() + 1);
+    model.push_back(importMacroOwnerLine(utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native))));
+    model.insert(model.end(), st.macroLines.begin(), st.macroLines.end());
+    std::vector<std::string> description(MACROTXT().begin(), MACROTXT().end());
+    if (!writeLines(run, st.macroPath, model) || ADD_MACRO(run, st.macroName) != 0 ||
+        !writeLines(run, st.descriptionPath, description))
+      st.importFailed = true;
+  } else {
+    // Both files are this deck's own or do not exist (chooseImportMacroFiles).
+    std::error_code ec;
+    fs::remove(st.macroPath, ec);
+    fs::remove(st.descriptionPath, ec);
+  }
+  st.macroLines.clear();
+  st.nameLines.clear();
+}
+
+std::string notesText(const AppState& s, const ImportState& st) {
+  std::string text = german(s) ? "Hinweise zum Import:" : "Notes on the import:";
+  for (std::size_t i = 0; i < st.notes.size() && i < kNotesShown; ++i) text += "\r" + st.notes[i];
+  if (st.noteCount > kNotesShown) {
+    const std::string more = std::to_string(st.noteCount - kNotesShown);
+    text += german(s) ? "\r... und " + more + " weitere" : "\r... and " + more + " more";
+  }
+  return text;
+}
+
+// While the deck is read: the flag that refuses commands, and the drawing
+// area deaf to the mouse.
+class RunningImport {
+ public:
+  RunningImport(AppState& s, ImportState& st) : s_(s), st_(st), guard_(s.edit.dialogGuard) {
+    st_.running = true;
+    s_.edit.dialogGuard = 1;
+  }
+  ~RunningImport() {
+    st_.running = false;
+    s_.edit.dialogGuard = guard_;
+  }
+  RunningImport(const RunningImport&) = delete;
+  RunningImport& operator=(const RunningImport&) = delete;
+
+ private:
+  AppState& s_;
+  ImportState& st_;
+  std::int32_t guard_;
+};
+
+}  // namespace
+
+std::string importedDrawingPath(std::string_view deckPath) {
+  const std::size_t point = extensionPoint(deckPath, PathSource::Native);
+  return std::string(deckPath.substr(0, point == std::string_view::npos ? deckPath.size() : point)) + ".kvr";
+}
+
+void IMPORTNET(ImportRun& run) {
+  ImportState& st = run.st;
+  st.unconverted = false;
+  st.nameFileOpen = false;
+  st.includesOff = false;
+  st.tooLarge = false;
+  st.files.clear();
+  st.bytesRead = 0;
+  st.macroLines.clear();
+  st.nameLines.clear();
+  st.notes.clear();
+  st.noteCount = 0;
+  st.sources.clear();
+  st.nodeRecords.clear();
+  st.machine = MachineBlock{};
+  st.cardSource = CardSource{};
+
+  if (GET_NETPATH(run) != 0) {
+    st.importFailed = true;
+    return;
+  }
+  const std::string deckFolder(folderOf(st.deckPath, PathSource::Native));
+  const fs::path macroFolder = macroFolderOf(deckFolder);
+  const std::string computed = importMacroName(st.deckPath);
+  const std::string deckName = utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native));
+  const std::optional<ImportMacroFiles> files =
+      chooseImportMacroFiles(macroFolder, computed, importMacroOwnerLine(deckName));
+  if (!files) {
+    importMessage(run, "Kein freier Name f\xFCr das Import-Macro im Ordner\r" +
+                           utf8ToCp1252Lossy(macroFolder.string()) + "!");
+    st.importFailed = true;
+    return;
+  }
+  st.macroName = files->name;
+  st.macroPath = files->model;
+  st.descriptionPath = files->description;
+  if (st.macroName != computed)
+    addNote(run,
+            "Das Import-Macro hei\xDFt " + st.macroName + ", da die Macrodateien " + computed +
+                " zu einer anderen Datei geh\xF6ren",
+            false);
+  st.nameFilePath = nameFilePath(st.deckPath);
+  if (!openDeck(run, fs::path(st.deckPath))) {
+    st.importFailed = true;
+    return;
+  }
+  readSections(run);
+  finishImport(run);
+}
+
+int readSections(ImportRun& run) {
+  using Reader = int (*)(ImportRun&);
+  constexpr Reader kReaders[] = {RD_STAR,    RD_CNTL,    RD_DIST, RD_PLOT, RD_SOURCES,
+                                 RD_MACH,    RD_NETWORK, RD_REST, CHECK_UN};
+  for (const Reader reader : kReaders)
+    if (reader(run) != 0) return 1;
+  return 0;
+}
+
+int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
+  FileCommandServices& files = sv.files;
+  UserInteraction& ui = files.ui;
+  if (files.starter != nullptr && refuseWhileWaiting(*files.starter, s, ui)) return 2;
+  st.arrangementRunning = false;
+  st.cardPushed = false;
+  st.importFailed = false;
+
+  const PromptAnswer answer = savePrompt(s, files, s.texts.openMessages(1), s.texts.openMessages(2));
+  if (s.file.savedFlag != 1) return 2;
+
+  showStatus(s, german(s) ? "Datei-Import" : "File import");
+  std::string path = s.file.currentFolder + std::string(kDeckFilter);
+  if (!FISEL(s, ui, path, kDeckFilter, german(s) ? "VASTRON-Datei ausw\xE4hlen" : "Select VASTRON file",
+             kPathWidth)) {
+    // The drawing stays; changes given up in the prompt are still unsaved.
+    if (answer == PromptAnswer::Discarded) s.file.savedFlag = 0;
+    MODIFY(s);
+    return 2;
+  }
+  st.deckPath = path;
+
+  s.file.drawingPath = importedDrawingPath(st.deckPath);
+  s.file.currentFolder = std::string(folderOf(s.file.drawingPath, PathSource::Native));
+  s.file.captionName = upperAscii(fileName(s.file.drawingPath, PathSource::Native));
+  s.file.captionMarked = true;
+  s.hooks.notifyCaption();
+
+  startNewDrawing(s);
+  s.hooks.redrawAll();
+  UNSAVED(s);
+  const std::int32_t openDialogBox = s.options.openDialogBox;
+  s.options.openDialogBox = 0;
+
+  {
+    RunningImport running(s, st);
+    ImportRun run{s, st, ui, sv.yieldToEvents};
+    IMPORTNET(run);
+  }
+  const int mark = placeOnSheet(s.doc.table);
+  s.view.sheetSize = kSheetSteps[static_cast<std::size_t>(mark)];
+  s.view.sheetMarks = {0, 0, 0, 0, 0};
+  s.view.sheetMarks[static_cast<std::size_t>(mark)] = 1;
+  if (sv.sheetFormatChanged) sv.sheetFormatChanged(mark);
+  s.file.nameFilePresent = nameFileExists(s.file.drawingPath) ? 1 : 0;
+  s.hooks.redrawAll();
+
+  if (st.noteCount > 0)
+    ui.messageBox(kImportCaption, notesText(s, st), MessageIcon::Information, MessageButtons::Ok);
+  if (st.importFailed) {
+    ui.messageBox(kImportCaption, german(s) ? "Fehler beim Import aufgetreten!" : "Error during import!",
+                  MessageIcon::Exclamation, MessageButtons::Ok);
+  } else {
+    s.file.untitledFlag = 0;
+    FILESORT(s.config.recentFiles, s.file.drawingPath);
+    FILEMENU(s);
+  }
+  s.options.openDialogBox = openDialogBox;
+  MODIFY(s);
+  return 2;
+}
+
+int EXITARRANGE(ImportState& st, UserInteraction& ui) {
+  if (st.arrangementRunning &&
+      ui.messageBox(kImportCaption, "Topologische Anordnung abbrechen?", MessageIcon::Question,
+                    MessageButtons::YesNo) == MessageAnswer::Yes)
+    st.arrangementRunning = false;
+  return 1;
+}
+
+bool refusedDuringImport(Command c) {
+  switch (c) {
+    case Command::Exitarrange:
+    case Command::Hscroll:
+    case Command::Vscroll:
+    case Command::Lftscroll:
+    case Command::Rgtscroll:
+    case Command::Upscroll:
+    case Command::Dwnscroll:
+    case Command::Pgupscroll:
+    case Command::Pgdwnscroll:
+    case Command::Homescroll:
+    case Command::Endscroll:
+    case Command::HelpContents:
+    case Command::HelpSearch:
+    case Command::HelpOnHelp:
+    case Command::Info: return false;
+    default: return true;
+  }
+}
+
+bool refuseDuringImport(const AppState& s, const ImportState& st, Command c, UserInteraction& ui) {
+  if (!st.running || !refusedDuringImport(c)) return false;
+  ui.messageBox(kImportCaption,
+                german(s) ? "Der Import l\xE4uft noch.\rDieser Befehl ist erst danach wieder m\xF6glich."
+                          : "The import is still running.\rThis command can be used again once it has ended.",
+                MessageIcon::Information, MessageButtons::Ok);
+  return true;
+}
+
+void registerImportCommands(CommandRegistry& registry, AppState& s, ImportState& st, ImportServices& sv) {
+  registry.set(Command::Import, [&s, &st, &sv] { return IMPORT(s, st, sv); });
+  registry.set(Command::Exitarrange, [&st, &ui = sv.files.ui] { return EXITARRANGE(st, ui); });
+  registry.setRefusal([&s, &st, &ui = sv.files.ui](Command c) { return refuseDuringImport(s, st, c, ui); });
+}
+
+}  // namespace kalviro

@@ -1,0 +1,57 @@
+#pragma once
+// File > Import: a deck of the simulation program becomes a new drawing.
+// IMPORT asks to save the drawing, lets the user choose the deck, begins a
+// new drawing named after it ("<deck stem>.kvr" beside the deck, unsaved),
+// runs IMPORTNET, which reads the deck section by section and builds the
+// elements, fits the provisional places onto a sheet, and tells the user
+// what was not taken over as it stood and whether the import failed.
+//
+// While the deck is read the window's events go on (RD_NETWORK yields now
+// and then), but every command that could change the drawing is refused
+// with a notice and the drawing area ignores its events; scrolling, help
+// and Esc stay.  EXITARRANGE (Esc) stops a running arrangement.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/model/app_state.h"
+#include "core/shell/file_commands.h"
+#include "core/shell/menu_model.h"
+#include "import/import_state.h"
+
+namespace kalviro {
+
+struct ImportServices {
+  FileCommandServices& files;
+  // Lets the window handle its pending events; empty in tests.
+  std::function<void()> yieldToEvents;
+  // Shows the sheet format chosen (0 A4 .. 4 A0) on the drawing area
+  // (scroll ranges); the view state is set already.  May be empty.
+  std::function<void(int mark)> sheetFormatChanged;
+};
+
+// The drawing path of an imported deck: its path up to the point of the
+// file name's extension, then ".kvr" (appended when it has none).
+std::string importedDrawingPath(std::string_view deckPath);
+
+// IMPORTNET: reads st.deckPath into the drawing; failure is st.importFailed.
+void IMPORTNET(ImportRun& run);
+// The section readers in their order, then CHECK_UN, on the open deck; 1
+// when one of them could not go on (the rest are skipped).
+int readSections(ImportRun& run);
+
+int IMPORT(AppState& s, ImportState& st, ImportServices& sv);
+int EXITARRANGE(ImportState& st, UserInteraction& ui);
+
+// Whether `c` must wait while an import runs: every command but the
+// scroll commands, help and Esc.
+bool refusedDuringImport(Command c);
+// For the window: true (after a notice) when an import runs and `c` must
+// wait.
+bool refuseDuringImport(const AppState& s, const ImportState& st, Command c, UserInteraction& ui);
+
+// Registers IMPORT and EXITARRANGE and the refusal during an import.
+void registerImportCommands(CommandRegistry& registry, AppState& s, ImportState& st, ImportServices& sv);
+
+}  // namespace kalviro

@@ -1,0 +1,133 @@
+#pragma once
+// The network import's own data: one ImportState lives as long as the
+// program (the application owns it) and every step of an import reads and
+// writes it.  It holds the card being read and its one-card push-back, the
+// stack of open input files, the flags of the run, the include search
+// folders, the lines collected for the import macro and the name file, and
+// the two work lists: the sources built (MGENLIST) and the node records
+// (MNODELIST), which outlives the import for the arrangement.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/text/fixed_text.h"
+
+namespace kalviro {
+
+struct AppState;
+class UserInteraction;
+
+// A card is always this wide: the 80 columns of an input card and 20 more
+// that are read and kept.
+inline constexpr std::size_t kCardWidth = 100;
+
+// Deeper include nesting is refused.
+inline constexpr int kMaxIncludeLevel = 10;
+// At most this many include search folders are kept (folder 1 from the
+// file list, then the entries of the path list).
+inline constexpr int kMaxSearchFolders = 20;
+
+// Bounds of one import, whatever the deck: no input file is read beyond
+// kMaxInputFileBytes, all files of one import together (a deck that
+// includes the same file again and again) not beyond kMaxImportBytes, and
+// the drawing built does not grow beyond kMaxImportRows rows, so that it
+// can still be saved and read again.
+inline constexpr std::uint64_t kMaxInputFileBytes = 16ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxImportBytes = 64ull * 1024 * 1024;
+inline constexpr std::int32_t kMaxImportRows = 1'000'000;
+
+// One input file being read: the deck at level 0, an include file above.
+struct InputFile {
+  std::string label;             // the file's name as notes show it
+  std::filesystem::path path;    // empty for a deck handed over in memory
+  std::string bytes;
+  std::size_t offset = 0;        // start of the next line
+  std::int32_t lineNo = 0;       // number of the line last read
+};
+
+// Where the card in hand came from, for the notes about it.
+struct CardSource {
+  std::string label;
+  std::int32_t lineNo = 0;
+};
+
+// A node record of the deck ("kno :" card): long and short name.
+struct NodeRecord {
+  FixedText<23> longName;
+  Name8 shortName;
+};
+
+// What a generator block's first two continuation cards leave for the
+// later ones.
+struct MachineBlock {
+  enum class Kind { None, Generator, Motor };
+  Kind kind = Kind::None;
+  std::int32_t headRow = 0;
+  float ratedPower = 0.0f;      // Sn, MVA
+  float speed = 0.0f;           // n, 1/min
+  float omega = 2.0f * 3.1415927f * 50.0f;
+  float leakage = 0.0f;         // xas, pu
+};
+
+struct ImportState {
+  // ---- The card and the card reader --------------------------------------
+  std::string card = std::string(kCardWidth, ' ');
+  std::string pushedCard = std::string(kCardWidth, ' ');
+  bool cardPushed = false;
+  CardSource cardSource;
+  CardSource pushedSource;
+  std::vector<InputFile> files;  // [0] the deck, then the open includes
+  std::int32_t includeLevel = 0;
+  bool includesOff = false;
+  std::uint64_t bytesRead = 0;   // of all files opened by this import
+
+  // ---- Flags of the run ---------------------------------------------------
+  bool importFailed = false;
+  bool unconverted = false;      // a line went into the import macro
+  bool nameFileOpen = false;
+  bool arrangementRunning = false;
+  // True from the choice of the deck to the end of the reading: commands
+  // that could change the drawing are refused meanwhile.
+  bool running = false;
+  std::int32_t parkColumn = 0;
+  // Set once the rows bound was met, so that it is told only once.
+  bool tooLarge = false;
+
+  // ---- Paths --------------------------------------------------------------
+  std::string deckPath;          // native
+  // Include search folders, native, each ending with "/" where it names a
+  // folder (a file name is appended directly).
+  std::vector<std::string> searchFolders;
+  std::string macroName;         // a letter and five digits
+  std::filesystem::path macroPath;        // the model file "<NAME>.MAC"
+  std::filesystem::path descriptionPath;  // "<name>.txt"
+  std::filesystem::path nameFilePath;
+
+  // ---- What the import writes besides the drawing --------------------------
+  std::vector<std::string> macroLines;
+  std::vector<std::string> nameLines;
+  // Notes for the user about cards not taken over as they stand (in
+  // Windows-1252), shown together after the reading; noteCount counts
+  // those that were not kept any more.
+  std::vector<std::string> notes;
+  std::size_t noteCount = 0;
+
+  // ---- Work lists ---------------------------------------------------------
+  std::vector<std::int32_t> sources;   // MGENLIST: head rows in build order
+  std::vector<NodeRecord> nodeRecords; // MNODELIST
+  MachineBlock machine;
+};
+
+// What one import works with: the program's state, the import's state,
+// the user, and the wish to let the window breathe now and then.
+struct ImportRun {
+  AppState& s;
+  ImportState& st;
+  UserInteraction& ui;
+  std::function<void()> yieldToEvents;
+};
+
+}  // namespace kalviro

@@ -1,0 +1,360 @@
+#include "import/line_load_builders.h"
+
+#include <optional>
+#include <string>
+
+#include "core/model/app_state.h"
+#include "core/text/fortran_number.h"
+#include "import/builder_support.h"
+#include "import/card_reader.h"
+#include "import/import_macro.h"
+
+namespace kalviro {
+
+namespace {
+
+// A line's branch name as an "M" card names it: all eight characters, or
+// the first six for a line of the T equivalent circuit.  Any other
+// equivalent circuit, and a blank name, match no card.
+bool couplingNamesLine(const ElementTable& t, std::int32_t h, std::string_view card) {
+  const Name8& name = t.name(h, 3);
+  if (name.isBlank()) return false;
+  if (t.code(h).isBlank()) return name == cardColumns(card, 18, 25);
+  if (t.code(h) == "T") return name.view().substr(0, 6) == cardColumns(card, 18, 23);
+  return false;
+}
+
+void setZeroSequenceRatios(ElementTable& t, std::int32_t row, int firstParam, std::string_view card) {
+  t.param(row, firstParam) = paramColumns(card, 28, 33);
+  t.param(row, firstParam + 1) = paramColumns(card, 34, 39);
+}
+
+// Nominal voltage of element h at `node`, when it has the node and the
+// field reads as a non-zero number.
+std::optional<float> voltageOf(const ElementTable& t, std::int32_t h, const Name8& node) {
+  const auto read = [](const Param6& p) -> std::optional<float> {
+    const std::optional<float> v = fortran::readReal(p.view());
+    if (v && *v != 0.0f) return v;
+    return std::nullopt;
+  };
+  const std::int32_t type = t.typeOf(h);
+  if (type == TRF) {
+    if (t.name(h, 1) == node) return read(t.param(h, 2));
+    if (t.name(h + 1, 1) == node) return read(t.param(h + 1, 2));
+    return std::nullopt;
+  }
+  bool atNode = false;
+  for (const NodeCell& cell : nodeCellsOf(type))
+    if (h + cell.rowOffset <= t.capacity() && t.name(h + cell.rowOffset, cell.column) == node) atNode = true;
+  if (!atNode) return std::nullopt;
+  switch (type) {
+    case GEN: return read(t.param(h + 1, 3));
+    case BUS: return read(t.param(h, 1));
+    case LIN: return read(t.param(h, 6));
+    case LOD: return read(t.param(h, 8));
+    case NET: return read(t.param(h + 1, 2));
+    case SER:
+    case BRK: return read(t.param(h, 6));
+    case WDL: return read(t.param(h, 1));
+    default: return std::nullopt;
+  }
+}
+
+// The element ADD_IMPED builds for a card of code 0 or another code.
+enum class ImpedanceKind { Breaker, Serial, Line, Load };
+
+}  // namespace
+
+float importNodeVoltage(const ElementTable& t, const Name8& node) {
+  if (node.isBlank()) return 0.0f;
+  for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
+    const ElementRow& row = t.row(h);
+    if (row.attr[1] <= 0 || row.attr[8] != 0) continue;
+    if (const std::optional<float> u = voltageOf(t, h, node)) return *u;
+  }
+  return 0.0f;
+}
+
+int ADD_LINE(ImportRun& run) {
+  if (run.st.card[25] == 'E') {
+    refuseCard(run);
+    return 0;
+  }
+  const std::int32_t h = appendImported(run, LIN);
+  if (h == 0) return 1;
+  ElementTable& t = run.s.doc.table;
+  {
+    const std::string& card = run.st.card;
+    const std::int32_t n = importedCount(run, LIN);
+    t.attr(h, 3) = 0;
+    setPoint1(t, h, 20, 2 * n);
+    setPoint2(t, h, 24, 2 * n);
+    t.name(h, 1) = nameColumns(card, 2, 9);
+    t.name(h, 2) = nameColumns(card, 10, 17);
+    t.name(h, 3) = nameColumns(card, 18, 25);
+    t.midcode(h) = Code2::truncated(std::string(" ") + card[26]);
+    t.param(h, 1) = blankColumns(card, 28, 33) ? paramText("1.") : paramColumns(card, 28, 33);
+    for (int i = 0; i < 5; ++i) t.param(h, i + 2) = paramColumns(card, 34 + 6 * i, 39 + 6 * i);
+    t.param(h, 9) = paramColumns(card, 74, 78);
+    t.code(h) = codeColumns(card, 79, 80);
+    ADDNAM(run.s.doc, t.name(h, 1).view());
+    ADDNAM(run.s.doc, t.name(h, 2).view());
+    ADDZWG(run.s.doc, t.name(h, 3).view());
+    ADDSPG(run.s.doc, t.param(h, 6).view());
+  }
+  if (GET_LINE(run) != 0) {
+    run.st.importFailed = true;
+    return 1;
+  }
+  if (run.st.card[0] != 'M') {
+    pushBack(run);
+    return 0;
+  }
+  if (couplingNamesLine(t, h, run.st.card)) {
+    setZeroSequenceRatios(t, h, 7, run.st.card);
+    return 0;
+  }
+  return ADD_KOPP(run);
+}
+
+int ADD_KOPP(ImportRun& run) {
+  const std::string& card = run.st.card;
+  if (!blankColumns(card, 2, 9) || !blankColumns(card, 10, 17)) {
+    refuseCard(run);
+    return 0;
+  }
+  ElementTable& t = run.s.doc.table;
+  const Name8 branch = nameColumns(card, 18, 25);
+  bool matched = false;
+  for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
+    if (t.row(h).attr[1] == 0) continue;
+    const std::int32_t type = t.typeOf(h);
+    if (type == LIN && couplingNamesLine(t, h, card)) {
+      setZeroSequenceRatios(t, h, 7, card);
+      matched = true;
+    } else if (type == TRF && !branch.isBlank() && t.name(h, 3) == branch) {
+      setZeroSequenceRatios(t, h, 8, card);
+      matched = true;
+    }
+  }
+  if (!matched) refuseCard(run);
+  return 0;
+}
+
+int ADD_LOAD(ImportRun& run) {
+  const std::string& card = run.st.card;
+  Conversion c(card);
+  float p = c.real(28, 33);
+  float q = c.real(34, 39);
+  float m = c.real(40, 45);
+  if (m == 0.0f) m = 1.0f;
+  p *= m;
+  q *= m;
+  const Param6 active = c.form6(p);
+  const Param6 reactive = c.form6(q);
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
+  ElementTable& t = run.s.doc.table;
+  const Name8 branch = nameColumns(card, 18, 25);
+  for (const std::int32_t h : run.st.sources) {
+    const std::int32_t type = t.typeOf(h);
+    if ((type != NET && type != GEN) || branch.isBlank() || t.name(h, 3) != branch) continue;
+    t.name(h, 1) = nameColumns(card, 2, 9);
+    if (type == NET) t.name(h, 2) = nameColumns(card, 10, 17);
+    t.param(h, 3) = active;
+    t.param(h, 4) = reactive;
+    ADDNAM(run.s.doc, t.name(h, 1).view());
+    return 0;
+  }
+  const std::int32_t h = appendImported(run, LOD);
+  if (h == 0) return 1;
+  const std::int32_t n = importedCount(run, LOD);
+  t.attr(h, 3) = 0;
+  setPoint1(t, h, 0, 0);
+  setPoint2(t, h, 26, 5 * (n - 1) + 2);
+  t.name(h, 1) = nameColumns(card, 2, 9);
+  t.name(h, 2) = nameColumns(card, 10, 17);
+  t.name(h, 3) = branch;
+  t.param(h, 1) = active;
+  t.param(h, 2) = reactive;
+  t.param(h, 4) = paramColumns(card, 46, 51);
+  t.param(h, 5) = paramColumns(card, 52, 57);
+  t.param(h, 6) = paramColumns(card, 58, 63);
+  t.param(h, 9) = paramText(std::string(1, card[0]));
+  ADDNAM(run.s.doc, t.name(h, 1).view());
+  ADDZWG(run.s.doc, t.name(h, 3).view());
+  ADDSPG(run.s.doc, t.param(h, 8).view());
+  return 0;
+}
+
+int ADD_IMPED(ImportRun& run, char letter) {
+  const std::string& card = run.st.card;
+  char circuit = ' ';
+  switch (letter) {
+    case 'A': case 'C': case 'D': case 'R': case 'X': circuit = ' '; break;
+    case 'B': case 'P': circuit = 'P'; break;
+    default: refuseCard(run); return 0;
+  }
+  Conversion c(card);
+  float f = c.real(28, 33);
+  if (f == 0.0f) f = 1.0f;
+  const std::int32_t code = c.whole(26, 27);
+  const float r = c.real(34, 39) * f;
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
+  ElementTable& t = run.s.doc.table;
+
+  if (code == 3 || code == 4) {
+    // The neutral earthing impedance of a transformer winding whose star
+    // point is the card's node.
+    if (!blankColumns(card, 10, 17) || blankColumns(card, 58, 63)) {
+      refuseCard(run);
+      return 0;
+    }
+    const float x = c.real(40, 45) * f;
+    const Param6 r6 = c.form6(r);
+    const Param6 x6 = c.form6(x);
+    const Name8 r8 = c.form8(r);
+    const Name8 x8 = c.form8(x);
+    if (!c.ok()) {
+      refuseCardWithNote(run, c.reason());
+      return 0;
+    }
+    const Name8 star = nameColumns(card, 2, 9);
+    if (!star.isBlank()) {
+      for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
+        if (t.row(h).attr[1] <= 0) continue;
+        if (t.typeOf(h) == TRF) {
+          const bool high = t.name(h, 2) == star;
+          if (!high && t.name(h + 1, 2) != star) continue;
+          t.midcode(h + 2) = Code2::truncated(high ? "OS" : "US");
+          t.param(h + 2, 1) = r6;
+          t.param(h + 2, 2) = x6;
+          return 0;
+        }
+        if (t.typeOf(h) == TR3) {
+          for (int w = 0; w < 3; ++w) {
+            if (t.name(h + 2 * w, 2) != star) continue;
+            t.name(h + 2 * w + 1, 2) = r8;
+            t.name(h + 2 * w + 1, 3) = x8;
+            return 0;
+          }
+        }
+      }
+    }
+    refuseCard(run);
+    return 0;
+  }
+
+  ImpedanceKind kind = ImpedanceKind::Load;
+  if (code == 0) {
+    if (circuit == 'P') {
+      refuseCard(run);
+      return 0;
+    }
+    const double rd = r;
+    if (blankColumns(card, 40, 45) && blankColumns(card, 52, 57) && (rd >= 1.0E6 || rd <= 1.0E-6))
+      kind = ImpedanceKind::Breaker;
+    else if (f == 1.0f)
+      kind = ImpedanceKind::Serial;
+    else
+      kind = (letter == 'C' || letter == 'D') ? ImpedanceKind::Serial : ImpedanceKind::Line;
+  }
+
+  // The values of a serial impedance or a load: copied as they stand with
+  // a factor of 1, else read and scaled.
+  const bool scaled = f != 1.0f;
+  const auto scaledValue = [&](int first, int last) {
+    return scaled ? c.form6(c.real(first, last) * f) : paramColumns(card, first, last);
+  };
+  std::int32_t type = LOD;
+  Param6 values[9];
+  switch (kind) {
+    case ImpedanceKind::Breaker:
+      type = BRK;
+      values[0] = paramText(static_cast<double>(r) >= 1.0E6 ? "0" : "1");
+      break;
+    case ImpedanceKind::Serial:
+      type = SER;
+      values[0] = scaledValue(34, 39);
+      values[letter == 'C' ? 3 : 1] = scaledValue(40, 45);
+      values[4] = scaledValue(52, 57);
+      break;
+    case ImpedanceKind::Line:
+      type = LIN;
+      values[0] = paramColumns(card, 28, 33);
+      values[1] = paramColumns(card, 34, 39);
+      values[2] = paramColumns(card, 40, 45);
+      break;
+    case ImpedanceKind::Load: {
+      type = LOD;
+      if (!scaled && !blankColumns(card, 58, 63)) {
+        values[3] = paramColumns(card, 34, 39);
+        values[letter == 'C' ? 6 : 4] = paramColumns(card, 40, 45);
+        values[5] = paramColumns(card, 52, 57);
+      } else if (!scaled) {
+        const float u = importNodeVoltage(t, nameColumns(card, 2, 9));
+        if (u > 0.0f) {
+          const float rr = c.real(34, 39);
+          const float xx = c.real(40, 45);
+          float k = c.real(46, 51);
+          if (k == 0.0f) k = 1.0f;
+          const float tt = k * u;
+          values[3] = c.form6(rr / (tt * tt));
+          if (letter == 'C' || letter == 'B' || letter == 'D')
+            values[6] = c.form6(xx / (tt * tt) / 314.159f * 1.0E9f);
+          else
+            values[4] = c.form6(xx / (tt * tt));
+        }
+      } else {
+        values[3] = scaledValue(34, 39);
+        values[letter == 'C' ? 6 : 4] = scaledValue(40, 45);
+        values[5] = scaledValue(52, 57);
+      }
+      break;
+    }
+  }
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
+
+  const std::int32_t h = appendImported(run, type);
+  if (h == 0) return 1;
+  const std::int32_t n = importedCount(run, type);
+  t.attr(h, 3) = 0;
+  switch (type) {
+    case BRK: setPoint1(t, h, 0, 0); setPoint2(t, h, 35, 2 * n); break;
+    case SER: setPoint1(t, h, 0, 0); setPoint2(t, h, 28, 3 * (n - 1) + 2); break;
+    case LIN: setPoint1(t, h, 20, 2 * n); setPoint2(t, h, 24, 2 * n); break;
+    default: setPoint1(t, h, 0, 0); setPoint2(t, h, 26, 5 * (n - 1) + 2); break;
+  }
+  t.name(h, 1) = nameColumns(card, 2, 9);
+  t.name(h, 2) = nameColumns(card, 10, 17);
+  t.name(h, 3) = nameColumns(card, 18, 25);
+  for (int i = 0; i < 9; ++i)
+    if (!values[i].isBlank()) t.param(h, i + 1) = values[i];
+  const Param6 voltage = paramColumns(card, 58, 63);
+  if (type == LOD) {
+    Code2 connection = codeColumns(card, 26, 27);
+    for (std::size_t i = 0; i < 2; ++i)
+      if (connection[i] == '0') connection[i] = ' ';
+    t.midcode(h) = connection;
+    t.param(h, 8) = voltage;
+    t.param(h, 9) = paramText("I");
+    t.code(h) = Code2::truncated(std::string(1, circuit));
+  } else {
+    t.param(h, 6) = voltage;
+  }
+  ADDNAM(run.s.doc, t.name(h, 1).view());
+  if (type != LOD) ADDNAM(run.s.doc, t.name(h, 2).view());
+  ADDZWG(run.s.doc, t.name(h, 3).view());
+  ADDSPG(run.s.doc, (type == LOD ? t.param(h, 8) : t.param(h, 6)).view());
+  return 0;
+}
+
+}  // namespace kalviro

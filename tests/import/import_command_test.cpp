@@ -1,0 +1,308 @@
+#include "import/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/files/modified_state.h"
+#include "core/settings/configuration.h"
+#include "drawing/view_mapping.h"
+#include "import/import_fixture.h"
+#include "import/import_macro.h"
+#include "support/drawing_files.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace kalviro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+using Strings = std::vector<std::string>;
+
+// The lines of a file written with CRLF, trailing blanks dropped.
+Strings linesOf(const fs::path& file) {
+  Strings out;
+  const std::string bytes = readBytes(file);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", pos);
+    if (end == std::string::npos) break;
+    out.emplace_back(trimRight(std::string_view(bytes).substr(pos, end - pos)));
+    pos = end + 2;
+  }
+  return out;
+}
+
+class ImportCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    env_.set("HOME", (tmp_.path() / "home").string());
+    env_.set("XDG_CONFIG_HOME", (tmp_.path() / "config").string());
+    env_.unset("XDG_DATA_HOME");
+    env_.unset("XDG_DOCUMENTS_DIR");
+    fs::create_directories(tmp_.path() / "home");
+    fs::copy(fs::path(KALVIRO_TEST_DATA_DIR) / "import", work(), fs::copy_options::recursive);
+    ConfigRecords cfg;
+    cfg.paths.vastron = (work() / "sim" / "vastron").string();
+    fs::create_directories(tmp_.path() / "config/kalviro");
+    writeBytes(tmp_.path() / "config/kalviro/kalviro.cfg", formatConfiguration(cfg));
+    s_.programFolder = (tmp_.path() / "program").string() + "/";
+    CLEAR(s_);
+    DEFAULTS(s_);
+    s_.file.currentFolder = nets() + "/";
+    s_.file.drawingPath = nets() + "/new.kvr";
+  }
+
+  fs::path work() const { return tmp_.path() / "work"; }
+  std::string nets() const { return (work() / "nets").string(); }
+  std::string deck() const { return nets() + "/NORTH.NET"; }
+  fs::path macroFolder() const { return work() / "nets" / "macro"; }
+
+  int importDeck(const std::string& path) {
+    ui_.queueOpenFile(path);
+    return IMPORT(s_, st_, sv_);
+  }
+
+  std::int32_t count(std::int32_t type) const { return s_.doc.table.typeCounts[static_cast<std::size_t>(type)]; }
+  std::int32_t headNamed(std::int32_t type, std::string_view branch) const {
+    std::int32_t found = 0;
+    s_.doc.table.forEachLiveElement([&](std::int32_t h) {
+      if (s_.doc.table.typeOf(h) == type && s_.doc.table.name(h, 3) == branch) found = h;
+    });
+    return found;
+  }
+  Strings messages() const {
+    Strings out;
+    for (const auto& r : ui_.records())
+      if (r.kind == ScriptedInteraction::Kind::Message) out.push_back(r.text);
+    return out;
+  }
+
+  ScopedEnv env_;
+  TempDir tmp_;
+  AppState s_;
+  ImportState st_;
+  ScriptedInteraction ui_;
+  FileCommandServices files_{ui_};
+  ImportServices sv_{files_, {}, {}};
+};
+
+TEST_F(ImportCommand, ADeckWithIncludesBecomesAnUnsavedDrawingNamedAfterIt) {
+  EXPECT_EQ(importDeck(deck()), 2);
+  EXPECT_TRUE(messages().empty()) << "every card was read, no note is due";
+
+  // Every card the drawing can take became an element.
+  const std::pair<std::int32_t, std::int32_t> counts[] = {{NET, 1}, {GEN, 1}, {MOT, 1}, {LIN, 3}, {TRF, 1},
+                                                          {TR3, 1}, {LOD, 1}, {BRK, 1}, {SER, 1}, {MAC, 1}};
+  for (const auto& [type, n] : counts) EXPECT_EQ(count(type), n) << elementShortName(type);
+  const ElementTable& t = s_.doc.table;
+  // The lines of the include file, and the ratios its own include gives.
+  const std::int32_t l3 = headNamed(LIN, "L3");
+  ASSERT_NE(l3, 0);
+  EXPECT_EQ(t.param(l3, 1), "1.");
+  EXPECT_EQ(t.param(l3, 7), "2.8");
+  EXPECT_EQ(t.param(headNamed(LIN, "L1"), 8), "3.2");
+  // Completion cards and the voltage a source takes from its node.
+  const std::int32_t generator = headNamed(GEN, "G1");
+  EXPECT_EQ(t.name(generator, 1), "N10");
+  EXPECT_EQ(t.param(generator + 1, 3), "10.");
+  EXPECT_EQ(t.name(headNamed(NET, "NET1"), 1), "N110A");
+  EXPECT_EQ(t.name(headNamed(MOT, "M1"), 1), "N10");
+  const std::int32_t trafo = headNamed(TRF, "T1");
+  EXPECT_EQ(t.midcode(trafo + 2), "US");
+  EXPECT_EQ(t.param(trafo + 2, 2), "5.");
+  EXPECT_EQ(t.midcode(trafo + 3), "US");
+  EXPECT_EQ(s_.doc.control.record(CTL_SIMULATION).param[4], "1.");
+
+  // The drawing: beside the deck, unsaved, named, first among the recent files.
+  const std::string drawing = nets() + "/NORTH.kvr";
+  EXPECT_EQ(s_.file.drawingPath, drawing);
+  EXPECT_EQ(s_.file.currentFolder, nets() + "/");
+  EXPECT_EQ(s_.file.captionName, "NORTH.KVR");
+  EXPECT_TRUE(s_.file.captionMarked);
+  EXPECT_EQ(s_.file.savedFlag, 0);
+  EXPECT_EQ(s_.file.untitledFlag, 0);
+  EXPECT_EQ(s_.config.recentFiles[0], drawing);
+  EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
+  EXPECT_EQ(s_.options.openDialogBox, 1);
+
+  // The generated macro: its element, its model with what the drawing cannot
+  // take, in deck order, and its description.
+  const std::string name = importMacroName(deck());
+  const std::int32_t macro = headNamed(MAC, "");
+  ASSERT_NE(macro, 0);
+  EXPECT_EQ(t.param(macro, 1), name);
+  EXPECT_EQ(t.attr(macro, 6), 2 * kGridStepUnits);
+  std::string upper = name;
+  upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+  EXPECT_EQ(linesOf(macroFolder() / (upper + ".MAC")),
+            (Strings{"$ IMPORT NORTH.NET", "MOTOR-ZEILE 4 NICHT UMGESETZT!",
+                     "$4                          1.", "@P1=10", "KN20             KX        1.", "##8.1",
+                     "RREG1                      1.", "##", "##8.2", "CGOV1                      2.",
+                     "CGOV2                      3.", "##"}));
+  EXPECT_EQ(readBytes(macroFolder() / (name + ".txt")),
+            "[Nodes]\r\n[Branches]\r\n[Machines]\r\n[Variables]\r\n[Language=0]\r\nCARDNAME1=General\r\n"
+            "CARDNAME2=\r\nCARDNAME3=\r\nCARDNAME4=\r\nCARDNAME5=\r\n[Language=1]\r\nCARDNAME1=Allgemein\r\n"
+            "CARDNAME2=\r\nCARDNAME3=\r\nCARDNAME4=\r\nCARDNAME5=\r\n[End]\r\n");
+
+  // The name file beside the deck, and the node records kept for later.
+  // Each line: the short name in 8 columns, two blanks, columns 8-60 of
+  // the record card (which hold the long node name from column 37 too).
+  const auto record = [](std::string shortName, std::string text, std::string node) {
+    shortName.resize(10, ' ');
+    text.resize(29, ' ');
+    text += node;
+    text.resize(53, ' ');
+    return shortName + text + "\r\n";
+  };
+  EXPECT_EQ(readBytes(nets() + "/NORTH.nam"), record("N110A", "BUS NORTH 110 KV", "NORTH 110 A") +
+                                                 record("N20", "BUS NORTH 20 KV", "NORTH 20") +
+                                                 record("L1", "OVERHEAD LINE NORTH-EAST", ""));
+  EXPECT_EQ(s_.file.nameFilePresent, 1);
+  ASSERT_EQ(st_.nodeRecords.size(), 2u);
+  EXPECT_EQ(st_.nodeRecords[0].longName, "NORTH 110 A");
+  EXPECT_EQ(st_.nodeRecords[1].shortName, "N20");
+}
+
+TEST_F(ImportCommand, ImportingTheDeckAgainReplacesItsOwnMacroFiles) {
+  importDeck(deck());
+  const Strings before = linesOf(macroFolder() / (st_.macroName + ".MAC"));
+  ui_.queueAnswer(MessageAnswer::No);  // give the unsaved import up
+  importDeck(deck());
+  EXPECT_EQ(st_.macroName, importMacroName(deck()));
+  EXPECT_EQ(linesOf(macroFolder() / (st_.macroName + ".MAC")), before);
+  Strings files;
+  for (const auto& e : fs::directory_iterator(macroFolder())) files.push_back(e.path().filename().string());
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(count(MAC), 1);
+}
+
+TEST_F(ImportCommand, AnotherDecksMacroFilesOfTheSameNameAreLeftAlone) {
+  const std::string name = importMacroName(deck());
+  fs::create_directories(macroFolder());
+  writeBytes(macroFolder() / (name + ".MAC"), "$ IMPORT SOUTH.NET\r\nOTHER\r\n");
+  writeBytes(macroFolder() / (name + ".txt"), "other description");
+  ui_.queueAnswer(MessageAnswer::Ok);  // the note naming the new name
+  importDeck(deck());
+  EXPECT_NE(st_.macroName, name);
+  EXPECT_EQ(readBytes(macroFolder() / (name + ".MAC")), "$ IMPORT SOUTH.NET\r\nOTHER\r\n");
+  EXPECT_EQ(readBytes(macroFolder() / (name + ".txt")), "other description");
+  EXPECT_EQ(linesOf(macroFolder() / (st_.macroName + ".MAC")).front(), "$ IMPORT NORTH.NET");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find(name), std::string::npos);
+}
+
+TEST_F(ImportCommand, ADeckWhoseCardsAllConvertLeavesNoMacro) {
+  const std::string small = nets() + "/SMALL.NET";
+  const std::string body = deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E",
+                                      cardAt({{1, "L"}, {2, "A"}, {10, "B"}, {18, "L1"}}), "E", "ENDE"});
+  // An earlier import of the same deck left a macro behind.
+  writeBytes(small, deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E", "K CARD", "E",
+                               "ENDE"}));
+  importDeck(small);
+  ASSERT_TRUE(fs::exists(macroFolder() / (st_.macroName + ".MAC")));
+  writeBytes(small, body);
+  ui_.queueAnswer(MessageAnswer::No);
+  importDeck(small);
+  EXPECT_EQ(count(MAC), 0);
+  EXPECT_EQ(count(LIN), 1);
+  EXPECT_TRUE(fs::is_directory(macroFolder()));
+  EXPECT_TRUE(fs::is_empty(macroFolder()));
+  EXPECT_FALSE(fs::exists(nets() + "/SMALL.nam")) << "a deck without records writes no name file";
+}
+
+TEST_F(ImportCommand, CancellingThePromptOrTheDialogKeepsTheDrawing) {
+  UNSAVED(s_);
+  s_.edit.editMode = EDIT_DELETE;
+  ui_.queueAnswer(MessageAnswer::Cancel);
+  EXPECT_EQ(IMPORT(s_, st_, sv_), 2);
+  EXPECT_EQ(s_.edit.editMode, EDIT_DELETE) << "a cancelled prompt changes nothing";
+  EXPECT_EQ(s_.file.drawingPath, nets() + "/new.kvr");
+
+  ui_.queueAnswer(MessageAnswer::No);
+  ui_.queueOpenFile(std::nullopt);
+  EXPECT_EQ(IMPORT(s_, st_, sv_), 2);
+  EXPECT_EQ(s_.file.drawingPath, nets() + "/new.kvr");
+  EXPECT_EQ(s_.file.savedFlag, 0) << "the changes given up in the prompt are still there";
+  EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
+  EXPECT_EQ(s_.status.modeText, s_.texts.status(1));
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+TEST_F(ImportCommand, AFailedImportKeepsWhatWasBuiltAndStaysUntitled) {
+  const std::string broken = nets() + "/BROKEN.NET";
+  writeBytes(broken, deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E",
+                                cardAt({{1, "L"}, {18, "L1"}}), "E", "REGLER IM LASTFLUSS:", "R1"}));
+  const std::array<std::string, 5> recent = s_.config.recentFiles;
+  ui_.queueAnswer(MessageAnswer::Ok);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  importDeck(broken);
+  EXPECT_EQ(messages(), (Strings{"ENDE-Zeile nicht gefunden!", "Error during import!"}));
+  EXPECT_EQ(count(LIN), 1);
+  EXPECT_EQ(count(MAC), 1) << "the controller read so far is kept";
+  EXPECT_EQ(s_.file.untitledFlag, 1);
+  EXPECT_EQ(s_.file.drawingPath, nets() + "/BROKEN.kvr");
+  EXPECT_EQ(s_.config.recentFiles, recent);
+}
+
+TEST_F(ImportCommand, WithoutTheSimulationProgramsConfigurationNothingIsCreated) {
+  fs::remove(work() / "sim" / "VASTRON.CFG");
+  ui_.queueAnswer(MessageAnswer::Ok);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  importDeck(deck());
+  EXPECT_EQ(messages(), (Strings{"Datei VASTRON.CFG im Pfad\r" + (work() / "sim").string() + "/ nicht gefunden!",
+                                 "Error during import!"}));
+  EXPECT_FALSE(fs::exists(macroFolder()));
+  EXPECT_EQ(s_.doc.table.rowsInUse, 0);
+}
+
+TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {
+  CommandRegistry registry;
+  registerImportCommands(registry, s_, st_, sv_);
+  int newDrawings = 0;
+  int scrolls = 0;
+  registry.set(Command::Neudat, [&] { return ++newDrawings, 2; });
+  registry.set(Command::Hscroll, [&] { return ++scrolls, 2; });
+  std::vector<std::int32_t> guards;
+  sv_.yieldToEvents = [&] {
+    guards.push_back(s_.edit.dialogGuard);
+    registry.run(Command::Neudat);
+    registry.run(Command::Hscroll);
+  };
+  Strings lines = {"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E"};
+  lines.insert(lines.end(), 150, "N NODE GROUP");
+  lines.insert(lines.end(), {"E", "ENDE"});
+  writeBytes(nets() + "/LONG.NET", deckBytes(lines));
+  ui_.queueAnswer(MessageAnswer::Ok);  // the notice on New
+  ui_.queueOpenFile(nets() + "/LONG.NET");
+  registry.run(Command::Import);
+  EXPECT_EQ(guards, std::vector<std::int32_t>{1}) << "the drawing area ignores its events";
+  EXPECT_EQ(newDrawings, 0);
+  EXPECT_EQ(scrolls, 1);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "The import is still running.\rThis command can be used again once it has ended.");
+  EXPECT_EQ(s_.edit.dialogGuard, 0);
+  registry.run(Command::Neudat);
+  EXPECT_EQ(newDrawings, 1) << "afterwards every command runs again";
+  // Esc without an arrangement asks nothing.
+  EXPECT_EQ(registry.run(Command::Exitarrange), 1);
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+TEST_F(ImportCommand, TheDrawingNameReplacesOnlyTheFileNamesExtension) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nets/NORTH.NET", "/nets/NORTH.kvr"},
+      {"/nets.v2/north", "/nets.v2/north.kvr"},
+      {"/nets/a.b.net", "/nets/a.b.kvr"},
+  };
+  for (const auto& [deckPath, drawing] : cases) EXPECT_EQ(importedDrawingPath(deckPath), drawing);
+}
+
+}  // namespace
+}  // namespace kalviro

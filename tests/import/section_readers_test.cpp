@@ -1,0 +1,189 @@
+#include "import/section_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/import_fixture.h"
+#include "support/drawing_files.h"
+#include "support/temp_dir.h"
+
+namespace kalviro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+using Strings = std::vector<std::string>;
+
+class SectionReaders : public ImportFixture {
+ protected:
+  Strings macro() const {
+    Strings out;
+    for (const std::string& l : st_.macroLines) out.emplace_back(trimRight(l));
+    return out;
+  }
+};
+
+TEST_F(SectionReaders, RunControlIsThreeItemsOfCardsOrColonBlocks) {
+  struct Case {
+    const char* what;
+    Strings lines;
+    std::string next;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"three plain cards, the third begins with a digit", {"1 A", "2 B", "3 C", "NEXT"}, "NEXT", true},
+      {"three plain cards with a blank first column", {" A", " B", " C", "NEXT"}, "NEXT", false},
+      {"a colon block, then two cards", {":BLOCK", ":INNER", ":END", ":END", " B", " C", "NEXT"}, "NEXT", false},
+      {"two cards, then a colon block", {" A", " B", ":BLOCK", "X", ":END", "NEXT"}, "X", false},
+      {"a marker card is no item", {" A", "##5", " B", " C", "NEXT"}, "NEXT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ScriptedInteraction ui;
+    ImportRun run{s, st, ui, {}};
+    openDeckBytes(run, "T.NET", deckBytes(c.lines));
+    if (c.notice) ui.queueAnswer(MessageAnswer::Ok);
+    ASSERT_EQ(RD_CNTL(run), 0);
+    ASSERT_EQ(GET_LINE(run), 0);
+    EXPECT_EQ(trimRight(st.card), c.next);
+    EXPECT_EQ(ui.records().size(), c.notice ? 1u : 0u);
+    if (c.notice) {
+      EXPECT_EQ(ui.records()[0].text, "Die automatische Skalie-\rrung wird abgeschaltet!");
+    }
+    const ControlRecord& simulation = s.doc.control.record(CTL_SIMULATION);
+    EXPECT_EQ(simulation.param[3].view(), "1.    ");
+    EXPECT_EQ(simulation.param[4].view(), "1.    ");
+  }
+}
+
+TEST_F(SectionReaders, CompanionFilesReplaceTheirSectionsInAnyLetterCase) {
+  TempDir tmp;
+  const std::string deckPath = (tmp.path() / "North.net").string();
+  EXPECT_FALSE(companionFileExists(deckPath, "CTL", "CTL"));
+  fs::create_directories(tmp.path() / "ctl");
+  writeBytes(tmp.path() / "ctl" / "north.ctl", "");
+  writeBytes(tmp.path() / "NORTH.DIS", "");
+  EXPECT_TRUE(companionFileExists(deckPath, "CTL", "CTL"));
+  EXPECT_TRUE(companionFileExists(deckPath, "DIS", "DIS"));
+  EXPECT_FALSE(companionFileExists(deckPath, "PLOT", "PLO"));
+  writeBytes(tmp.path() / "NOEXT.PLO", "");
+  EXPECT_TRUE(companionFileExists((tmp.path() / "NOEXT").string(), "PLOT", "PLO"));
+
+  // With the run control file beside the deck, no card is read for it.
+  st_.deckPath = deckPath;
+  deck({"NEXT"});
+  ASSERT_EQ(RD_CNTL(run_), 0);
+  EXPECT_EQ(next(), "NEXT");
+  EXPECT_EQ(s_.doc.control.record(CTL_SIMULATION).param[3].view(), "1.    ");
+}
+
+TEST_F(SectionReaders, PlotBlockEndsWithAnEBlankCardFollowedByEnde) {
+  deck({"P", "E ", "E ", "ENDE", "P2", "E ", "ENDE", "NEXT"});
+  ASSERT_EQ(RD_PLOT(run_), 0);
+  EXPECT_EQ(next(), "NEXT");
+}
+
+TEST_F(SectionReaders, SourcesAfterALeadingStarBlockBecomeFeeders) {
+  deck({"*", cardAt({{18, "HIDDEN"}}), "E", cardAt({{18, "GRID1"}, {34, "110."}}), "*",
+        cardAt({{18, "GRID2"}, {34, "20."}}), "E", "NEXT"});
+  ASSERT_EQ(RD_SOURCES(run_), 0);
+  EXPECT_EQ(table().typeCounts[NET], 2);
+  EXPECT_EQ(table().name(1, 3), "GRID1");
+  EXPECT_EQ(table().name(4, 3), "GRID2");
+  EXPECT_EQ(next(), "NEXT");
+}
+
+TEST_F(SectionReaders, MachineCardsGoToTheBlockTheyFollow) {
+  deck({cardAt({{1, "1"}, {28, "99."}}), cardAt({{1, "S"}, {18, "G1"}}), cardAt({{1, "1"}, {28, "100."}}),
+        cardAt({{1, "A"}, {18, "M1"}}), cardAt({{1, "1"}, {28, "2."}}), "X IGNORED", "E", "NEXT"});
+  ASSERT_EQ(RD_MACH(run_), 0);
+  ASSERT_EQ(st_.sources.size(), 2u);
+  const std::int32_t gen = st_.sources[0];
+  const std::int32_t mot = st_.sources[1];
+  EXPECT_EQ(table().param(gen + 1, 1), "100.");
+  EXPECT_EQ(table().param(mot, 1), "2.");
+  EXPECT_TRUE(st_.macroLines.empty());
+  EXPECT_EQ(next(), "NEXT");
+}
+
+TEST_F(SectionReaders, NetworkMarkersSwitchConversion) {
+  struct Case {
+    const char* what;
+    Strings deck;
+    Strings macro;
+    int lines;  // line elements built
+  };
+  const std::string line = cardAt({{1, "L"}, {2, "A"}, {10, "B"}, {18, "L1"}});
+  const Case cases[] = {
+      {"section 6 between markers is converted, no marker kept; after it nothing is",
+       {"##6.", line, "##", line, "E"},
+       {line, "E"},
+       1},
+      {"another section first: its marker kept, conversion on until the next marker",
+       {"##5.1", line, "##", line, "E", "##", "E"},
+       {"##5.1", line, "E", "##", "E"},
+       1},
+      {"a marker that holds no number counts as another section", {"##X", line, "##", "K CARD", "E"},
+       {"##X", "K CARD", "E"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ScriptedInteraction ui;
+    ImportRun run{s, st, ui, {}};
+    openDeckBytes(run, "T.NET", deckBytes(c.deck));
+    EXPECT_EQ(RD_NETWORK(run), 1) << "the copied E cards do not end the network data";
+    Strings macro;
+    for (const std::string& l : st.macroLines) macro.emplace_back(trimRight(l));
+    EXPECT_EQ(macro, c.macro);
+    EXPECT_EQ(s.doc.table.typeCounts[LIN], c.lines);
+  }
+}
+
+TEST_F(SectionReaders, NetworkCardsAreDispatchedByLetterAndKeyword) {
+  deck({"N NODE GROUP", "ngr : group", "stp : step", "K UNKNOWN", "NETREDUCTION", "X SKIPPED", "E",
+        cardAt({{1, "kno :"}, {8, "BUS NORTH"}, {71, "N1"}}), cardAt({{1, "L"}, {2, "N1"}, {10, "N2"}, {18, "L1"}}),
+        "E", "NOT READ"});
+  ASSERT_EQ(RD_NETWORK(run_), 0);
+  EXPECT_TRUE(st_.includesOff);
+  EXPECT_EQ(macro(), Strings{"K UNKNOWN"});
+  EXPECT_EQ(table().typeCounts[LIN], 1);
+  ASSERT_EQ(st_.nodeRecords.size(), 1u);
+  EXPECT_EQ(next(), "NOT READ");
+}
+
+TEST_F(SectionReaders, TheNetworkReaderYieldsEveryHundredCards) {
+  Strings lines(250, "N");
+  lines.push_back("E");
+  deck(lines);
+  int yields = 0;
+  run_.yieldToEvents = [&yields] { ++yields; };
+  ASSERT_EQ(RD_NETWORK(run_), 0);
+  EXPECT_EQ(yields, 2);
+}
+
+TEST_F(SectionReaders, ControllerBlocksBecomeMacroSections) {
+  deck({"REGLER IM LASTFLUSS:", "C1", "C2", "E", "D1", "#REGLER1", "D3", "E", "ENDE"});
+  st_.includesOff = true;
+  ASSERT_EQ(RD_REST(run_), 0);
+  EXPECT_EQ(macro(), (Strings{"##8.1", "C1", "C2", "##", "##8.2", "D1", "#REGLER1", "D3", "##"}));
+  EXPECT_FALSE(st_.includesOff);
+}
+
+TEST_F(SectionReaders, ADeckWithoutEndeKeepsWhatWasRead) {
+  deck({"CONTROLLER IN LOADFLOW:", "C1"});
+  ui_.queueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(RD_REST(run_), 1);
+  EXPECT_EQ(ui_.records().back().text, "ENDE-Zeile nicht gefunden!");
+  EXPECT_EQ(macro(), (Strings{"##8.1", "C1"}));
+  EXPECT_TRUE(st_.importFailed);
+}
+
+}  // namespace
+}  // namespace kalviro
