@@ -19,6 +19,8 @@
 #include "editor/qt/output_commands.h"
 #include "element_data/results/qt/result_commands.h"
 #include "elements/element_kinds.h"
+#include "external_runs/control_data_labels.h"
+#include "external_runs/qt/external_run_wiring.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -48,6 +50,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   sound_ = makeSystemSoundPlayer(s.programFolder);
   lifecycle_.sound = sound_.get();
   lifecycle_.labelRoutines = elementLabelRoutines();
+  lifecycle_.labelRoutines.bySlot[CONTROL_DATA_SLOT] = controlDataLabelRoutine();
 
   registerCommands();
   registerElementSymbols(symbols_);
@@ -63,6 +66,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   installDrawingEditor(*editor_, *window_, commands_, editorServices());
   registerOutputCommands(commands_, *editor_, ui_, window_.get());
   registerResultCommands(commands_, *editor_, window_.get());
+  externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
+  externalRuns_->registerCommands(commands_);
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
 

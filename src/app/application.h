@@ -22,6 +22,7 @@ namespace kalviro {
 class QtHelpViewer;
 class NodeConnection;
 class ElementDialogs;
+class ExternalRunWiring;
 class SoundPlayer;
 
 class Application {
@@ -57,6 +58,7 @@ class Application {
   std::unique_ptr<NodeConnection> connection_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ElementDialogs> elementDialogs_;
+  std::unique_ptr<ExternalRunWiring> externalRuns_;
 };
 
 }  // namespace kalviro
