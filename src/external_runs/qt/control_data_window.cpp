@@ -55,6 +55,8 @@ QWidget* ControlDataWindow::buildPage(int page) {
   const int charWidth = fontMetrics().averageCharWidth();
   const int rowHeight = static_cast<int>(std::lround(kRowPitch * fontMetrics().height()));
   grid->setColumnMinimumWidth(0, kTabStopChars * charWidth);
+  // The labels begin at the tab stop; a wider page widens only their column.
+  grid->setColumnStretch(1, 1);
   grid->setVerticalSpacing(0);
   auto& fields = fields_[static_cast<std::size_t>(page - 1)];
   auto& labels = labels_[static_cast<std::size_t>(page - 1)];
