@@ -23,6 +23,8 @@
 #include "elements/element_kinds.h"
 #include "import/import_command.h"
 #include "import/import_state.h"
+#include "external_runs/control_data_labels.h"
+#include "external_runs/qt/external_run_wiring.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -53,6 +55,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   sound_ = makeSystemSoundPlayer(s.programFolder);
   lifecycle_.sound = sound_.get();
   lifecycle_.labelRoutines = elementLabelRoutines();
+  lifecycle_.labelRoutines.bySlot[CONTROL_DATA_SLOT] = controlDataLabelRoutine();
 
   registerCommands();
   registerElementSymbols(symbols_);
@@ -75,6 +78,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
       lifecycle_.files, [] { QCoreApplication::processEvents(); },
       [this](int mark) { DINA(*editor_, mark); }});
   registerImportCommands(commands_, s, *import_, *importServices_);
+  externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
+  externalRuns_->registerCommands(commands_);
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
   plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);

@@ -22,6 +22,7 @@ namespace kalviro {
 class QtHelpViewer;
 class NodeConnection;
 class ElementDialogs;
+class ExternalRunWiring;
 class SoundPlayer;
 class QtPlotLibrary;
 struct ImportState;
@@ -66,6 +67,7 @@ class Application {
   std::unique_ptr<QtPlotLibrary> plot_;
   std::unique_ptr<ImportState> import_;
   std::unique_ptr<ImportServices> importServices_;
+  std::unique_ptr<ExternalRunWiring> externalRuns_;
 };
 
 }  // namespace kalviro

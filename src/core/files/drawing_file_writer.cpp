@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/files/drawing_file.h"
+#include "core/files/five_columns.h"
 #include "core/text/fortran_number.h"
 #include "core/files/modified_state.h"
 #include "core/files/write_protection.h"
@@ -16,7 +17,7 @@ namespace kalviro {
 namespace {
 
 // Columns of the parameters 7 to 9 in the control-data and element lines.
-constexpr std::size_t kShortParamWidth = 5;
+constexpr std::size_t kShortParamWidth = kFiveColumns;
 
 // Sheet sizes in grid steps, in the order of the sheet marks (A4 .. A0).
 constexpr std::array<std::int32_t, 5> kSheetSizes = {90, 127, 180, 255, 360};
@@ -79,60 +80,31 @@ void showSaveError(const AppState& state, UserInteraction& ui, const std::string
   ui.messageBox(trimmed(state.texts.saveMessages(2)), text, MessageIcon::Stop, MessageButtons::Ok);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether the first five characters of a six-character text lose nothing
-// but a digit after the decimal point of a plain decimal number: "1.1000",
-// "16.001", "-1.234", ".12345".  Integer digits, an exponent or a text
-// that is no number would change their meaning when cut.
-bool losesOnlyADecimal(std::string_view six) {
-  if (six.size() != 6 || !isDigit(six[5])) return false;
-  std::size_t i = 0;
-  while (i < 5 && six[i] == ' ') ++i;
-  if (i < 5 && (six[i] == '+' || six[i] == '-')) ++i;
-  while (i < 5 && isDigit(six[i])) ++i;
-  if (i == 5 || six[i] != '.') return false;
-  ++i;
-  while (i < 5 && isDigit(six[i])) ++i;
-  return i == 5;
-}
-
 // Calls f(text, describe) for every parameter 7 to 9 that is longer than
 // its five columns, in file order; describe() names the field.  Deleted
 // elements are not written and not visited.  f returns false to stop.
 template <typename F>
 void forEachLongShortParam(const AppState& state, F&& f) {
   const Document& doc = state.doc;
-  char where[160];
   for (int rec = 1; rec <= ControlData::kRecords; ++rec) {
     for (int p = 7; p <= 9; ++p) {
       const Param6& text = doc.control.record(rec).param[static_cast<std::size_t>(p - 1)];
       if (trimmedLength(text.view()) <= kShortParamWidth) continue;
-      auto describe = [&] {
-        std::snprintf(where, sizeof where, "Control data record %d, parameter %d", rec, p);
-        return std::string(where);
-      };
+      auto describe = [&] { return controlFieldName(rec, "parameter " + std::to_string(p)); };
       if (!f(text, describe)) return;
     }
   }
 
   const ElementTable& rows = doc.table;
-  std::int32_t serial = 0;
   for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
     if (!rows.isLiveHead(h)) continue;
-    ++serial;
     std::int32_t last = h;
     while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
     for (std::int32_t r = h; r <= last; ++r) {
       for (int p = 7; p <= 9; ++p) {
         const Param6& text = rows.param(r, p);
         if (trimmedLength(text.view()) <= kShortParamWidth) continue;
-        auto describe = [&] {
-          std::snprintf(where, sizeof where, "Element %d (%.3s %.8s), page %d, parameter %d",
-                        static_cast<int>(serial), elementShortName(rows.typeOf(h)).data(),
-                        std::string(rows.name(h, 3).trimmed()).c_str(), static_cast<int>(r - h + 1), p);
-          return std::string(where);
-        };
+        auto describe = [&] { return elementFieldName(rows, h, r, "parameter " + std::to_string(p)); };
         if (!f(text, describe)) return;
       }
     }

@@ -57,6 +57,15 @@ std::size_t extensionPoint(std::string_view path, PathSource src) {
   return (dot == std::string_view::npos || dot <= start) ? std::string_view::npos : dot;
 }
 
+std::string withExtension(std::string_view path, std::string_view extension, PathSource src) {
+  if (path.empty()) return {};
+  const std::size_t point = extensionPoint(path, src);
+  std::string out(path.substr(0, point));
+  out += '.';
+  out += extension;
+  return out;
+}
+
 std::string toNative(std::string_view pathFromFile) {
   std::string out(pathFromFile);
   std::replace(out.begin(), out.end(), '\\', '/');

@@ -35,6 +35,13 @@ std::size_t fileNameStart(std::string_view path, PathSource src);
 // extension: cutting there would leave no name at all.
 std::size_t extensionPoint(std::string_view path, PathSource src);
 
+// `path` with the extension of its file name replaced by `extension`
+// (given without its point), or with "." and the extension appended when
+// the file name has none.  A point in a folder name is never taken for the
+// file's: "NETS.OLD/PLAN" gives "NETS.OLD/PLAN.dlf".  An empty path stays
+// empty.
+std::string withExtension(std::string_view path, std::string_view extension, PathSource src);
+
 // ASCII-only letter case: names on disk and in files are compared without
 // touching bytes above 127, whose case depends on the code page.
 char asciiLower(char c);

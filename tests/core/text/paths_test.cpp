@@ -11,6 +11,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(Paths, AnotherExtensionReplacesOnlyThatOfTheFileName) {
+  const struct {
+    const char* path;
+    const char* result;
+  } cases[] = {
+      {"/nets/GRID.KVR", "/nets/GRID.dlf"},       {"/nets/NETS.OLD/PLAN", "/nets/NETS.OLD/PLAN.dlf"},
+      {"PLAN", "PLAN.dlf"},                       {"/a.b/c.d.kvr", "/a.b/c.d.dlf"},
+      {"/nets/.plan", "/nets/.plan.dlf"},         {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withExtension(c.path, "dlf", PathSource::Native), c.result) << c.path;
+}
+
 TEST(Paths, SplitsStoredPathsOnBothSeparatorsAndNativeOnesOnSlashOnly) {
   struct Case {
     std::string path;
