@@ -142,9 +142,7 @@ void PLBRK(SymbolContext& ctx, const SymbolCall& call) {
   const Anchor& a = kName[o];
   ctx.writeName(x2 + a.x * g + a.px, y2 + a.y * g + a.py, a.align, t.name(h, 3).view());
 
-  const ModelPoint p1 = breakerPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)});
-  t.attr(h, 4) = p1.x;
-  t.attr(h, 5) = p1.y;
+  storePoint1(ctx, breakerPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)}));
 
   // The box around the breaker, its relay and its partner breaker.
   setLinkUpdateRect(ctx, PRB2BRK(ctx.view()));

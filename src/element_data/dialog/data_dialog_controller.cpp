@@ -137,7 +137,8 @@ void DataDialogController::showLabels(int s, const std::array<std::string, kFiel
 }
 
 void DataDialogController::edit(int s, int row, std::string_view bytes) {
-  buffer_.sheet(s).setField(row, bytes);
+  // A line break or a NUL pasted into a box never reaches the element.
+  buffer_.sheet(s).setField(row, withoutRecordBreaks(bytes));
   ++revision_;
   // The yellow field has no callback.
   if (focus_ == SheetField{s, row} || row < 5 || row > 13) return;
@@ -353,6 +354,10 @@ void DataDialogController::loadRow(int s, const LibraryRow& row) {
   texts.midcode = row.midcode;
   texts.param = row.param;
   texts.code = row.code;
+  // A library from elsewhere may hold bytes that no field may hold.
+  clearRecordBreaks(texts.midcode);
+  for (Param6& v : texts.param) clearRecordBreaks(v);
+  clearRecordBreaks(texts.code);
   curve_ = computeCurve();
   ++revision_;
   // A loaded protection type brings its page onto the third sheet at once,

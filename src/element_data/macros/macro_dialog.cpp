@@ -113,18 +113,25 @@ const Param6& MacroDialogController::value(int page, int j) const {
   return buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)];
 }
 
+// What is typed or loaded from a library never brings a line break or a
+// NUL into a field.
 void MacroDialogController::setName(int page, int i, const Name8& text) {
-  if (inRange(page, kMacroPages) && inRange(i, 3))
-    buffer_.names[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(i - 1)] = text;
+  if (!inRange(page, kMacroPages) || !inRange(i, 3)) return;
+  Name8& name = buffer_.names[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(i - 1)];
+  name = text;
+  clearRecordBreaks(name);
 }
 
 void MacroDialogController::setValue(int page, int j, const Param6& text) {
-  if (inRange(page, kMacroPages) && inRange(j, 9))
-    buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)] = text;
+  if (!inRange(page, kMacroPages) || !inRange(j, 9)) return;
+  Param6& value = buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)];
+  value = text;
+  clearRecordBreaks(value);
 }
 
 bool MacroDialogController::macroNameChanged(const Param6& text) {
   buffer_.values[0][0] = text;
+  clearRecordBreaks(buffer_.values[0][0]);
   return reloadTexts();
 }
 
@@ -152,7 +159,10 @@ LibraryRow MacroDialogController::MacroLibraryElement::rowTexts(int page) const 
 }
 
 void MacroDialogController::MacroLibraryElement::loadRow(int page, const LibraryRow& row) {
-  if (inRange(page, kMacroPages)) c_.buffer_.values[static_cast<std::size_t>(page - 1)] = row.param;
+  if (!inRange(page, kMacroPages)) return;
+  auto& values = c_.buffer_.values[static_cast<std::size_t>(page - 1)];
+  values = row.param;
+  for (Param6& v : values) clearRecordBreaks(v);
 }
 
 void MacroDialogController::store() {

@@ -37,10 +37,12 @@ ModelPoint stepsFrom(ModelPoint p, GridDirection steps, std::int32_t count = 1) 
 
 ModelPoint point2Of(const ElementTable& t, std::int32_t r) { return {t.attr(r, 6), t.attr(r, 7)}; }
 
+// Within what the drawing file holds, as every point a symbol stores.
 void setPoint(ElementTable& t, std::int32_t r, int firstColumn, ModelPoint p) {
   if (r > t.capacity()) return;
-  t.attr(r, firstColumn) = p.x;
-  t.attr(r, firstColumn + 1) = p.y;
+  const ModelPoint stored = storablePoint(p);
+  t.attr(r, firstColumn) = stored.x;
+  t.attr(r, firstColumn + 1) = stored.y;
 }
 
 }  // namespace

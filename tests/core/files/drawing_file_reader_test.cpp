@@ -162,6 +162,29 @@ TEST(DrawingReader, ControlDataRulesOfEveryLoad) {
   }
 }
 
+// A CR inside a line of a foreign file is no content of its field: other
+// readers take it for a line end and the writer refuses it, so a drawing
+// that opens can be saved.
+TEST(DrawingReader, ACrWithinALineReadsAsABlank) {
+  AppState s = newDrawing();
+  const std::int32_t h = addElement(s, BRK, 1, {"K1", "K2", "Q1"});
+  s.doc.table.param(h, 6) = Param6::truncated("1#2");
+  s.doc.plot.curve(2).label = FixedText<16>::truncated("I#1");
+  s.doc.plot.caption[0] = FixedText<70>::truncated("Net#plan");
+  s.doc.control.record(2).param[1] = Param6::truncated("0#5");
+  std::string bytes = renderDrawingFile(s);
+  for (std::size_t at = bytes.find('#'); at != std::string::npos; at = bytes.find('#', at)) bytes[at] = '\r';
+  const LoadResult r = parseDrawing(bytes, "memory", {});
+  ASSERT_TRUE(r.loaded());
+  EXPECT_EQ(r.doc.table.param(1, 6).trimmed(), "1 2");
+  EXPECT_EQ(r.doc.plot.curve(2).label.trimmed(), "I 1");
+  EXPECT_EQ(r.doc.plot.caption[0].trimmed(), "Net plan");
+  EXPECT_EQ(r.doc.control.record(2).param[1].trimmed(), "0 5");
+  AppState opened = newDrawing();
+  opened.doc = r.doc;
+  EXPECT_EQ(unstorableField(opened), std::nullopt);
+}
+
 TEST(DrawingReader, BreakerSwitchingTimesAgainstTheEndTime) {
   struct Case {
     std::string endTime;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/drawing_file.h"
 #include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
 #include "data_dialog_fixture.h"
@@ -765,6 +766,52 @@ TEST_F(LibraryOverDialog, ALineOfTwoSheetsKeepsItsReliabilityPageInRowTwo) {
     return DialogClose::Cancel;
   };
   daten(h);
+}
+
+// A damaged or foreign library whose texts hold line breaks or NULs: what
+// reaches the breaker is what its line in the drawing file can hold, so the
+// saved drawing reads back as it was.  A line break pasted into a box is
+// taken the same way.
+TEST_F(LibraryOverDialog, LineBreaksAndNulsNeverReachTheElementNorItsFile) {
+  const struct {
+    std::string_view stored;  // in the library, or typed
+    std::string_view loaded;  // in the element, trailing blanks left out
+  } cases[] = {
+      {"1\n2", "1 2"},
+      {"1\r\n2", "1  2"},
+      {"\r", ""},
+      {std::string_view("AB\0CD", 5), "AB"},
+      {std::string_view("\0" "12", 3), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.stored)));
+    LibraryRow row;
+    row.param[5] = Param6::truncated(c.stored);
+    row.code = Code2::truncated(c.stored.substr(0, 2));
+    LibraryBytes b;
+    b.header().entry(BRK, "AECDamaged", 1).row(row);
+    install(b);
+    const std::int32_t h = add(BRK, {300, 300});
+    dialog.script = [&](DataDialogController& ctl) {
+      load(ctl);
+      ctl.edit(1, 5, c.stored);
+      return pressOk(ctl);
+    };
+    ASSERT_EQ(daten(h), 0);
+    EXPECT_EQ(paramOf(h, 1, 6), c.loaded);
+    EXPECT_EQ(paramOf(h, 1, 1), c.loaded);
+    EXPECT_FALSE(holdsRecordBreak(table().code(h).view()));
+
+    const std::string file = (folder.path() / "PLAN.KVR").string();
+    ScriptedInteraction saveUi;
+    const SaveResult saved = SAVEDATA(state, file, saveUi);
+    ASSERT_TRUE(saved.saved()) << saved.message;
+    const LoadResult back = loadDrawing(file, {});
+    ASSERT_TRUE(back.loaded());
+    EXPECT_EQ(back.doc.table.rowsInUse, table().rowsInUse) << "no phantom row, none lost";
+    EXPECT_EQ(back.doc.table.param(back.doc.table.rowsInUse, 6).trimmed(), c.loaded);
+    EXPECT_EQ(back.doc.table.param(back.doc.table.rowsInUse, 1).trimmed(), c.loaded);
+  }
 }
 
 // ---- Three-winding transformer --------------------------------------------------
