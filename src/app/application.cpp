@@ -19,6 +19,7 @@
 #include "editor/qt/output_commands.h"
 #include "element_data/results/qt/result_commands.h"
 #include "elements/element_kinds.h"
+#include "matrix_tool/qt/matrix_commands.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -63,6 +64,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   installDrawingEditor(*editor_, *window_, commands_, editorServices());
   registerOutputCommands(commands_, *editor_, ui_, window_.get());
   registerResultCommands(commands_, *editor_, window_.get());
+  registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
 

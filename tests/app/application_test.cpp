@@ -55,7 +55,8 @@ TEST_F(ApplicationTest, OpensTheCommandLineDrawingAndWritesTheConfigurationOnClo
   EXPECT_EQ(s.config.recentFiles[0], drawing);
   EXPECT_TRUE(app.window().windowTitle().endsWith("   -   example.kvr"));
   for (Command c : {Command::Loaddat, Command::Savedat, Command::Savedatas, Command::Neudat, Command::Exitdraw,
-                    Command::Language1, Command::Pathname, Command::Savecfg, Command::HelpContents, Command::Info})
+                    Command::Language1, Command::Pathname, Command::Savecfg, Command::HelpContents, Command::Info,
+                    Command::Amatrix})
     EXPECT_TRUE(app.commands().has(c)) << commandName(c);
 
   // Nothing changed: the close asks nothing and writes the recent files.
