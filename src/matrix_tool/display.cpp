@@ -50,6 +50,9 @@ void YOHM(MatrixSession& s) {
 }
 
 void YPLOT(MatrixSession& s) {
+  MatrixDialogState& d = s.dialog;
+  d.shown = ShownMatrix{d.modeLf, d.editionNone, d.unitSiemens, d.baseVoltage, s.settings().basePower,
+                        d.baseVoltageNote, d.statusModel};
   const bool exponential = s.dialog.formatFixed != 1;
   for (std::int32_t i = 1; i <= s.nodes.n; ++i)
     for (std::int32_t j = 1; j <= s.nodes.n; ++j) s.dialog.cell(i, j) = formatEntry(s.matrix.at(i, j), exponential);

@@ -40,7 +40,7 @@ struct Header {
 };
 
 Header headerOf(const MatrixSession& s) {
-  const MatrixDialogState& d = s.dialog;
+  const ShownMatrix& d = s.dialog.shown;
   Header h;
   const bool lf = d.modeLf == 1;
   h.mode = lf ? "LF" : std::string(s.text("KS", "SC"));
@@ -96,9 +96,10 @@ std::string writeFixedDouble(double x, int w, int d) {
 }
 
 std::vector<std::string> admittanceTextLines(const MatrixSession& s) {
-  const MatrixDialogState& d = s.dialog;
+  const MatrixDialogState& dialog = s.dialog;
+  const ShownMatrix& d = dialog.shown;
   const Header h = headerOf(s);
-  const std::string sb = writeFixedDouble(s.settings().basePower, 8, 2);
+  const std::string sb = writeFixedDouble(d.basePower, 8, 2);
   const std::string ub = writeFixedDouble(d.baseVoltage, 6, 2);
   std::vector<std::string> lines;
   lines.emplace_back();
@@ -109,7 +110,7 @@ std::vector<std::string> admittanceTextLines(const MatrixSession& s) {
     lines.push_back("     Ub: " + ub + " kV");
   else
     lines.push_back("     Ub: " + field(d.baseVoltageNote) + "    Sb: " + sb + " MVA");
-  lines.push_back("    " + field(d.statusModel) + field(d.statusModelTrailer));
+  lines.push_back("    " + field(d.statusModel) + field(dialog.statusModelTrailer));
   lines.emplace_back();
   lines.emplace_back();
 
@@ -121,8 +122,8 @@ std::vector<std::string> admittanceTextLines(const MatrixSession& s) {
     std::string real = "      " + field(s.nodes.at(i)) + "| ";
     std::string imag = std::string(14, ' ') + "| ";
     for (std::int32_t j = 1; j <= n; ++j) {
-      real += field(d.cell(i, j).realText) + "    ";
-      imag += field(d.cell(i, j).imagText) + "    ";
+      real += field(dialog.cell(i, j).realText) + "    ";
+      imag += field(dialog.cell(i, j).imagText) + "    ";
     }
     lines.emplace_back();
     lines.push_back(real + "|");
@@ -132,10 +133,11 @@ std::vector<std::string> admittanceTextLines(const MatrixSession& s) {
 }
 
 std::vector<std::string> admittanceTableLines(const MatrixSession& s) {
-  const MatrixDialogState& d = s.dialog;
+  const MatrixDialogState& dialog = s.dialog;
+  const ShownMatrix& d = dialog.shown;
   const Header h = headerOf(s);
   const std::string sep(1, kTableSeparator);
-  const std::string sb = writeFixedDouble(s.settings().basePower, 8, 2);
+  const std::string sb = writeFixedDouble(d.basePower, 8, 2);
   const std::string ub = writeFixedDouble(d.baseVoltage, 6, 2);
   std::vector<std::string> lines;
   lines.emplace_back();
@@ -146,7 +148,7 @@ std::vector<std::string> admittanceTableLines(const MatrixSession& s) {
     lines.push_back(sep + "Ub: " + ub + " kV");
   else
     lines.push_back(sep + "Ub: " + field(d.baseVoltageNote) + sep + sep + sep + sep + "Sb: " + sb + " MVA");
-  lines.push_back(sep + field(d.statusModel) + sep + sep + sep + field(d.statusModelTrailer));
+  lines.push_back(sep + field(d.statusModel) + sep + sep + sep + field(dialog.statusModelTrailer));
   lines.emplace_back();
   lines.emplace_back();
 
@@ -159,7 +161,7 @@ std::vector<std::string> admittanceTableLines(const MatrixSession& s) {
   }
   lines.push_back(names);
   lines.push_back(parts);
-  const bool exponential = d.formatFixed != 1;
+  const bool exponential = dialog.formatFixed != 1;
   for (std::int32_t i = 1; i <= n; ++i) {
     std::string row = field(s.nodes.at(i));
     for (std::int32_t j = 1; j <= n; ++j) {

@@ -83,6 +83,19 @@ struct DisplayCell {
   bool enabled = true;
 };
 
+// What the matrix on the screen was computed with.  The settings dialogs
+// change the flags at once, while the matrix follows only when the next
+// computation succeeds; the exports describe the matrix they write.
+struct ShownMatrix {
+  std::int32_t modeLf = 1;
+  std::int32_t editionNone = 0;
+  std::int32_t unitSiemens = 0;
+  double baseVoltage = 0.0;
+  double basePower = 0.0;
+  FixedText<30> baseVoltageNote;
+  FixedText<44> statusModel;
+};
+
 struct MatrixDialogState {
   // Model of the matrix.
   std::int32_t modeLf = 1;
@@ -130,6 +143,7 @@ struct MatrixDialogState {
   FixedText<18> infoFileNote;
 
   std::array<std::array<DisplayCell, kMaxMatrixNodes>, kMaxMatrixNodes> cells{};
+  ShownMatrix shown;
 
   DisplayCell& cell(std::int32_t i, std::int32_t j) {
     return cells.at(static_cast<std::size_t>(i - 1)).at(static_cast<std::size_t>(j - 1));

@@ -95,7 +95,21 @@ TEST_F(GridExport, LoadFlowInSiemensHasTheShortBaseLine) {
   EXPECT_EQ(admittanceTextLines(d.session)[2], "     Ub: 110.00 kV");
   EXPECT_EQ(admittanceTableLines(d.session)[2], "\x14Ub: 110.00 kV");
   d.session.dialog.baseVoltage = 1000.0;
+  ASSERT_EQ(YMAIN(d.session), 2);
   EXPECT_EQ(admittanceTextLines(d.session)[2], "     Ub: ****** kV");
+}
+
+// The options change the unit and the base power at once, the matrix only
+// when they close: a save in between writes the matrix shown with its own
+// header.
+TEST_F(GridExport, SettingsChangedSinceTheLastComputationDoNotRelabelTheMatrix) {
+  ASSERT_EQ(YMAIN(d.session), 2);
+  d.session.dialog.unitPu = 0;
+  d.session.dialog.unitSiemens = 1;
+  d.state.matrixTool.basePower = 500.0;
+  d.state.matrixTool.exportMarks = {1, 0};
+  EXPECT_EQ(YSFILE(d.session), 2);
+  EXPECT_EQ(written(".adm"), readBytes(golden("grid_lf_pu.adm")));
 }
 
 TEST(AdmittanceExport, HeaderLinesByModeEditionAndLanguage) {
@@ -118,6 +132,7 @@ TEST(AdmittanceExport, HeaderLinesByModeEditionAndLanguage) {
     d.state.currentLanguage = c.language;
     d.session.nodes.n = 1;
     if (c.model != 0) d.shortCircuit(c.model);
+    YPLOT(d.session);
     EXPECT_EQ(admittanceTextLines(d.session)[1], c.text) << c.language << " " << c.model;
     EXPECT_EQ(admittanceTableLines(d.session)[7], c.table) << c.language << " " << c.model;
   }
