@@ -12,11 +12,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "matrix_tool/computation.h"
 #include "matrix_tool/matrix_fixture.h"
 #include "matrix_tool/qt/admittance_dialog.h"
+#include "matrix_tool/qt/matrix_commands.h"
 #include "matrix_tool/qt/matrix_settings_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "support/counting_help.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -191,6 +195,26 @@ TEST(AdmittanceMatrixDialog, TheOptionsRecomputeWhenTheyClose) {
   EXPECT_TRUE(dialog.baseVoltageField()->isEnabled());
   EXPECT_FALSE(dialog.basePowerField()->isEnabled());
   EXPECT_EQ(dialog.statusPane(0)->text(), " Yad [S]  ");
+}
+
+TEST(MatrixCommands, TheMenuItemShowsTheMatrixOfTheDrawingAndKeepsTheCurrentElement) {
+  MatrixScene scene;
+  AppState& state = scene.d.state;
+  state.doc.table.curRow = 2;
+  QtUserInteraction ui;
+  testing_support::CountingHelp help;
+  CommandRegistry registry;
+  registerMatrixCommands(registry, state, ui, help, nullptr);
+  QString shownEntry;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<AdmittanceMatrixDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownEntry = dialog->realLabel(1, 2)->text();
+    dialog->closeButton()->click();
+  });
+  EXPECT_EQ(registry.run(Command::Amatrix), 2);
+  EXPECT_EQ(shownEntry, QString::fromLatin1(scene.d.session.dialog.cell(1, 2).realText.view().data(), 10));
+  EXPECT_EQ(state.doc.table.curRow, 2);
 }
 
 }  // namespace
