@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
 #include "data_dialog_fixture.h"
@@ -150,6 +152,29 @@ TEST_F(Daten, CancelOfANewElementDeletesItUndoablyAndSelectsTheHeadRowBeforeIt) 
   EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
   ADDDELOBJ(view);
   EXPECT_TRUE(table().isLiveHead(g));
+}
+
+// The long names of the import's name file are the tooltips of the name
+// fields; the file is read for the first dialog, not for every field nor
+// for every dialog after it.
+TEST_F(Daten, NameTooltipsComeFromTheNameFileReadOnce) {
+  TempDir folder;
+  std::ofstream(folder.path() / "plant.nam", std::ios::binary)
+      << "N1        BUS NORTH\r\nN2        BUS SOUTH\r\nG1        UNIT 1\r\n";
+  state.file.drawingPath = (folder.path() / "plant.kvr").string();
+  state.file.nameFilePresent = 1;
+  const std::int32_t g = add(GEN, {300, 300});
+  name(g, 1, 1, "N1");
+  name(g, 1, 3, "G1");
+  std::vector<std::string> tips;
+  dialog.script = [&](DataDialogController& ctl) {
+    for (int row = 1; row <= 3; ++row) tips.push_back(ctl.sheet(1).row(row).tooltip);
+    return DialogClose::Cancel;
+  };
+  daten(g);
+  daten(g);
+  EXPECT_EQ(tips, (std::vector<std::string>{" BUS NORTH", "", " UNIT 1", " BUS NORTH", "", " UNIT 1"}));
+  EXPECT_EQ(state.nameFiles.reads(), 1u);
 }
 
 TEST_F(Daten, CancelAfterADragRestoresEveryCellTheConnectionChanged) {
