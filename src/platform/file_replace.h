@@ -35,6 +35,11 @@ struct FileReplaceOptions {
   // file has the target's name, and fails (EEXIST) leaving an existing one
   // untouched, also one that appeared while the content was written.
   bool keepExisting = false;
+  // Whether a symbolic link as target is followed (see AtomicFileWriter).
+  // Off, the target's own name is written: a link there is replaced, or,
+  // with keepExisting, counts as an existing file, dangling or not; so
+  // nothing is ever written outside the target's folder.
+  bool followLinks = true;
 };
 
 // Usage: construct, write() the pieces, commit().  After the first failure
