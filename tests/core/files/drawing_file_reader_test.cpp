@@ -220,6 +220,15 @@ TEST(DrawingReader, RowsMissingInTheFileAreSupplied) {
   EXPECT_EQ(t.rowsInUse, 18);
   EXPECT_TRUE(isEmptyRow(t, 18));
   EXPECT_EQ(t.curRow, 17);
+
+  // What follows the announced lines does not continue the last busbar,
+  // even where it reads like a further row: it gets its row as above, so
+  // that saving what was read gives the file that was saved.
+  const std::string file = renderDrawingFile(s) + "       0       0\r\n";
+  const LoadResult trailed = parseDrawing(file, "x", {});
+  ASSERT_TRUE(trailed.loaded());
+  EXPECT_EQ(trailed.doc.table.rowsInUse, 18);
+  EXPECT_TRUE(isEmptyRow(trailed.doc.table, 18));
 }
 
 // Old versions stored deleted elements with their deletion number.
