@@ -360,8 +360,8 @@ class DrawingReader {
         break;
       default: break;
     }
-    blankIfNotPrintableFirst(table_.midcode(cursor_.r));
-    blankIfNotPrintableFirst(table_.code(cursor_.r));
+    blankIfNotPrintableFirst(table_.midcode(h));
+    blankIfNotPrintableFirst(table_.code(h));
   }
 
   // A busbar written with one row gets its (empty) second row, unless the
