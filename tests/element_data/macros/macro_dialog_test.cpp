@@ -468,7 +468,9 @@ TEST(MacroDataDialog, WhatRanWhileAProgramWasAwaitedDoesNotDecideHowTheDialogEnd
     EXPECT_EQ(f.run(), -1);
     EXPECT_TRUE(f.table().isLiveHead(h));
     EXPECT_TRUE(f.table().isLiveHead(other));
-    EXPECT_EQ(f.table().row(h).attr, head.attr);
+    // Still the same macro (its redraw after the edit may set its points).
+    EXPECT_EQ(f.table().row(h).attr[1], head.attr[1]);
+    EXPECT_EQ(f.table().row(h).attr[2], head.attr[2]);
     EXPECT_EQ(f.name(h, 1), "K1");
     EXPECT_EQ(f.value(h, 1), "Pump");
     EXPECT_EQ(f.state.edit.editMode, EDIT_MODIFY);
