@@ -6,6 +6,7 @@
 
 #include "core/settings/configuration.h"
 #include "core/shell/help.h"
+#include "core/shell/start_program.h"
 #include "core/settings/languages.h"
 #include "core/shell/qt/about_dialog.h"
 #include "core/shell/qt/reliability_control_dialog.h"
@@ -59,6 +60,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   lifecycle_.labelRoutines.bySlot[CONTROL_DATA_SLOT] = controlDataLabelRoutine();
 
   registerCommands();
+  // Open and Quit are not the only commands that would pull the drawing
+  // away from a command waiting for the paint program or the calculator.
+  refuseDrawingChangesWhileWaiting(commands_, starter_, s, ui_);
   registerElementSymbols(symbols_);
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
@@ -108,6 +112,7 @@ EditorServices Application::editorServices() {
   services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
   services.dataStep = elementDialogs_->dataStep();
   services.ui = &ui_;
+  services.starter = &starter_;
   return services;
 }
 

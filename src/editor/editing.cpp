@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/shell/menu_model.h"
+#include "core/shell/start_program.h"
 #include "core/shell/status_line.h"
 #include "editor/deletion.h"
 #include "editor/hit_test.h"
@@ -99,6 +100,14 @@ void DrawingEditor::XDRAW(const PointerEvent& event) {
   const bool leftPressed = pressed(kLeftButton);
   const bool rightPressed = pressed(kRightButton);
   lastButtons_ = event.buttons;
+  // While a command waits for an outside program, the drawing stays as that
+  // command left it: a click is refused with the question that offers to
+  // stop the program, a mere move of the pointer does nothing.
+  if (services_.starter != nullptr && services_.starter->isWaiting()) {
+    if ((leftPressed || rightPressed || event.doubleClick) && services_.ui != nullptr)
+      refuseWhileWaiting(*services_.starter, state_, *services_.ui);
+    return;
+  }
   if (e.dialogGuard != 0) return;
 
   if (event.doubleClick) {

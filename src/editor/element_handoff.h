@@ -30,6 +30,7 @@
 
 namespace kalviro {
 
+class ProgramStarter;
 class UserInteraction;
 
 // The field a caller asks the data dialog to open on: DATEN's page offset
@@ -64,6 +65,9 @@ struct EditorServices {
   // Where the editing commands tell the user what they refuse; none: they
   // refuse silently.
   UserInteraction* ui = nullptr;
+  // The starter of outside programs: while it waits, clicks in the drawing
+  // area edit nothing (see DrawingEditor::XDRAW).  None: never waiting.
+  ProgramStarter* starter = nullptr;
 };
 
 // The data step of `services`: its own, or the default one.

@@ -20,6 +20,10 @@ using namespace label_line;
 
 constexpr int kMacroPages = 5;
 
+// A symbol bitmap's pixel is a model unit; the bitmap reader refuses a side
+// longer than the largest sheet.
+static_assert(kMaxBmpSide == kSheetSteps.back() * kGridStepUnits);
+
 // The label words of one language.
 struct MacroLabelWords {
   const char* page;         // caption: the word before the page number

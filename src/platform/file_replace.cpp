@@ -100,7 +100,7 @@ ssize_t systemWrite(int fd, const void* data, std::size_t size) { return ::write
 AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) : options_(std::move(options)) {
   if (!options_.write) options_.write = systemWrite;
   int errnum = 0;
-  const std::optional<fs::path> resolved = followLinks(target, errnum);
+  const std::optional<fs::path> resolved = options_.followLinks ? followLinks(target, errnum) : target;
   if (!resolved) {
     fail("cannot follow the link " + quoted(target), errnum);
     return;

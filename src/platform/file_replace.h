@@ -43,6 +43,11 @@ struct FileReplaceOptions {
   // the old content first: in place, a failure after the first byte leaves
   // the file damaged.
   bool keepOwner = false;
+  // Whether a symbolic link as target is followed (see AtomicFileWriter).
+  // Off, the target's own name is written: a link there is replaced, or,
+  // with keepExisting, counts as an existing file, dangling or not; so
+  // nothing is ever written outside the target's folder.
+  bool followLinks = true;
 };
 
 // Usage: construct, write() the pieces, commit().  After the first failure

@@ -266,6 +266,7 @@ class DrawingReader {
     if (m < 0) throw ReadFailure{LoadStatus::ReadFailed};
     reserveRows(m);
     for (std::int32_t line = 1; line <= m; ++line) {
+      elementLinesLeft_ = m - line;
       if (cursor_.r > table_.capacity() - 10) table_.increaseArray();
       cursor_.r += 1;
       readElementLine(cursor_.r);
@@ -390,16 +391,18 @@ class DrawingReader {
         break;
       default: break;
     }
-    blankIfNotPrintableFirst(table_.midcode(cursor_.r));
-    blankIfNotPrintableFirst(table_.code(cursor_.r));
+    blankIfNotPrintableFirst(table_.midcode(h));
+    blankIfNotPrintableFirst(table_.code(h));
   }
 
   // A busbar written with one row gets its (empty) second row, unless the
-  // next line continues the busbar.
+  // next element line continues the busbar.  What follows the announced
+  // lines is not an element line: the last busbar is completed whatever it
+  // holds, or the drawing would save as another one.
   void busbarLookAhead() {
     const std::size_t at = lines_.position();
     bool continues = false;
-    if (const auto next = lines_.next()) {
+    if (const auto next = elementLinesLeft_ > 0 ? lines_.next() : std::nullopt) {
       RecordReader in(*next);
       const auto a1 = in.integer(8);
       continues = a1 && *a1 == 0;
@@ -625,6 +628,8 @@ class DrawingReader {
 
   std::string_view bytes_;
   LineSource lines_;
+  // Element lines announced and not yet read.
+  std::int32_t elementLinesLeft_ = 0;
   std::string_view path_;
   const LoadOptions& options_;
   LoadResult& result_;

@@ -101,8 +101,10 @@ void DataDialogController::buildSheets(const FieldRequest& request) {
     };
     ranks = initialVoltageRanks(u(1), u(3), u(5));
   }
-  const bool nameTips = state_.file.nameFilePresent == 1;
-  const std::string drawingPath = state_.file.drawingPath;
+  // Read once for all the dialog's name fields, and only when it changed
+  // since the last dialog.
+  const std::shared_ptr<const NameFileIndex> longNames =
+      state_.file.nameFilePresent == 1 ? state_.nameFiles.current(state_.file.drawingPath) : nullptr;
   layouts_.clear();
   for (int s = 1; s <= sheetCount(); ++s) {
     const int page = plan_.sheetPages[static_cast<std::size_t>(s - 1)];
@@ -115,8 +117,8 @@ void DataDialogController::buildSheets(const FieldRequest& request) {
     if (page == requestedPage) in.requestedRow = requestedRow;
     in.switchingTimeHidden = plan_.type == BRK && switchingTimeHidden(state_.doc.faults, h_);
     for (int k = 1; k <= 3; ++k) in.names[static_cast<std::size_t>(k - 1)] = std::string(buffer_.sheet(s).field(k));
-    if (nameTips)
-      in.nameTip = [drawingPath](std::string_view name) { return nameFileTooltip(drawingPath, name); };
+    if (longNames)
+      in.nameTip = [longNames](std::string_view name) { return std::string(longNames->longName(name)); };
     layouts_.push_back(layoutSheet(in));
     for (int m = 1; m <= kFieldRows; ++m)
       if (layouts_.back().row(m).highlighted) focus_ = {s, m};

@@ -243,10 +243,13 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
   } else {
     const ElementSnapshot beforeDialog = ElementSnapshot::take(s);
     MacroDialogController controller(s, ui, h, badField);
+    const EditPosition opened = EditPosition::take(s);
     const DialogResult answer = dialog.run(controller);
-    redrawAfter = controller.filesEdited();
     // A program started from the dialog keeps the window alive; whatever
-    // ran meanwhile, only the macro the dialog was opened for is stored.
+    // ran meanwhile, the dialog ends in the mode it was opened in, and only
+    // the macro it was opened for is stored.
+    opened.restore(s);
+    redrawAfter = controller.filesEdited();
     if (!isMacro()) {
       result = -1;
       return finish();

@@ -243,6 +243,37 @@ TEST(DrawingReader, RowsMissingInTheFileAreSupplied) {
   EXPECT_EQ(t.rowsInUse, 18);
   EXPECT_TRUE(isEmptyRow(t, 18));
   EXPECT_EQ(t.curRow, 17);
+
+  // What follows the announced lines does not continue the last busbar,
+  // even where it reads like a further row: it gets its row as above, so
+  // that saving what was read gives the file that was saved.
+  const std::string file = renderDrawingFile(s) + "       0       0\r\n";
+  const LoadResult trailed = parseDrawing(file, "x", {});
+  ASSERT_TRUE(trailed.loaded());
+  EXPECT_EQ(trailed.doc.table.rowsInUse, 18);
+  EXPECT_TRUE(isEmptyRow(trailed.doc.table, 18));
+}
+
+// An old load of one row grows rows below its head as it is read; the head
+// keeps its codes only when they begin with printable ASCII, as a current
+// file's head does, so the drawing saves as it reads back.
+TEST(DrawingReader, AHeadRowGrownByItsConversionKeepsOnlyPrintableCodes) {
+  std::vector<std::string> lines = splitCrlf(readBytes(drawingFixture("v2_00.kvr")));
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("       2       5", 0) != 0) ++at;
+  ASSERT_LT(at, lines.size());
+  lines[at].resize(143, ' ');
+  lines[at].replace(88, 2, std::string{'\x01', 'A'});  // middle code
+  lines[at].replace(141, 2, "\xFF\xFF");  // code
+  const LoadResult r = parseDrawing(joinCrlf(lines), "x", {});
+  ASSERT_TRUE(r.loaded());
+  EXPECT_EQ(r.doc.table.row(4).attr[2], LOD);
+  EXPECT_TRUE(r.doc.table.midcode(4).isBlank());
+  EXPECT_TRUE(r.doc.table.code(4).isBlank());
+  const std::string saved = renderDrawingFile(stateOf(r));
+  const LoadResult again = parseDrawing(saved, "x", {});
+  ASSERT_TRUE(again.loaded());
+  EXPECT_EQ(renderDrawingFile(stateOf(again)), saved);
 }
 
 // Old versions stored deleted elements with their deletion number.

@@ -427,6 +427,57 @@ TEST(MacroDataDialog, AfterAProgramRanOnItsFilesEveryMacroOfTheNameIsDrawnAgain)
   }
 }
 
+// Edit > *.bmp, the paint program keeps running, the user closes the
+// dialog with Cancel and, while the wait goes on, a command changes the
+// edit mode or the current element (as the toolbar did before it learnt to
+// wait too).  When the wait ends, the cancel is the cancel of the macro
+// the dialog was opened for, in the mode it was opened in.
+TEST(MacroDataDialog, WhatRanWhileAProgramWasAwaitedDoesNotDecideHowTheDialogEnds) {
+  const struct {
+    const char* meanwhile;
+    std::function<void(MacroDialog&, std::int32_t other)> act;
+  } cases[] = {
+      {"a toolbar button put the editor into insert mode",
+       [](MacroDialog& f, std::int32_t) { f.state.edit.editMode = EDIT_INSERTING; }},
+      {"a drag began elsewhere", [](MacroDialog& f, std::int32_t) { f.state.edit.editMode = EDIT_MOVING; }},
+      {"another element became current",
+       [](MacroDialog& f, std::int32_t other) {
+         f.table().curRow = other;
+         f.state.edit.editMode = EDIT_INSERTING;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    MacroDialog f;
+    const std::int32_t other = f.macro("Other", 450, 450);
+    const std::int32_t h = f.macro("Pump");
+    f.table().name(h, 1) = Name8::truncated("K1");
+    f.state.edit.editMode = EDIT_MODIFY;
+    const ElementRow head = f.table().row(h);
+    RecordingStarter starter;
+    starter.during = [&](const RecordingStarter::Call&) { c.act(f, other); };
+    f.dialog.script = [&](MacroDialogController& ctl) {
+      ctl.setName(1, 1, Name8::truncated("TYPED"));
+      PickingChooser chooser;
+      chooser.pick = MacroFile::Symbol;
+      ctl.editFiles(chooser, starter);
+      return DialogResult::Cancelled;
+    };
+    f.table().curRow = h;
+
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_TRUE(f.table().isLiveHead(h));
+    EXPECT_TRUE(f.table().isLiveHead(other));
+    // Still the same macro (its redraw after the edit may set its points).
+    EXPECT_EQ(f.table().row(h).attr[1], head.attr[1]);
+    EXPECT_EQ(f.table().row(h).attr[2], head.attr[2]);
+    EXPECT_EQ(f.name(h, 1), "K1");
+    EXPECT_EQ(f.value(h, 1), "Pump");
+    EXPECT_EQ(f.state.edit.editMode, EDIT_MODIFY);
+    EXPECT_EQ(f.table().curRow, h);
+  }
+}
+
 // A macro placed, connected by its description's terminals, confirmed.
 TEST(MacroDataDialog, APlacedMacroTakesTheNodesAtItsDescribedTerminals) {
   MacroDialog f;
