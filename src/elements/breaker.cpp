@@ -53,7 +53,7 @@ void TXBRK(FieldLabelTable& table, int firstPage, int& pageCount, Language langu
 }
 
 void PLBRK(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const double g = ctx.gridPitch();

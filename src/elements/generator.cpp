@@ -148,7 +148,7 @@ void TXGEN(FieldLabelTable& table, int firstPage, int& pageCount, Language langu
 }
 
 void PLGEN(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const double g = ctx.gridPitch();

@@ -16,26 +16,6 @@ bool inRange(int v, int max) { return v >= 1 && v <= max; }
 
 bool insertMode(std::int32_t mode) { return mode == EDIT_INSERTING; }
 
-// Erases the macro as drawn with its old branch and macro names, then draws
-// it with the new ones: its bitmap and both texts depend on them.
-void redrawWithNewNames(EditorView& view, std::int32_t h, const Name8& oldBranch, const Param6& oldMacro) {
-  AppState& s = view.state();
-  ElementTable& t = s.doc.table;
-  const Name8 newBranch = t.name(h, 3);
-  const Param6 newMacro = t.param(h, 1);
-  t.name(h, 3) = oldBranch;
-  t.param(h, 1) = oldMacro;
-  t.curRow = h;
-  s.view.colourIndex = PenSet::kErase;
-  view.NETPLOT();
-  view.refresh();
-  t.name(h, 3) = newBranch;
-  t.param(h, 1) = newMacro;
-  s.view.colourIndex = PenSet::kBlack;
-  view.NETPLOT();
-  view.refresh();
-}
-
 // The registries after the dialog: a new macro's terminals and branch; a
 // modified macro's renamed branch, and each renamed terminal after the
 // user confirmed the new name (else the old one is put back).
@@ -222,7 +202,6 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
   if (steps.connect) steps.connect();
   t.curRow = h;
   std::array<Name8, 3> old = {t.name(h, 1), t.name(h, 2), t.name(h, 3)};
-  const Param6 oldMacro = t.param(h, 1);
   const bool inserting = insertMode(s.edit.editMode);
   const bool moving = s.edit.editMode == EDIT_MOVING;
 
@@ -273,7 +252,14 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
     }
   }
 
-  if (t.name(h, 3) != old[2] || t.param(h, 1) != oldMacro) redrawWithNewNames(view, h, old[2], oldMacro);
+  // Its bitmap and both texts depend on the branch and macro names.  After
+  // a program ran on its files every macro of the name shows the new
+  // bitmap: everything is drawn again, once.
+  if (redrawAfter)
+    view.GITTER();
+  else
+    view.repaintChanges();
+  redrawAfter = false;
   updateRegistries(s, ui, steps, h, old);
   registerMacroInnerNames(s, h);
   t.curRow = h;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,7 +319,7 @@ TEST(MacroDataDialog, ATakenNodeNameLeavesTheRegistryOnceTheConnectedElementsCar
   EXPECT_EQ(f.state.doc.matrixAvailable, 1);
 }
 
-TEST(MacroDataDialog, ANewBranchNameErasesTheOldOneAndDrawsTheNew) {
+TEST(MacroDataDialog, ANewBranchNameIsShownAtOnceAndTheOldOneIsPaintedOver) {
   MacroDialog f;
   const std::int32_t h = f.macro("M");
   f.table().name(h, 3) = Name8::truncated("OLD");
@@ -328,13 +329,23 @@ TEST(MacroDataDialog, ANewBranchNameErasesTheOldOneAndDrawsTheNew) {
     c.setName(1, 3, Name8::truncated("NEW"));
     return DialogResult::Ok;
   };
+  f.view.GITTER();
+  const std::optional<Rect> before = f.view.shownExtent(h);
+  ASSERT_TRUE(before.has_value());
   f.device.clear();
   f.run();
   std::vector<std::pair<std::string, Rgb>> names;
-  for (const Primitive& p : f.device.primitives())
+  bool oldPlacePainted = false;
+  for (const Primitive& p : f.device.primitives()) {
     if (const auto* t = p.as<Primitive::Text>(); t && (t->text == "OLD" || t->text == "NEW"))
       names.emplace_back(t->text, p.state.textColour);
-  EXPECT_EQ(names, (std::vector<std::pair<std::string, Rgb>>{{"OLD", colours::kWhite}, {"NEW", colours::kBlack}}));
+    if (const auto* r = p.as<Primitive::Rectangle>(); r && p.state.pen.style == PenStyle::Null)
+      oldPlacePainted |= r->box.left <= before->left && r->box.top <= before->top &&
+                         r->box.right >= before->right && r->box.bottom >= before->bottom;
+  }
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, Rgb>>{{"NEW", colours::kBlack}}))
+      << "nothing is written in white";
+  EXPECT_TRUE(oldPlacePainted);
   EXPECT_TRUE(f.branch("NEW"));
   EXPECT_FALSE(f.branch("OLD"));
   EXPECT_EQ(f.state.view.colourIndex, 1);
@@ -420,6 +431,7 @@ TEST(MacroDataDialog, AfterAProgramRanOnItsFilesEveryMacroOfTheNameIsDrawnAgain)
       return DialogResult::Ok;
     };
     f.table().curRow = h;
+    f.view.GITTER();
     f.device.clear();
     EXPECT_EQ(f.run(), 0);
     // The new white bitmap replaces both frames, whatever dialog ends.
