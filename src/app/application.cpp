@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -80,8 +81,12 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   // that could change the drawing wait.
   import_ = std::make_unique<ImportState>();
   importServices_ = std::make_unique<ImportServices>(ImportServices{
-      lifecycle_.files, [] { QCoreApplication::processEvents(); },
-      [this](int mark) { DINA(*editor_, mark); }});
+      lifecycle_.files, [] { QCoreApplication::processEvents(); }, [this](int mark) { DINA(*editor_, mark); },
+      editor_.get(), [this] {
+        // The toolbar, cursor and status show the busbar handed over.
+        window_->refreshFromState();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      }});
   registerImportCommands(commands_, s, *import_, *importServices_);
   externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
   externalRuns_->registerCommands(commands_);
