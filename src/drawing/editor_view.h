@@ -140,9 +140,9 @@ class EditorView {
   // drawn on top of a fresh copy of its background, or left off when none
   // is held.  `leaveOut` is an element to take off the screen now that is
   // about to follow the pointer (the start of a drag).  A change of what
-  // every symbol depends on (zoom, scroll, options, level colours, the
-  // result stamp), or of more rows than the table keeps track of, redraws
-  // everything.
+  // every symbol depends on (zoom, scroll, options, level colours), or of
+  // more rows than the table keeps track of, redraws everything; a new
+  // result stamp looks again at the meters and transformers only.
   void repaintChanges(std::int32_t leaveOut = 0);
   // The box of what the screen shows of the element of head row `row`;
   // nothing when it shows nothing of it.
