@@ -70,8 +70,8 @@ struct Drawing {
   }
 };
 
-// `elements` elements on an A0 sheet (360 grid steps): rows of busbar
-// pieces two steps apart, each piece with one element hanging off it; a
+// `elements` elements over the width of an A0 sheet (360 grid steps), as
+// many rows down as they need: rows of busbar pieces two steps apart, each piece with one element hanging off it; a
 // few dozen macros of five kinds whose descriptions lie in "macro/".
 std::unique_ptr<Drawing> makeDrawing(int elements) {
   auto d = std::make_unique<Drawing>();
@@ -88,7 +88,7 @@ std::unique_ptr<Drawing> makeDrawing(int elements) {
 
   std::mt19937 rng(7);
   int placed = 0;
-  for (std::int32_t y = 4; placed < elements && y < 356; y += 8) {
+  for (std::int32_t y = 4; placed < elements; y += 8) {
     for (std::int32_t x = 2; placed < elements && x < 358; x += 2) {
       std::snprintf(name, sizeof name, "K%d", placed);
       d->busbars.push_back(d->add(BUS, 2, x, y, 1, name));
@@ -172,7 +172,7 @@ void BM_ConnectAfterEveryRowChanged(benchmark::State& state) {
   }
   state.counters["rebuilds"] = static_cast<double>(d->connection.index().rebuilds());
 }
-BENCHMARK(BM_ConnectAfterEveryRowChanged)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectAfterEveryRowChanged)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 // A node renamed at a busbar piece: the name runs along its chain of about
 // 180 pieces and reaches every terminal on them.

@@ -66,6 +66,8 @@ void EditorView::detachScreen() {
   if (output_.kind == OutputKind::Screen) output_.device = nullptr;
   background_.bitmap = Bitmap();
   shown_.clear();
+  extents_.reset(output_.area);
+  extentsArea_ = output_.area;
   screenValid_ = false;
 }
 
@@ -94,7 +96,7 @@ void EditorView::NETPLOT() {
   const std::int32_t r = t.curRow;
   if (output_.kind == OutputKind::Screen && output_.device != nullptr && state_.view.colourIndex == 1 && r >= 1 &&
       r <= t.capacity()) {
-    shown(r) = trace(r, output_.device);
+    keepShown(r, trace(r, output_.device));
     return;
   }
   plot();
@@ -189,6 +191,19 @@ EditorView::Trace& EditorView::shown(std::int32_t row) {
   const auto i = static_cast<std::size_t>(row);
   if (i >= shown_.size()) shown_.resize(std::max<std::size_t>(i + 1, state_.doc.table.capacity() + std::size_t{1}));
   return shown_[i];
+}
+
+void EditorView::keepShown(std::int32_t row, const Trace& now) {
+  if (extentsArea_ != output_.area) {
+    // A new area: its cells are laid out anew for every box shown.
+    extents_.reset(output_.area);
+    extentsArea_ = output_.area;
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+      if (shown_[i].drawn) extents_.set(static_cast<std::int32_t>(i), &shown_[i].extent);
+  }
+  Trace& kept = shown(row);
+  kept = now;
+  extents_.set(row, kept.drawn ? &kept.extent : nullptr);
 }
 
 std::optional<Rect> EditorView::shownExtent(std::int32_t row) const {
@@ -287,8 +302,6 @@ std::uint64_t EditorView::drawingInputs() const {
   mix(state_.currentLanguage);
   mixText(state_.file.drawingPath);
   mixText(state_.config.paths.libraryFolder);
-  mix(state_.file.stamp.date);
-  mix(state_.file.stamp.time);
   mix(output_.area.width);
   mix(output_.area.height);
   std::int32_t fx = 0;
@@ -300,9 +313,15 @@ std::uint64_t EditorView::drawingInputs() const {
   return h;
 }
 
+std::uint64_t EditorView::resultStamp() const {
+  const ResultStamp& st = state_.file.stamp;
+  return (std::uint64_t{static_cast<std::uint32_t>(st.date)} << 32) | static_cast<std::uint32_t>(st.time);
+}
+
 void EditorView::markScreenCurrent() {
   seenRevision_ = state_.doc.table.revision();
   seenInputs_ = drawingInputs();
+  seenStamp_ = resultStamp();
   screenValid_ = true;
   touched_.clear();
 }
@@ -322,13 +341,15 @@ int EditorView::GITTER() {
   }
 
   for (Trace& s : shown_) s = Trace{};
+  extents_.reset(output_.area);
+  extentsArea_ = output_.area;
   const std::int32_t following = followingRow();
   ElementTable& t = state_.doc.table;
   state_.view.colourIndex = 1;
   const std::int32_t last = std::min(t.rowsInUse, t.capacity());
   for (std::int32_t r = 1; r <= last; ++r) {
     if (r == following || !t.isLiveHead(r)) continue;
-    shown(r) = trace(r, &d);
+    keepShown(r, trace(r, &d));
   }
 
   updateRect_ = output_.surface;
@@ -346,7 +367,7 @@ void EditorView::drawFollowingOnTop(std::int32_t row) {
   DrawingDevice& d = *output_.device;
   // The copy holds what lies under the element before it is drawn on top.
   if (!background_.area.normalized().isEmpty()) background_.bitmap = d.copyRect(background_.area);
-  shown(row) = trace(row, &d);
+  keepShown(row, trace(row, &d));
   invalidate(background_.area);
   if (shown(row).drawn) invalidate(shown(row).extent);
 }
@@ -384,6 +405,17 @@ void EditorView::repaintChanges(std::int32_t leaveOut) {
     GITTER();
     return;
   }
+  if (resultStamp() != seenStamp_) {
+    // Only meters and the tap marks of transformers show results: the
+    // first change of a drawing, which makes its results stale, repaints
+    // those whose drawing changed with it.
+    const std::int32_t last = std::min(t.rowsInUse, t.capacity());
+    for (std::int32_t r = 1; r <= last; ++r) {
+      const ElementRow& row = std::as_const(t).row(r);
+      if (row.attr[1] > 0 && (row.attr[2] == MET || row.attr[2] == TRF || row.attr[2] == TR3)) changed.push_back(r);
+    }
+    seenStamp_ = resultStamp();
+  }
   // An element kept pending was drawn out of table order (on top, while it
   // followed the pointer) or left off: it is painted in its place now.
   std::vector<std::int32_t> explicitly = std::move(touched_);
@@ -395,13 +427,14 @@ void EditorView::repaintChanges(std::int32_t leaveOut) {
   std::vector<std::pair<std::int32_t, bool>> heads;
   const auto note = [&](std::int32_t r, bool touched) {
     if (r < 1 || r > t.capacity()) return;
-    for (const std::int32_t h : {r, headOf(t, r)}) {
-      if (std::none_of(heads.begin(), heads.end(), [h](const auto& e) { return e.first == h; }))
-        heads.emplace_back(h, touched);
-    }
+    heads.emplace_back(r, touched);
+    heads.emplace_back(headOf(t, r), touched);
   };
   for (const std::int32_t r : explicitly) note(r, true);
   for (const std::int32_t r : changed) note(r, false);
+  std::stable_sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  heads.erase(std::unique(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              heads.end());
 
   const std::int32_t following = leaveOut != 0 ? leaveOut : followingRow();
   const bool followingOnTop = leaveOut == 0 && following != 0 && !background_.bitmap.isNull();
@@ -409,21 +442,21 @@ void EditorView::repaintChanges(std::int32_t leaveOut) {
   RepaintRegion region;
   std::vector<std::int32_t> forced;
   for (const auto& [h, touched] : heads) {
-    Trace& old = shown(h);
+    const Trace old = shown(h);
     if (h == following) {
       // Its changes wait until it is put down; off the screen unless it
       // is drawn over a saved background.
       pending_.push_back(h);
       if (!followingOnTop && old.drawn) {
         region.add(old.extent);
-        old = Trace{};
+        keepShown(h, Trace{});
       }
       continue;
     }
     const bool live = h <= last && t.isLiveHead(h);
     if (!live) {
       if (old.drawn) region.add(old.extent);
-      old = Trace{};
+      keepShown(h, Trace{});
       continue;
     }
     const Trace now = trace(h, nullptr);
@@ -467,9 +500,15 @@ bool EditorView::paint(RepaintRegion region, std::vector<std::int32_t> forced, s
       for (const Rect& r : region.rects()) d.rectangle({r.left, r.top, r.right + 1, r.bottom + 1});
       if (state_.options.grid == 1 && state_.view.gridPitch != 5) drawGrid(d, region.bounds());
       const std::int32_t last = std::min(t.rowsInUse, t.capacity());
-      for (std::int32_t r = 1; r <= last; ++r) {
-        if (r == excluded || !t.isLiveHead(r)) continue;
-        Trace& old = shown(r);
+      // In table order: the forced elements and those whose boxes lie in
+      // cells of the region.
+      std::vector<std::int32_t> rows = forced;
+      for (const Rect& r : region.rects()) extents_.collect(r, rows);
+      std::sort(rows.begin(), rows.end());
+      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+      for (const std::int32_t r : rows) {
+        if (r < 1 || r > last || r == excluded || !t.isLiveHead(r)) continue;
+        const Trace old = shown(r);
         const bool isForced = std::binary_search(forced.begin(), forced.end(), r);
         if (!isForced && !(old.drawn && region.meets(old.extent))) continue;
         const Trace now = trace(r, &d);
@@ -479,7 +518,7 @@ bool EditorView::paint(RepaintRegion region, std::vector<std::int32_t> forced, s
           if (old.drawn) wider.add(old.extent);
           if (now.drawn) wider.add(now.extent);
         }
-        old = now;
+        keepShown(r, now);
       }
       d.setClip({});
     }

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "drawing/element_lookup.h"
+#include "drawing/extent_grid.h"
 #include "drawing/pens_fonts.h"
 #include "drawing/repaint_region.h"
 #include "drawing/symbol_table.h"
@@ -83,6 +85,11 @@ class EditorView {
   // changes), for drawing and for the saved background's size.
   BmpCache& bitmaps() { return bitmaps_; }
 
+  // The element table's lookups by position and by name (busbar
+  // neighbours, breaker and relay names, hit candidates); each query
+  // follows the table's changes first.
+  ElementLookup& lookup() const { return lookup_; }
+
   // UPDATE_RECT: what the last drawing touched, in drawing-area pixels.
   Rect& updateRect() { return updateRect_; }
   const Rect& updateRect() const { return updateRect_; }
@@ -133,9 +140,9 @@ class EditorView {
   // drawn on top of a fresh copy of its background, or left off when none
   // is held.  `leaveOut` is an element to take off the screen now that is
   // about to follow the pointer (the start of a drag).  A change of what
-  // every symbol depends on (zoom, scroll, options, level colours, the
-  // result stamp), or of more rows than the table keeps track of, redraws
-  // everything.
+  // every symbol depends on (zoom, scroll, options, level colours), or of
+  // more rows than the table keeps track of, redraws everything; a new
+  // result stamp looks again at the meters and transformers only.
   void repaintChanges(std::int32_t leaveOut = 0);
   // The box of what the screen shows of the element of head row `row`;
   // nothing when it shows nothing of it.
@@ -174,6 +181,8 @@ class EditorView {
   // onto `target` (none: only measured).
   Trace trace(std::int32_t row, DrawingDevice* target);
   Trace& shown(std::int32_t row);
+  // Keeps `now` as what the screen shows of `row`, its box in the cells.
+  void keepShown(std::int32_t row, const Trace& now);
   // The grid lines that cross `within`, as the full redraw draws them.
   void drawGrid(DrawingDevice& d, const Rect& within);
   // Paints `region` from the table, again and again while drawings found
@@ -185,6 +194,8 @@ class EditorView {
   void drawFollowingOnTop(std::int32_t row);
   // What every symbol's drawing depends on besides its rows.
   std::uint64_t drawingInputs() const;
+  // The result stamp, which only the elements that show results read.
+  std::uint64_t resultStamp() const;
   void markScreenCurrent();
 
   AppState& state_;
@@ -194,10 +205,14 @@ class EditorView {
   FontSet fonts_;
   BackgroundSave background_;
   BmpCache bitmaps_;
+  mutable ElementLookup lookup_;
   Rect updateRect_;
   std::function<void(const Rect&)> invalidate_;
   // What the screen shows of each element, by head row.
   std::vector<Trace> shown_;
+  // Their boxes by cells of the area, for a repaint to find what meets it.
+  ExtentGrid extents_;
+  Size extentsArea_{-1, -1};
   // Rows to look at in the next repaint besides those changed in the
   // table: touched ones, and those of the element that follows the
   // pointer, whose changes wait until it is put down.
@@ -207,6 +222,7 @@ class EditorView {
   // screen yet while `screenValid_` is false.
   std::uint64_t seenRevision_ = 0;
   std::uint64_t seenInputs_ = 0;
+  std::uint64_t seenStamp_ = 0;
   bool screenValid_ = false;
   // What the scroll ranges were last computed for.
   std::int32_t rangeSheet_ = 0;

@@ -217,7 +217,7 @@ void DrawingEditor::modifyEvent(const PointerEvent& event, bool leftPressed, boo
   }
   if (rightPressed) {
     // The left button held, a right press turns the element under the pointer.
-    const std::int32_t row = SEARCH(t, pointer_);
+    const std::int32_t row = SEARCH(t, view_.lookup(), pointer_);
     if (row < 1) return;
     t.curRow = row;
     e.curType = t.typeOf(row);
@@ -229,7 +229,7 @@ void DrawingEditor::modifyEvent(const PointerEvent& event, bool leftPressed, boo
 void DrawingEditor::startDrag() {
   EditState& e = state_.edit;
   ElementTable& t = state_.doc.table;
-  const std::int32_t row = SEARCH(t, pressPoint_);
+  const std::int32_t row = SEARCH(t, view_.lookup(), pressPoint_);
   if (row < 1) {
     // A drag that begins on empty space does nothing, and its release
     // opens nothing.
@@ -291,7 +291,7 @@ void DrawingEditor::movingEvent(const PointerEvent& event, bool rightPressed) {
 void DrawingEditor::deleteEvent(const PointerEvent& event) {
   if ((event.buttons & kLeftButton) == 0) return;
   ElementTable& t = state_.doc.table;
-  const std::int32_t row = SEARCH(t, pointer_);
+  const std::int32_t row = SEARCH(t, view_.lookup(), pointer_);
   if (row < 1) return;
   t.curRow = row;
   DELACTOBJ(view_);

@@ -124,7 +124,7 @@ void EDITELEMENT(EditorView& view, const EditorServices& services, std::int32_t 
   } clearWait{e};
 
   const bool current = e.editMode == EDIT_INSERTING || e.editMode == EDIT_MOVING;
-  const std::int32_t row = current ? t.curRow : SEARCH(t, {x, y});
+  const std::int32_t row = current ? t.curRow : SEARCH(t, view.lookup(), {x, y});
   if (row <= 0 || !rowExists(t, row) || e.dialogGuard == 1) return;
 
   e.dialogGuard = 1;

@@ -76,4 +76,23 @@ std::int32_t SEARCH(const ElementTable& table, ModelPoint click) {
   return scan(1, std::min(start, last));
 }
 
+std::int32_t SEARCH(const ElementTable& table, ElementLookup& lookup, ModelPoint click) {
+  const std::int32_t last = std::min(table.rowsInUse, table.capacity());
+  if (last <= 0) return -1;
+  const std::int32_t start = std::max(table.curRow, 1);
+  // The scan's order: the first hit from the current row on, else the
+  // first from row 1.
+  std::int32_t fromStart = 0;
+  std::int32_t fromFirst = 0;
+  for (const std::int32_t r : lookup.hitCandidates(table, click)) {
+    if (r < 1 || r > last || (fromStart != 0 && r >= fromStart && fromFirst != 0 && r >= fromFirst)) continue;
+    const ElementRow& row = table.row(r);
+    if (row.attr[1] <= 0 || !headHit(row, click)) continue;
+    if (r >= start && (fromStart == 0 || r < fromStart)) fromStart = r;
+    if (fromFirst == 0 || r < fromFirst) fromFirst = r;
+  }
+  if (fromStart != 0) return fromStart;
+  return fromFirst != 0 ? fromFirst : -1;
+}
+
 }  // namespace kalviro

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/model/element_table.h"
+#include "drawing/element_lookup.h"
 #include "elements/element_geometry.h"
 
 namespace kalviro {
@@ -41,5 +42,8 @@ bool elementHit(const ElementTable& table, std::int32_t row, ModelPoint click);
 // current row (0 or beyond the rows in use is no error) is where the scan
 // begins.  Changes nothing.
 std::int32_t SEARCH(const ElementTable& table, ModelPoint click);
+// The same answer from the elements near `click` that `lookup` holds
+// instead of a scan of every row.
+std::int32_t SEARCH(const ElementTable& table, ElementLookup& lookup, ModelPoint click);
 
 }  // namespace kalviro

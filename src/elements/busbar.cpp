@@ -51,16 +51,8 @@ constexpr LabelText kBusbarLabels[] = {
 
 // Whether a live busbar other than the current one has its point 2 at
 // (x, y) in the nominal pixels of this drawing; the first in row order.
-const Name8* busbarAt(const SymbolContext& ctx, const SymbolCall& call, double x, double y) {
-  const ElementTable& t = ctx.table();
-  const std::int32_t g = ctx.gridPitch();
-  const std::int32_t last = std::min(t.rowsInUse, t.capacity());
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (r == ctx.row() || !t.isLiveHead(r) || t.typeOf(r) != BUS) continue;
-    if (modelToNominal(t.attr(r, 6), g, call.xoff) == x && modelToNominal(t.attr(r, 7), g, call.yoff) == y)
-      return &t.name(r, 1);
-  }
-  return nullptr;
+bool busbarAt(const SymbolContext& ctx, const SymbolCall& call, double x, double y) {
+  return ctx.view().lookup().firstBusbarAt(ctx.table(), x, y, ctx.gridPitch(), call.xoff, call.yoff, ctx.row()) != 0;
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ void PLBUS(SymbolContext& ctx, const SymbolCall& call) {
   // The node name, beyond the row's last segment, whatever the names option.
   const double aheadX = vertical ? x2 : x2 + 2 * g;
   const double aheadY = vertical ? y2 - 2 * g : y2;
-  if (g != 5 && busbarAt(ctx, call, aheadX, aheadY) == nullptr) {
+  if (g != 5 && !busbarAt(ctx, call, aheadX, aheadY)) {
     if (vertical)
       ctx.writeName(x2, y2 - 2 * g, HAlign::Centre, t.name(h, 1).view(), true);
     else

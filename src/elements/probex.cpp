@@ -41,25 +41,24 @@ std::string_view captionOf(Language language) {
 
 }  // namespace
 
-std::array<BreakerLink, 2> relayBreakerLinks(const ElementTable& table, std::int32_t relayRow, std::int32_t gridPitch,
-                                             std::int32_t xoff, std::int32_t yoff) {
+std::array<BreakerLink, 2> relayBreakerLinks(const ElementTable& table, ElementLookup& lookup, std::int32_t relayRow,
+                                             std::int32_t gridPitch, std::int32_t xoff, std::int32_t yoff) {
   std::array<BreakerLink, 2> links;
-  const std::int32_t last = std::min(table.rowsInUse, table.capacity());
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (!table.isLiveHead(r) || table.typeOf(r) != BRK || table.name(r, 3).isBlank()) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (table.name(r, 3).view() != table.name(relayRow, i + 1).view()) continue;
-      links[static_cast<std::size_t>(i)] = {true, double(modelToNominal(table.attr(r, 6), gridPitch, xoff)),
-                                            double(modelToNominal(table.attr(r, 7), gridPitch, yoff)),
-                                            table.attr(r, 3)};
-    }
+  for (int i = 0; i < 2; ++i) {
+    const Name8& name = table.name(relayRow, i + 1);
+    if (name.isBlank()) continue;
+    // The last breaker of each name counts.
+    const std::int32_t r = lookup.lastBreakerNamed(table, name);
+    if (r == 0) continue;
+    links[static_cast<std::size_t>(i)] = {true, double(modelToNominal(table.attr(r, 6), gridPitch, xoff)),
+                                          double(modelToNominal(table.attr(r, 7), gridPitch, yoff)), table.attr(r, 3)};
   }
   return links;
 }
 
 void PRBLINE(SymbolContext& ctx, std::int32_t relayRow, std::int16_t x2, std::int16_t y2, std::int16_t xoff,
              std::int16_t yoff) {
-  const std::array<BreakerLink, 2> links = relayBreakerLinks(ctx.table(), relayRow, ctx.gridPitch(), xoff, yoff);
+  const std::array<BreakerLink, 2> links = relayBreakerLinks(ctx.table(), ctx.view().lookup(), relayRow, ctx.gridPitch(), xoff, yoff);
   drawBreakerLinks(ctx, x2, y2, links, relayColour(ctx, relayRow));
 }
 

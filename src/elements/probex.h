@@ -8,6 +8,7 @@
 
 #include "core/model/element_table.h"
 #include "core/model/field_labels.h"
+#include "drawing/element_lookup.h"
 #include "drawing/symbol_table.h"
 #include "elements/probex_links.h"
 
@@ -20,8 +21,8 @@ void TXPRB(FieldLabelTable& table, int firstPage, int& pageCount, Language langu
 // last live breaker whose branch name equals it, with its point 2 in
 // nominal pixels (G times the model value over 15, less the offset) and
 // its orientation.  A blank name names none.
-std::array<BreakerLink, 2> relayBreakerLinks(const ElementTable& table, std::int32_t relayRow, std::int32_t gridPitch,
-                                             std::int32_t xoff, std::int32_t yoff);
+std::array<BreakerLink, 2> relayBreakerLinks(const ElementTable& table, ElementLookup& lookup, std::int32_t relayRow,
+                                             std::int32_t gridPitch, std::int32_t xoff, std::int32_t yoff);
 
 // PRBLINE: the link lines of relay `relayRow`, whose point 2 lies at
 // (x2, y2) in nominal pixels; grey for a relay not active for calculation,

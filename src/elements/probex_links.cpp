@@ -159,33 +159,29 @@ void BRKLINE(SymbolContext& ctx, std::int16_t x, std::int16_t y, std::int16_t xo
   const Name8& own = t.name(h, 3);
   if (own.isBlank()) return;
   const std::int32_t g = ctx.gridPitch();
-  const std::int32_t last = std::min(t.rowsInUse, t.capacity());
+  ElementLookup& lookup = ctx.view().lookup();
   std::array<BreakerLink, 2> links;
   double px = 0;
   double py = 0;
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (!isLiveOfType(t, r, PRB)) continue;
+  for (const std::int32_t r : lookup.relaysNaming(t, own)) {
     std::size_t other;
     const Name8* partner;
     if (sameName(t.name(r, 1), own)) {
       links[0] = {true, double(x), double(y), t.attr(h, 3)};
       partner = &t.name(r, 2);
       other = 1;
-    } else if (sameName(t.name(r, 2), own)) {
+    } else {
       links[1] = {true, double(x), double(y), t.attr(h, 3)};
       partner = &t.name(r, 1);
       other = 0;
-    } else {
-      continue;
     }
     px = modelToNominal(t.attr(r, 6), g, xoff);
     py = modelToNominal(t.attr(r, 7), g, yoff);
     if (partner->isBlank()) continue;
-    for (std::int32_t b = 1; b <= last; ++b) {
-      if (!isLiveOfType(t, b, BRK) || !sameName(t.name(b, 3), *partner)) continue;
+    // The last breaker of that name counts.
+    if (const std::int32_t b = lookup.lastBreakerNamed(t, *partner); b != 0)
       links[other] = {true, double(modelToNominal(t.attr(b, 6), g, xoff)), double(modelToNominal(t.attr(b, 7), g, yoff)),
                       t.attr(b, 3)};
-    }
   }
   if (!links[0].present && !links[1].present) return;
   drawBreakerLinks(ctx, px, py, links, ctx.colourRequest());
@@ -201,21 +197,15 @@ PixelBox PRB2BRK(const EditorView& view) {
 
   std::optional<Point> relay;
   Name8 partner;
-  const std::int32_t last = std::min(t.rowsInUse, t.capacity());
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (!isLiveOfType(t, r, PRB)) continue;
-    if (sameName(t.name(r, 1), name))
-      partner = t.name(r, 2);
-    else if (sameName(t.name(r, 2), name))
-      partner = t.name(r, 1);
-    else
-      continue;
+  ElementLookup& lookup = view.lookup();
+  // The last relay naming the breaker counts.
+  for (const std::int32_t r : lookup.relaysNaming(t, name)) {
+    partner = sameName(t.name(r, 1), name) ? t.name(r, 2) : t.name(r, 1);
     relay = point2Pixel(view, r);
   }
   std::optional<Point> partnerPoint;
   if (relay && !partner.isBlank()) {
-    for (std::int32_t r = 1; r <= last && !partnerPoint; ++r)
-      if (isLiveOfType(t, r, BRK) && sameName(t.name(r, 3), partner)) partnerPoint = point2Pixel(view, r);
+    if (const std::int32_t b = lookup.firstBreakerNamed(t, partner); b != 0) partnerPoint = point2Pixel(view, b);
   }
   return boxAround(own, {relay, partnerPoint});
 }
@@ -225,11 +215,12 @@ PixelBox BRK2PRB(const EditorView& view) {
   const std::int32_t h = t.curRow;
   if (h < 1 || h > t.capacity()) return {};
   std::array<std::optional<Point>, 2> breaker;
-  const std::int32_t last = std::min(t.rowsInUse, t.capacity());
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (!isLiveOfType(t, r, BRK) || t.name(r, 3).isBlank()) continue;
-    for (int i = 0; i < 2; ++i)
-      if (sameName(t.name(r, 3), t.name(h, i + 1))) breaker[static_cast<std::size_t>(i)] = point2Pixel(view, r);
+  for (int i = 0; i < 2; ++i) {
+    const Name8& name = t.name(h, i + 1);
+    if (name.isBlank()) continue;
+    // The last breaker of each name counts.
+    if (const std::int32_t b = view.lookup().lastBreakerNamed(t, name); b != 0)
+      breaker[static_cast<std::size_t>(i)] = point2Pixel(view, b);
   }
   return boxAround(point2Pixel(view, h), {breaker[0], breaker[1]});
 }

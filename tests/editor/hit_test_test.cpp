@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kalviro {
 namespace {
 
@@ -127,6 +129,58 @@ TEST_F(SearchTable, UsesEachKindsOwnTest) {
   EXPECT_EQ(SEARCH(t, {1050, 315}), -1);
   EXPECT_EQ(SEARCH(t, {1530, 1545}), relay);
   EXPECT_EQ(SEARCH(t, {1815, 1785}), meter);
+}
+
+}  // namespace
+}  // namespace kalviro
+
+namespace kalviro {
+namespace {
+
+// The hit test through the lookup against the scan, on drawings that keep
+// changing: every kind's own test, stacked elements, the scan's order from
+// the current row, long and oblique lines, points off the grid and far off
+// the sheet.
+TEST(SearchWithLookup, AnswersAsTheScanWhileTheDrawingChanges) {
+  std::mt19937 rng(3112);
+  const auto pick = [&](int n) { return static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(n)); };
+  const auto coordinate = [&] {
+    switch (pick(12)) {
+      case 0: return pick(300) - 60;
+      case 1: return pick(2) == 0 ? 2000000000 : -2000000000;
+      case 2: return 15 * pick(400);
+      default: return 15 * pick(20);
+    }
+  };
+  ElementTable t;
+  ElementLookup lookup;
+  static constexpr std::int32_t kinds[] = {BUS, BUS, LIN, LIN, PRB, MET, BRK, GEN, TXT, TRF};
+  const auto add = [&] {
+    const std::int32_t h = t.appendElement(kinds[pick(std::size(kinds))], 1 + pick(2));
+    t.attr(h, 3) = pick(11);
+    for (int c = 4; c <= 7; ++c) t.attr(h, c) = coordinate();
+    if (pick(3) == 0) t.attr(h, 4) = t.attr(h, 6);
+  };
+  for (int i = 0; i < 150; ++i) add();
+  for (int step = 0; step < 3000; ++step) {
+    const std::int32_t r = 1 + pick(t.rowsInUse);
+    switch (pick(6)) {
+      case 0: add(); break;
+      case 1: t.attr(r, 4 + pick(4)) = coordinate(); break;
+      case 2: if (t.isLiveHead(r)) t.markDeleted(r); break;
+      case 3: t.restoreNewestDeletion(); break;
+      case 4: t.attr(r, 3) = pick(11); break;
+      default: break;
+    }
+    t.curRow = pick(t.rowsInUse + 3);
+    ModelPoint click{15 * pick(24) - 30, 15 * pick(24) - 30};
+    if (pick(4) == 0) {
+      // On an element's own point, where stacks are.
+      const std::int32_t h = 1 + pick(t.rowsInUse);
+      click = {t.attr(h, 6), t.attr(h, 7)};
+    }
+    ASSERT_EQ(SEARCH(t, lookup, click), SEARCH(t, click)) << "step " << step << " at " << click.x << "," << click.y;
+  }
 }
 
 }  // namespace

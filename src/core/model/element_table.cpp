@@ -90,10 +90,13 @@ void ElementTable::increaseArray() {
 
 void ElementTable::reserveStorage(std::int32_t rows) noexcept {
   if (rows <= capacity_) return;
+  // Up to the capacity the growth in steps will reach, so that the last
+  // step does not find the storage a few rows short and move every row.
+  const std::size_t steps = (static_cast<std::size_t>(rows) + kGrowth - 1) / kGrowth * kGrowth;
   try {
-    reserveGeometric(rows_, static_cast<std::size_t>(rows) + 1);
-    reserveGeometric(scratch_, static_cast<std::size_t>(rows) + kScratchExtra + 1);
-    reserveGeometric(rowRevision_, static_cast<std::size_t>(rows) + 1);
+    reserveGeometric(rows_, steps + 1);
+    reserveGeometric(scratch_, steps + kScratchExtra + 1);
+    reserveGeometric(rowRevision_, steps + 1);
   } catch (const std::exception&) {
     // Only a hint: growth asks again when the rows come.
   }

@@ -59,9 +59,9 @@ class ElementTable {
   void initArray();
   // INCREASE_ARRAY: 250 more rows, every entry kept.
   void increaseArray();
-  // Makes room in the storage for `rows` rows without changing the
-  // capacity: a reader that knows how many rows are coming gets them
-  // without the storage moving.  Only a hint: when the memory cannot be
+  // Makes room in the storage for `rows` rows, rounded up to the growth
+  // steps, without changing the capacity: a reader that knows how many
+  // rows are coming gets them without the storage moving.  Only a hint: when the memory cannot be
   // had, nothing changes and nothing is reported.
   void reserveStorage(std::int32_t rows) noexcept;
   // DELETE_ARRAY: releases the store; capacity 0, counters untouched.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kalviro {
 namespace {
 
@@ -167,4 +169,19 @@ TEST(ElementTable, AllocationFailureIsReportedInEnglish) {
 }
 
 }  // namespace
+namespace {
+
+TEST(ElementTable, RowsReservedForAReaderDoNotMoveWhileTheTableGrowsToThem) {
+  // 1010 rows are coming: the table grows in steps to 1250, and the storage
+  // reserved for them must already hold that many.
+  ElementTable t;
+  t.reserveStorage(1010);
+  const ElementRow* first = &std::as_const(t).row(1);
+  while (t.capacity() < 1010) t.increaseArray();
+  EXPECT_EQ(t.capacity(), 1250);
+  EXPECT_EQ(&std::as_const(t).row(1), first);
+}
+
+}  // namespace
+
 }  // namespace kalviro
