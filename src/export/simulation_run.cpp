@@ -9,6 +9,7 @@
 #include "core/shell/status_line.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
+#include "export/line_prepass.h"
 #include "export/simulation_texts.h"
 #include "external_runs/rimo_run.h"
 
@@ -265,6 +266,11 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     mode = SIM_SCREEN;
   }
 
+  linePrePass(s);
+  if (work.pairCount == 2 && sv.coupledPair && !sv.coupledPair(s, ui)) {
+    abortRun(s);
+    return;
+  }
   if (kind != KIND_NETWORK_DATA && sv.runFiles && !sv.runFiles(s, ui, mode, kind)) {
     abortRun(s);
     return;

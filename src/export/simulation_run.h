@@ -96,6 +96,10 @@ struct SimulationRunServices {
   FileCommandServices& files;
   FileReplaceOptions replace{};
   NetworkSections sections{};
+  // The check of the coupled line pair and its macro, called when the pass
+  // over the lines found a valid pair; false stops the run.  Empty: the
+  // pair's macro is not written yet.
+  std::function<bool(AppState&, UserInteraction&)> coupledPair{};
   // The run files written before the network file (kinds 0 to 2); false
   // stops the run.  Empty: none are written yet.
   std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};

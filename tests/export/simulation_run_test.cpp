@@ -428,3 +428,30 @@ TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
 
 }  // namespace
 }  // namespace kalviro
+
+namespace kalviro {
+namespace {
+
+// A valid coupled pair is handed to its check before any file is written;
+// a refusal there stops the run.
+TEST_F(SimulationRun, AValidCoupledPairIsCheckedFirst) {
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  ElementTable& t = run.state.doc.table;
+  for (int i = 0; i < 2; ++i) t.midcode(t.appendElement(LIN, 7)) = Code2::truncated("K ");
+  for (bool accepted : {false, true}) {
+    int checks = 0;
+    services.coupledPair = [&](AppState& s, UserInteraction&) {
+      ++checks;
+      EXPECT_EQ(s.exportWork.pairCount, 2);
+      return accepted;
+    };
+    VAST11(run.state, services);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(fs::exists(run.beside("MACRO/EMPTY.MAC")), accepted);
+    EXPECT_EQ(run.state.exportWork.abortFlag, accepted ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace kalviro
