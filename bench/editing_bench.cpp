@@ -1,15 +1,19 @@
 // Mouse editing in a drawing of 10,000 elements, drawn into a Qt image as
 // the drawing area does: one pointer step while an element is dragged
 // (background put back, element moved, background saved, element drawn),
-// and the hit test of a click.  Neither may depend on the size of the
-// drawing beyond a scan of the element table.
+// the drop that ends a drag and the OK of a data dialog (each repaints
+// what it changed from the element table), and the hit test of a click.
+// None may depend on the size of the drawing beyond a scan of the element
+// table.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +21,7 @@
 #include "editor/hit_test.h"
 #include "editor/insertion.h"
 #include "editor/pointer_geometry.h"
+#include "element_data/dialog/data_dialog.h"
 #include "elements/element_kinds.h"
 #include "platform/qt/qt_painter_device.h"
 
@@ -74,6 +79,7 @@ class EditingScene {
 
   AppState& state() { return state_; }
   DrawingEditor& editor() { return *editor_; }
+  EditorView& view() { return *view_; }
 
   // The area pixel of a grid point (the inverse of the pointer's snapping).
   Point pixel(ModelPoint m) const {
@@ -85,18 +91,24 @@ class EditingScene {
     editor_->XDRAW({p.x, p.y, buttons, false, false});
   }
 
+  // The first element of `type` in the visible part, away from the edges.
+  std::int32_t visible(std::int32_t type) const {
+    const ElementTable& t = state_.doc.table;
+    for (std::int32_t h = 1; h <= t.rowsInUse; ++h)
+      if (t.isLiveHead(h) && t.typeOf(h) == type && t.attr(h, 7) >= 300 && t.attr(h, 6) >= 300) return h;
+    return 0;
+  }
+
   // Presses on the first element of `type` in the visible part and drags
   // it one step: the editor is then in moving mode.
   void startDrag(std::int32_t type) {
+    const std::int32_t h = visible(type);
+    if (h == 0) return;
     const ElementTable& t = state_.doc.table;
-    for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
-      if (!t.isLiveHead(h) || t.typeOf(h) != type || t.attr(h, 7) < 300 || t.attr(h, 6) < 300) continue;
-      const ModelPoint at{t.attr(h, 6), t.attr(h, 7)};
-      event(at, 0);
-      event(at, kLeftButton);
-      event({at.x + kGridStepUnits, at.y}, kLeftButton);
-      return;
-    }
+    const ModelPoint at{t.attr(h, 6), t.attr(h, 7)};
+    event(at, 0);
+    event(at, kLeftButton);
+    event({at.x + kGridStepUnits, at.y}, kLeftButton);
   }
 
  private:
@@ -127,6 +139,86 @@ void BM_DragStep(benchmark::State& st) {
   st.SetLabel(std::string(elementShortName(type)));
 }
 BENCHMARK(BM_DragStep)->Arg(GEN)->Arg(LIN)->Arg(BRK)->Arg(TRF)->Arg(BUS)->Unit(benchmark::kMicrosecond);
+
+double secondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The drop that ends a drag of one grid step: the element handed to its
+// data step (no dialog, no connection) and what the move changed
+// repainted, the element in its place among the others.  Only the release
+// is timed; the press and the step before it are not.
+void BM_Drop(benchmark::State& st) {
+  EditingScene scene;
+  const auto type = static_cast<std::int32_t>(st.range(0));
+  scene.state().options.openDialogBox = 0;
+  const std::int32_t h = scene.visible(type);
+  if (h == 0) {
+    st.SkipWithError("no element");
+    return;
+  }
+  const ElementTable& t = scene.state().doc.table;
+  const ModelPoint home{t.attr(h, 6), t.attr(h, 7)};
+  bool away = false;
+  for (auto _ : st) {
+    const ModelPoint from = away ? ModelPoint{home.x + 2 * kGridStepUnits, home.y} : home;
+    const ModelPoint to = away ? home : ModelPoint{home.x + 2 * kGridStepUnits, home.y};
+    scene.event(from, 0);
+    scene.event(from, kLeftButton);
+    scene.event(to, kLeftButton);
+    st.SetIterationTime(secondsOf([&] { scene.event(to, 0); }));
+    away = !away;
+  }
+  if (scene.state().edit.editMode != EDIT_MODIFY) st.SkipWithError("no drop");
+  st.SetLabel(std::string(elementShortName(type)));
+}
+BENCHMARK(BM_Drop)->Arg(GEN)->Arg(LIN)->Arg(BRK)->Arg(TRF)->Arg(BUS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A data dialog that switches a breaker between power breaker and
+// disconnector, or renames another element, and closes with OK.
+struct ChangingDialog : DataDialogView {
+  std::int32_t type = 0;
+  bool flip = false;
+  DialogClose run(DataDialogController& c) override {
+    flip = !flip;
+    if (type == BRK)
+      c.edit(1, 6, flip ? "1" : "0");
+    else
+      c.edit(1, 3, flip ? "NEWNAME" : "E");
+    return c.accept() == DataDialogController::kClose ? DialogClose::Ok : DialogClose::Cancel;
+  }
+};
+
+// A click on an element, its data dialog changed and closed with OK: the
+// confirmation repaints the element's old look and its new one.  Only the
+// release, which opens the dialog, is timed.
+void BM_DialogOk(benchmark::State& st) {
+  EditingScene scene;
+  const auto type = static_cast<std::int32_t>(st.range(0));
+  ChangingDialog dialog;
+  dialog.type = type;
+  DataStepServices services;
+  services.dialog = &dialog;
+  scene.editor().services().dataStep = [&services](AppState&, EditorView& v, const FieldRequest& r) {
+    return DATEN(v, services, r);
+  };
+  const std::int32_t h = scene.visible(type);
+  if (h == 0) {
+    st.SkipWithError("no element");
+    return;
+  }
+  const ElementTable& t = scene.state().doc.table;
+  const ModelPoint at{t.attr(h, 6), t.attr(h, 7)};
+  for (auto _ : st) {
+    scene.event(at, 0);
+    scene.event(at, kLeftButton);
+    st.SetIterationTime(secondsOf([&] { scene.event(at, 0); }));
+  }
+  st.SetLabel(std::string(elementShortName(type)));
+}
+BENCHMARK(BM_DialogOk)->Arg(GEN)->Arg(LIN)->Arg(BRK)->Arg(TRF)->Arg(BUS)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // SEARCH for a point that hits nothing: both passes over every row.
 void BM_HitTestMiss(benchmark::State& st) {

@@ -1,7 +1,7 @@
 // Result tables of any content: reading one and looking up tap positions
 // must end in a position of at most four characters or none, never in a
 // crash or a read beyond the table.
-//   ninja -C build-fuzz result_table_fuzz && build-fuzz/fuzz/result_table_fuzz
+//   ninja -C build-fuzz result_table_fuzz && build-fuzz/fuzz/result_table_fuzz fuzz/corpus/result_table
 
 #include <cstddef>
 #include <cstdint>

@@ -17,5 +17,25 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$BUILD" && ctest --output-on-failure -j"$(nproc)")
+
+# The readers' fuzz targets: built with clang in a folder of their own, each
+# run a few seconds on its seed corpus.  What they find new goes to a scratch
+# folder, so the corpora in the tree stay as they are.
+FUZZ_BUILD=${KALVIRO_FUZZ_BUILD_DIR:-build-fuzz}
+cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DKALVIRO_BUILD_FUZZ=ON -DKALVIRO_BUILD_TESTS=OFF -DKALVIRO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-O1"
+cmake --build "$FUZZ_BUILD" -j"$(nproc)" --target fuzz
+for source in fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  scratch=$(mktemp -d)
+  # An input that makes a target fail is kept in the build folder.
+  if ! "$FUZZ_BUILD/fuzz/$name" -max_total_time="${KALVIRO_FUZZ_SECONDS:-5}" -timeout=20 \
+      -artifact_prefix="$FUZZ_BUILD/$name-" "$scratch" "fuzz/corpus/${name%_fuzz}" >"$scratch.log" 2>&1; then
+    tail -n 60 "$scratch.log" >&2
+    echo "$name failed; the input is in $FUZZ_BUILD" >&2
+    exit 1
+  fi
+  echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log" | tail -n 1)"
+  rm -rf "$scratch" "$scratch.log"
+done

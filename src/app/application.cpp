@@ -1,11 +1,13 @@
 #include "app/application.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QUrl>
 
 #include "core/settings/configuration.h"
 #include "core/shell/help.h"
+#include "core/shell/start_program.h"
 #include "core/settings/languages.h"
 #include "core/shell/qt/about_dialog.h"
 #include "core/shell/qt/reliability_control_dialog.h"
@@ -26,6 +28,7 @@
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
 #include "export/simulation_commands.h"
+#include "matrix_tool/qt/matrix_commands.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -59,6 +62,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   lifecycle_.labelRoutines.bySlot[CONTROL_DATA_SLOT] = controlDataLabelRoutine();
 
   registerCommands();
+  // Open and Quit are not the only commands that would pull the drawing
+  // away from a command waiting for the paint program or the calculator.
+  refuseDrawingChangesWhileWaiting(commands_, starter_, s, ui_);
   registerElementSymbols(symbols_);
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
@@ -76,13 +82,18 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   // that could change the drawing wait.
   import_ = std::make_unique<ImportState>();
   importServices_ = std::make_unique<ImportServices>(ImportServices{
-      lifecycle_.files, [] { QCoreApplication::processEvents(); },
-      [this](int mark) { DINA(*editor_, mark); }});
+      lifecycle_.files, [] { QCoreApplication::processEvents(); }, [this](int mark) { DINA(*editor_, mark); },
+      editor_.get(), [this] {
+        // The toolbar, cursor and status show the busbar handed over.
+        window_->refreshFromState();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      }});
   registerImportCommands(commands_, s, *import_, *importServices_);
   externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
   externalRuns_->registerCommands(commands_);
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
   registerSimulationCommands(commands_, s, *simulation_);
+  registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
   plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);
@@ -109,6 +120,7 @@ EditorServices Application::editorServices() {
   services.connect = [this](AppState&, EditorView&) { return connection_->connectCurrentElement(); };
   services.dataStep = elementDialogs_->dataStep();
   services.ui = &ui_;
+  services.starter = &starter_;
   return services;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/model_point.h"
 #include "drawing/editor_view.h"
 #include "drawing/level_colours.h"
 
@@ -37,18 +38,24 @@ std::string_view nameText(std::string_view name) {
   return t;
 }
 
-// The name the element showed before its dialog, up to its first blank.
-std::string_view previousNameText(std::string_view name) {
-  const std::size_t blank = name.find(' ');
-  return blank == std::string_view::npos ? name : name.substr(0, blank);
-}
-
 }  // namespace
 
 SymbolContext::SymbolContext(EditorView& view)
     : view_(view), state_(view.state()), device_(*view.output().device) {}
 
 const PenSet& SymbolContext::pens() const { return view_.pens(); }
+
+void SymbolContext::storePoint(int column, ModelPoint p) const {
+  ElementTable& t = state_.doc.table;
+  const std::int32_t r = row();
+  if (r < 1 || r > t.capacity()) return;
+  // A point far outside the sheet must not be moved out of what its
+  // eight columns in the drawing file hold.
+  const ModelPoint stored = storablePoint(p);
+  const ElementTable& read = t;
+  if (read.attr(r, column) != stored.x) t.attr(r, column) = stored.x;
+  if (read.attr(r, column + 1) != stored.y) t.attr(r, column + 1) = stored.y;
+}
 
 OutputKind SymbolContext::output() const { return view_.output().kind; }
 
@@ -106,13 +113,6 @@ void SymbolContext::writeName(double nx, double ny, HAlign align, std::string_vi
   const Point anchor = at(nx, ny);
   device_.setTextAlign({align, VAlign::Top});
   device_.setBackgroundMode(BackgroundMode::Transparent);
-  if (state_.edit.editMode == EDIT_MODIFY && output() == OutputKind::Screen) {
-    const std::string_view previous = nameText(previousNameText(state_.edit.previousName.view()));
-    if (!previous.empty()) {
-      device_.setTextColour(pens().textColour(PenSet::kErase));
-      device_.textOut(anchor, previous);
-    }
-  }
   const std::string_view text = nameText(name);
   if (!text.empty()) {
     device_.setTextColour(pens().textColour(colourRequest()));

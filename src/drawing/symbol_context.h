@@ -10,8 +10,7 @@
 //   (at, dx, dy);
 // - terminal dots of DOT_RADIUS filled in the colour (terminalDot);
 // - names only at the two larger zooms and while names are shown, always
-//   black (white when erasing), the old name wiped first in modify mode on
-//   the screen (writeName);
+//   black (white when erasing) (writeName);
 // - UPDATE_RECT set to the symbol's neighbourhood (setUpdateRect).
 // NETPLOT puts the drawing state back after each symbol, so a routine may
 // select what it needs without restoring it.
@@ -20,6 +19,7 @@
 #include <string_view>
 
 #include "core/model/app_state.h"
+#include "core/model/model_point.h"
 #include "drawing/pens_fonts.h"
 #include "drawing/symbol_table.h"
 #include "platform/drawing_device.h"
@@ -34,7 +34,13 @@ class SymbolContext {
 
   EditorView& view() const { return view_; }
   AppState& state() const { return state_; }
-  ElementTable& table() const { return state_.doc.table; }
+  // The element table, for reading: a symbol changes nothing in it but
+  // the points it derives (storePoint).
+  const ElementTable& table() const { return state_.doc.table; }
+  // Writes a point the symbol derives into ATTR columns `column` and
+  // `column` + 1 of CUR_ROW.  A point already there is not written again,
+  // so that drawing an element does not count as a change of its row.
+  void storePoint(int column, ModelPoint p) const;
   // CUR_ROW: the head row of the element being drawn.
   std::int32_t row() const { return state_.doc.table.curRow; }
   DrawingDevice& device() const { return device_; }
@@ -77,9 +83,8 @@ class SymbolContext {
   // unless `always` (the busbar's node name).
   bool namesShown(bool always = false) const;
   // Writes an element's name below the anchor (nominal), aligned left,
-  // centred or right of it, when namesShown(always).  In modify mode on the
-  // screen PREVIOUS_NAME (up to its first blank) is first written in white;
-  // a blank name, or a NUL followed by blanks, writes nothing.  The text is
+  // centred or right of it, when namesShown(always).  A blank name, or a
+  // NUL followed by blanks, writes nothing.  The text is
   // in the text colour of COLOUR_IDX with a transparent background, in the
   // font selected on the device.
   void writeName(double nx, double ny, HAlign align, std::string_view name, bool always = false) const;

@@ -153,7 +153,16 @@ Rect backgroundArea(const EditorView& view, Point pointer, const BitmapSizeLooku
 }
 
 void STORE_BMP(EditorView& view, Point pointer, const BitmapSizeLookup& sizeOf) {
-  const Rect area = backgroundArea(view, pointer, sizeOf);
+  Rect area = backgroundArea(view, pointer, sizeOf);
+  // The rectangle of the kind, widened to all the element will draw (its
+  // name or a turned shape may reach further), so that putting it back
+  // leaves nothing of the element behind.
+  if (const std::optional<Rect> drawn = view.measure(view.state().doc.table.curRow)) {
+    const Rect whole = Rect::fromPointSize({0, 0}, view.output().area);
+    const Rect cut{std::max(drawn->left, whole.left), std::max(drawn->top, whole.top),
+                   std::min(drawn->right, whole.right), std::min(drawn->bottom, whole.bottom)};
+    area = unite(area.isEmpty() ? Rect{} : area, cut.isEmpty() ? Rect{} : cut);
+  }
   BackgroundSave& save = view.background();
   save.bitmap = Bitmap();
   // A rectangle wholly off the surface saves nothing.

@@ -13,6 +13,9 @@
 // partners, so that the dotted links between them are saved too.  The
 // rectangle is in pixels of the drawing area (which starts below the
 // toolbar, so no toolbar height enters it), cut at the usable surface.
+// When the element is put down (placed, dropped, its insertion given up)
+// the area is repainted from the table, so what the saved block could not
+// know of is shown too.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,8 +43,9 @@ BmpSize macroBitmapSize(std::string_view macroName, std::string_view drawingPath
 Rect backgroundArea(const EditorView& view, Point pointer, const BitmapSizeLookup& sizeOf);
 
 // STORE_BMP: a held bitmap is dropped without being painted back; then the
-// rectangle above is copied from the area's image and recorded, and
-// UPDATE_RECT becomes the same rectangle.
+// rectangle above, widened to the box the element will draw, is copied
+// from the area's image and recorded, and UPDATE_RECT becomes the same
+// rectangle.
 void STORE_BMP(EditorView& view, Point pointer, const BitmapSizeLookup& sizeOf);
 
 // RESTORE_BMP: paints a held bitmap back where it was taken, drops it and

@@ -92,26 +92,6 @@ void refuseSecondRelay(const AppState& s, UserInteraction* ui) {
                  MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-// A deleted breaker's relays draw their links again without it.
-void redrawLinkedRelays(EditorView& view, std::int32_t breaker) {
-  AppState& s = view.state();
-  ElementTable& t = s.doc.table;
-  const Name8 name = t.name(breaker, 3);
-  if (name.isBlank()) return;
-  const std::int32_t mode = s.edit.editMode;
-  for (std::int32_t r = 1; r <= lastRow(t); ++r) {
-    if (!t.isLiveHead(r) || t.typeOf(r) != PRB) continue;
-    if (t.name(r, 1).view() != name.view() && t.name(r, 2).view() != name.view()) continue;
-    t.curRow = r;
-    s.view.colourIndex = 1;
-    s.edit.editMode = EDIT_MODIFY;
-    view.NETPLOT();
-    view.refresh();
-  }
-  t.curRow = breaker;
-  s.edit.editMode = mode;
-}
-
 }  // namespace
 
 std::int32_t liveHeadBefore(const ElementTable& table, std::int32_t r) {
@@ -127,9 +107,6 @@ void DELACTOBJ(EditorView& view) {
   if (h < 1 || h > lastRow(t) || !t.isLiveHead(h)) return;
   if (s.file.savedFlag != 0) UNSAVED(s);
 
-  s.view.colourIndex = 0;
-  view.NETPLOT();
-  view.refresh();
   const std::int32_t type = t.typeOf(h);
   s.edit.curType = type;
   releaseFaultScenario(s, h);
@@ -138,12 +115,12 @@ void DELACTOBJ(EditorView& view) {
   if (type == PRB) {
     s.doc.probex.present = 0;
   } else {
-    if (type == BRK) redrawLinkedRelays(view, h);
     forEachRegisteredName(
         t, h, [&](std::string_view n) { DELNAM(s.doc, n); }, [&](std::string_view n) { DELZWG(s.doc, n); });
   }
-  view.refresh();
-  view.redrawOthersAfterErase();
+  // Its place is painted again without it; relays that linked a deleted
+  // breaker show their links without it.
+  view.repaintChanges();
 
   // The element before it, else the last one after it.  The deleted rows
   // stay in use even when nothing live remains, so that the deletion can
@@ -176,7 +153,7 @@ void ADDDELOBJ(EditorView& view, UserInteraction* ui) {
   else
     forEachRegisteredName(
         t, h, [&](std::string_view n) { ADDNAM(s.doc, n); }, [&](std::string_view n) { ADDZWG(s.doc, n); });
-  view.GITTER();
+  view.repaintChanges();
   if (s.file.savedFlag != 0) UNSAVED(s);
 }
 
@@ -292,9 +269,6 @@ int UNDOMOVE(EditorView& view) {
   if (s.file.savedFlag != 0) UNSAVED(s);
 
   t.curRow = m.row;
-  s.view.colourIndex = 0;
-  view.NETPLOT();
-  view.refresh();
   undoMoveConnection(s, m.row);
   t.attr(m.row, 4) = m.values[0];
   t.attr(m.row, 5) = m.values[1];
@@ -303,13 +277,9 @@ int UNDOMOVE(EditorView& view) {
   t.attr(m.row, 3) = m.values[4];
   storeDerivedPoints(t, m.row);
   e.curType = m.type;
-  // The others are drawn again once the element is back (so that links to
-  // it lead to where it is), then the element on top.
-  view.redrawOthersAfterErase();
-  s.view.colourIndex = 1;
-  view.NETPLOT();
-  view.updateRect() = view.output().surface;
-  view.refresh();
+  // Both places, and the links that lead to it, are painted again.
+  view.touch(m.row);
+  view.repaintChanges();
   e.undoPending = 0;
   return kStayOpen;
 }

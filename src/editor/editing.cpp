@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/shell/menu_model.h"
+#include "core/shell/start_program.h"
 #include "core/shell/status_line.h"
 #include "editor/deletion.h"
 #include "editor/hit_test.h"
@@ -99,6 +100,14 @@ void DrawingEditor::XDRAW(const PointerEvent& event) {
   const bool leftPressed = pressed(kLeftButton);
   const bool rightPressed = pressed(kRightButton);
   lastButtons_ = event.buttons;
+  // While a command waits for an outside program, the drawing stays as that
+  // command left it: a click is refused with the question that offers to
+  // stop the program, a mere move of the pointer does nothing.
+  if (services_.starter != nullptr && services_.starter->isWaiting()) {
+    if ((leftPressed || rightPressed || event.doubleClick) && services_.ui != nullptr)
+      refuseWhileWaiting(*services_.starter, state_, *services_.ui);
+    return;
+  }
   if (e.dialogGuard != 0) return;
 
   if (event.doubleClick) {
@@ -116,6 +125,8 @@ void DrawingEditor::XDRAW(const PointerEvent& event) {
     case EDIT_DELETE: deleteEvent(event); break;
     default: break;  // reading a drawing, or a mode no event belongs to
   }
+  // Whatever the event changed that its steps did not show yet.
+  view_.repaintChanges();
 }
 
 void DrawingEditor::keepFollowingElementCurrent() {
@@ -126,6 +137,8 @@ void DrawingEditor::keepFollowingElementCurrent() {
 }
 
 void DrawingEditor::storeAndDraw() {
+  // The saved background reaches as far as the element is drawn, so the
+  // next step puts back every pixel it draws now.
   STORE_BMP(view_, pixels_, bitmapSize_);
   state_.view.colourIndex = 1;
   view_.NETPLOT();
@@ -156,7 +169,6 @@ void DrawingEditor::insertEvent(const PointerEvent& event, bool leftPressed, boo
     }
     e.cursorSelect = 1;
     EDITELEMENT(view_, services_, pointer_.x, pointer_.y);
-    view_.refresh();
     placed();
     return;
   }
@@ -186,16 +198,10 @@ void DrawingEditor::modifyEvent(const PointerEvent& event, bool leftPressed, boo
       pressPoint_ = pointer_;
     } else if (!leftDown && rightPressed && validHead(t, t.curRow)) {
       // A right click without selection turns the current element wherever
-      // the pointer is; what the erasing cut into is drawn again.
+      // the pointer is.
       e.curType = t.typeOf(t.curRow);
-      state_.view.colourIndex = 0;
-      view_.NETPLOT();
-      view_.refresh();
-      view_.REDRAW_ALL_BUT_ACTIVE();
       ROTATE_ELEMENT(view_);
-      state_.view.colourIndex = 1;
-      view_.NETPLOT();
-      view_.refresh();
+      view_.repaintChanges();
     }
     return;
   }
@@ -215,13 +221,8 @@ void DrawingEditor::modifyEvent(const PointerEvent& event, bool leftPressed, boo
     if (row < 1) return;
     t.curRow = row;
     e.curType = t.typeOf(row);
-    state_.view.colourIndex = 0;
-    view_.NETPLOT();
-    view_.refresh();
     ROTATE_ELEMENT(view_);
-    state_.view.colourIndex = 1;
-    view_.NETPLOT();
-    view_.refresh();
+    view_.repaintChanges();
   }
 }
 
@@ -236,9 +237,6 @@ void DrawingEditor::startDrag() {
     return;
   }
   t.curRow = row;
-  state_.view.colourIndex = 0;
-  view_.NETPLOT();
-  view_.refresh();
   ElementRow& head = t.row(row);
   e.curType = head.attr[2];
   e.moveUndo = {{head.attr[4], head.attr[5], head.attr[6], head.attr[7], head.attr[3]}, row, head.attr[1], head.attr[2]};
@@ -257,9 +255,13 @@ void DrawingEditor::startDrag() {
     head.attr[5] = head.attr[7] = pointer_.y;
   }
   storeDerivedPoints(t, row);
+  // From now on the element follows the pointer: its old place is painted
+  // again without it, then it is drawn over the background of its new one.
+  e.editMode = EDIT_MOVING;
+  view_.touch(row);
+  view_.repaintChanges(row);
   storeAndDraw();
   e.cursorSelect = 2;
-  e.editMode = EDIT_MOVING;
   setStatusText(state_, kMoveText);
 }
 
@@ -268,18 +270,10 @@ void DrawingEditor::movingEvent(const PointerEvent& event, bool rightPressed) {
   ElementTable& t = state_.doc.table;
   keepFollowingElementCurrent();
   if ((event.buttons & kLeftButton) == 0) {
-    // The drag ends: the element is handed to its data step at its new place.
+    // The drag ends: the element is handed to its data step at its new
+    // place, which ends in a repaint of what the move changed.
     pressPending_ = false;
     EDITELEMENT(view_, services_, pointer_.x, pointer_.y);
-    // What the erase at the drag's start wiped of the others (and their
-    // links to this element) is drawn again from where everything now is,
-    // the element itself on top.
-    view_.redrawOthersAfterErase();
-    if (validHead(t, t.curRow)) {
-      state_.view.colourIndex = 1;
-      view_.NETPLOT();
-      view_.refresh();
-    }
     e.cursorSelect = 1;
     e.editMode = EDIT_MODIFY;
     setStatusText(state_, kModifyText);
@@ -311,6 +305,7 @@ void DrawingEditor::doubleClick() {
   // A double click that placed the new element ends insert mode as a
   // click would.
   if (inserting && e.editMode != EDIT_INSERTING) placed();
+  view_.repaintChanges();
 }
 
 void DrawingEditor::dropInsertion() {
@@ -321,16 +316,24 @@ void DrawingEditor::dropInsertion() {
   e.cursorSelect = 1;
 }
 
-int DrawingEditor::xdraw0() { return XDRAW0(view_); }
+int DrawingEditor::xdraw0() {
+  const int result = XDRAW0(view_);
+  view_.repaintChanges();
+  return result;
+}
 
 int DrawingEditor::modify() {
   dropInsertion();
-  return MODIFY(state_);
+  const int result = MODIFY(state_);
+  view_.repaintChanges();
+  return result;
 }
 
 int DrawingEditor::remove() {
   dropInsertion();
-  return REMOVE(state_);
+  const int result = REMOVE(state_);
+  view_.repaintChanges();
+  return result;
 }
 
 int DrawingEditor::undoDelete() {

@@ -29,23 +29,6 @@ void relayChannelDefaults(ElementTable& t, std::int32_t h) {
   }
 }
 
-// What EDITELEMENT keeps of a load's or text's look before the data step,
-// to wipe the old symbol when the step has changed it.
-struct OldLook {
-  std::array<Name8, 3> names;
-  std::array<Param6, 9> params;
-  Code2 midcode;
-  Code2 code;
-
-  static OldLook of(const ElementRow& r) { return {r.name, r.param, r.midcode, r.code}; }
-  void putInto(ElementRow& r, bool withNames) const {
-    if (withNames) r.name = names;
-    r.param = params;
-    r.midcode = midcode;
-    r.code = code;
-  }
-};
-
 }  // namespace
 
 int runDataStep(const EditorServices& services, AppState& state, EditorView& view, const FieldRequest& request) {
@@ -148,7 +131,6 @@ void EDITELEMENT(EditorView& view, const EditorServices& services, std::int32_t 
   t.curRow = row;
   const std::int32_t type = t.typeOf(row);
   e.curType = type;
-  const OldLook old = OldLook::of(t.row(row));
   switch (type) {
     case BUS: e.previousName = t.name(row, 1); break;
     case LOD:
@@ -171,22 +153,14 @@ void EDITELEMENT(EditorView& view, const EditorServices& services, std::int32_t 
     e.dialogGuard = 0;
     throw;
   }
-  if (result < 0) return;
 
-  const std::int32_t h = t.curRow;
-  if (rowExists(t, h) && (type == LOD || type == TXT) && t.typeOf(h) == type) {
-    // The symbol depends on the texts: the old one is wiped with the old
-    // texts before the new one is drawn.
-    const OldLook now = OldLook::of(t.row(h));
-    old.putInto(t.row(h), type == TXT);
-    s.view.colourIndex = 0;
-    view.NETPLOT();
-    view.refresh();
-    now.putInto(t.row(h), type == TXT);
-  }
-  s.view.colourIndex = 1;
-  view.NETPLOT();
-  view.refresh();
+  // The element is put down: whatever the step changed is painted again,
+  // the element in its place among the others (an element placed or
+  // dragged was drawn on top while it followed the pointer).  Nothing
+  // follows the pointer while this is drawn, whatever the mode still says.
+  e.dialogGuard = 1;
+  if (result >= 0) view.touch(row);
+  view.repaintChanges();
   e.dialogGuard = 0;
 }
 

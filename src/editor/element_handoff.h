@@ -5,9 +5,10 @@
 // ended, or the element under a clicked point to the data step (DATEN):
 // the step fills the default texts of a new element, connects the
 // element's terminals to its neighbours, shows the data dialog when it is
-// to be shown, and confirms or cancels.  EDITELEMENT keeps what it needs
-// to wipe the element's old look, and draws the element again unless the
-// step was cancelled.
+// to be shown, and confirms or cancels.  EDITELEMENT then shows what the
+// step changed: the element's old and new look, and whatever the
+// connection or the dialog changed around it, are repainted from the
+// table, the element in its place among the others.
 //
 // The data step is a function object of the editor's services, so that
 // the data dialog and the node connection plug in without the editor
@@ -30,6 +31,7 @@
 
 namespace kalviro {
 
+class ProgramStarter;
 class UserInteraction;
 
 // The field a caller asks the data dialog to open on: DATEN's page offset
@@ -64,6 +66,9 @@ struct EditorServices {
   // Where the editing commands tell the user what they refuse; none: they
   // refuse silently.
   UserInteraction* ui = nullptr;
+  // The starter of outside programs: while it waits, clicks in the drawing
+  // area edit nothing (see DrawingEditor::XDRAW).  None: never waiting.
+  ProgramStarter* starter = nullptr;
 };
 
 // The data step of `services`: its own, or the default one.

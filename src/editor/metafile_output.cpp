@@ -1,8 +1,10 @@
 #include "editor/metafile_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "core/files/write_protection.h"
 #include "core/shell/file_commands.h"
@@ -87,13 +89,24 @@ std::string enhancedMetafileOf(EditorView& view, OutputKind kind, std::string_vi
   return writer.file(description(fileName), {box.left, box.top, box.right - 1, box.bottom - 1});
 }
 
-void reportOpenError(const AppState& s, UserInteraction& ui, std::string_view path) {
+// The path, and the system's reason when there is one (errnum 0: none),
+// as the drawing's own save says why.
+void reportOpenError(const AppState& s, UserInteraction& ui, std::string_view path, int errnum) {
   const Language l = s.language();
   std::string text(pickText(l, "Open error of metafile", "Fehler beim \xD6" "ffnen des Metafiles",
                             "Erreur ouvrir m\xE9tafile"));
   text += '\r';
   text += utf8ToCp1252Lossy(path);
+  if (errnum != 0) text += "\r" + utf8ToCp1252Lossy(std::system_category().message(errnum));
   ui.messageBox(metafileTitle(l), text, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+// 0 when written, else the system's error number (EIO when it gave none).
+int writeMetafile(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter file{std::filesystem::path(path)};
+  file.write(bytes);
+  if (file.commit()) return 0;
+  return file.errorNumber() != 0 ? file.errorNumber() : EIO;
 }
 
 void reportTooLarge(const AppState& s, UserInteraction& ui) {
@@ -163,7 +176,11 @@ int METAFILE(EditorView& view, UserInteraction& ui) {
     if (CHECKREADONLY(path, ui, s.texts) != 0) return kStayOpen;
     bytes = windowsMetafile(view).value_or(std::string());
   }
-  if (bytes.empty() || !replaceFileAtomically(path, bytes)) reportOpenError(s, ui, path);
+  if (bytes.empty()) {
+    reportOpenError(s, ui, path, 0);
+  } else if (const int errnum = writeMetafile(path, bytes); errnum != 0) {
+    reportOpenError(s, ui, path, errnum);
+  }
   return kStayOpen;
 }
 

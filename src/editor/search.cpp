@@ -83,12 +83,10 @@ int searchElement(EditorView& view, UserInteraction& ui, const std::optional<Nam
   const std::int32_t g = s.view.gridPitch;
   s.view.scrollX = centredScrollOrigin(t.attr(hit, 6), g, o.surface.right, o.screenPxPerMm, s.view.rangeX);
   s.view.scrollY = centredScrollOrigin(t.attr(hit, 7), g, o.surface.bottom, o.screenPxPerMm, s.view.rangeY);
-  view.GITTER();
-  // Drawn once more on top of the redrawn drawing, as the current element.
+  // The element found becomes current; the drawing is shown around it as
+  // a redraw shows it, the element in its place among the others.
   t.curRow = hit;
-  s.view.colourIndex = 1;
-  view.NETPLOT();
-  view.refresh();
+  view.GITTER();
   return kStayOpen;
 }
 

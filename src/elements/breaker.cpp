@@ -53,7 +53,7 @@ void TXBRK(FieldLabelTable& table, int firstPage, int& pageCount, Language langu
 }
 
 void PLBRK(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const double g = ctx.gridPitch();
@@ -142,9 +142,7 @@ void PLBRK(SymbolContext& ctx, const SymbolCall& call) {
   const Anchor& a = kName[o];
   ctx.writeName(x2 + a.x * g + a.px, y2 + a.y * g + a.py, a.align, t.name(h, 3).view());
 
-  const ModelPoint p1 = breakerPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)});
-  t.attr(h, 4) = p1.x;
-  t.attr(h, 5) = p1.y;
+  storePoint1(ctx, breakerPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)}));
 
   // The box around the breaker, its relay and its partner breaker.
   setLinkUpdateRect(ctx, PRB2BRK(ctx.view()));

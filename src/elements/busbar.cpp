@@ -81,27 +81,6 @@ void PLBUS(SymbolContext& ctx, const SymbolCall& call) {
   // The faults page; a segment on the table's last row has none to read.
   const bool hasFaultPage = h + 1 <= t.capacity();
 
-  // Wipe the name of the row this segment extends: it stood where this
-  // segment now lies.  Only for the element just added (the table's last).
-  const double behindX = vertical ? x2 : x2 - 2 * g;
-  const double behindY = vertical ? y2 + 2 * g : y2;
-  if (const Name8* behind = busbarAt(ctx, call, behindX, behindY)) {
-    EditState& edit = ctx.state().edit;
-    edit.previousName = *behind;
-    const bool newest = h == t.rowsInUse - 2 + 1;
-    if (g != 5 && newest && edit.editMode == EDIT_MODIFY && ctx.output() == OutputKind::Screen) {
-      const std::string_view old = edit.previousName.view();
-      const std::string_view cut = old.substr(0, std::min(old.find(' '), old.size()));
-      if (!cut.empty()) {
-        d.setTextAlign({vertical ? HAlign::Centre : HAlign::Left, VAlign::Top});
-        d.setBackgroundMode(BackgroundMode::Transparent);
-        d.setTextColour(ctx.pens().textColour(PenSet::kErase));
-        d.textOut(vertical ? ctx.at(x2, y2) : ctx.at(x2 - g + 2, y2 - 0.5 * g), cut);
-        d.setBackgroundMode(BackgroundMode::Opaque);
-      }
-    }
-  }
-
   const std::int32_t c = ctx.elementColour();
   const bool barSuppressed = hasFaultPage && t.code(h + 1).view() == "1 ";
   if (!barSuppressed) {

@@ -148,7 +148,7 @@ void TXGEN(FieldLabelTable& table, int firstPage, int& pageCount, Language langu
 }
 
 void PLGEN(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const double g = ctx.gridPitch();
@@ -188,9 +188,7 @@ void PLGEN(SymbolContext& ctx, const SymbolCall& call) {
   const Anchor& a = kName[o];
   ctx.writeName(x2 + a.x * g + a.px, y2 + a.y * g + a.py, HAlign::Centre, t.name(h, 3).view());
 
-  const ModelPoint p1 = generatorPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)});
-  t.attr(h, 4) = p1.x;
-  t.attr(h, 5) = p1.y;
+  storePoint1(ctx, generatorPoint1(call.orient, {t.attr(h, 6), t.attr(h, 7)}));
 
   ctx.setUpdateRectAround(x2, y2, x2, y2, 5);
 }

@@ -272,7 +272,7 @@ void KABEL(SymbolContext& ctx, std::int16_t& xa, std::int16_t& ya, std::int16_t 
 }
 
 void PLLIN(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const std::int32_t g = ctx.gridPitch();
@@ -308,20 +308,16 @@ void PLLIN(SymbolContext& ctx, const SymbolCall& call) {
 
   if (route.hasLabel) {
     ctx.writeName(route.nameAnchor.x, route.nameAnchor.y, route.nameAlign, t.name(h, 3).view());
-    // On the screen a line that is no fault location wipes a mark left from
-    // an earlier fault; on paper only fault locations get one.
-    const bool fault = isFaultLocation(ctx.state().doc.faults, h);
-    if (fault || ctx.output() == OutputKind::Screen) {
-      ctx.useThinPen(fault ? c : PenSet::kErase);
+    // Only a fault location carries the mark.
+    if (isFaultLocation(ctx.state().doc.faults, h)) {
+      ctx.useThinPen(c);
       drawFaultMark(ctx, route.markPoint, route.markPointsLeft);
     }
   }
 
   ctx.setUpdateRectAround(call.x1, call.y1, call.x2, call.y2, 5);
 
-  const ModelPoint p2 = straightenedLinePoint2(call.orient, {t.attr(h, 4), t.attr(h, 5)}, {t.attr(h, 6), t.attr(h, 7)});
-  t.attr(h, 6) = p2.x;
-  t.attr(h, 7) = p2.y;
+  ctx.storePoint(6, straightenedLinePoint2(call.orient, {t.attr(h, 4), t.attr(h, 5)}, {t.attr(h, 6), t.attr(h, 7)}));
 }
 
 void ROTLIN(EditorView& view) {

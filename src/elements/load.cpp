@@ -114,14 +114,12 @@ void PLLOD(SymbolContext& ctx, const SymbolCall& call) {
 
   drawLine(ctx, {x0, y2}, {x0, at(capacitor ? 1.8 : 1)});
 
-  // A star connection without a star-point node is earthed.  On the screen
-  // the mark is painted white otherwise, which wipes a mark drawn before
-  // the connection changed.
+  // A star connection without a star-point node is earthed.
   std::int32_t connection = fieldInteger(head.midcode.view()).value_or(1);
   if (connection == 0) connection = 1;
   const bool earthed = connection == 1 && head.name[1].isBlank();
-  if (earthed || ctx.output() == OutputKind::Screen) {
-    ctx.useThinPen(earthed ? c : PenSet::kErase);
+  if (earthed) {
+    ctx.useThinPen(c);
     drawLine(ctx, {x0, at(capacitor ? 2.2 : 3)}, {x0, at(4)});
     drawEarthBars(ctx, x0, at(4));
   }

@@ -20,6 +20,10 @@ using namespace label_line;
 
 constexpr int kMacroPages = 5;
 
+// A symbol bitmap's pixel is a model unit; the bitmap reader refuses a side
+// longer than the largest sheet.
+static_assert(kMaxBmpSide == kSheetSteps.back() * kGridStepUnits);
+
 // The label words of one language.
 struct MacroLabelWords {
   const char* page;         // caption: the word before the page number
@@ -78,16 +82,9 @@ void writeCentred(const SymbolContext& ctx, Point anchor, std::string_view text,
 }
 
 // The branch name under the symbol, at every zoom but 1:3 and whether
-// names are shown or not; in modify mode on the screen the name shown
-// before the edit is wiped first.
+// names are shown or not.
 void writeBranchName(const SymbolContext& ctx, Point anchor, std::int32_t c) {
   if (ctx.gridPitch() == 5) return;
-  const AppState& s = ctx.state();
-  if (s.edit.editMode == EDIT_MODIFY && ctx.output() == OutputKind::Screen) {
-    const std::string_view previous = s.edit.previousName.view();
-    const std::string_view shown = previous.substr(0, std::min(previous.find(' '), previous.size()));
-    if (!shown.empty()) writeCentred(ctx, anchor, shown, PenSet::kErase);
-  }
   const std::string_view name = ctx.table().name(ctx.row(), 3).trimmed();
   if (!name.empty()) writeCentred(ctx, anchor, name, c);
 }
@@ -206,7 +203,7 @@ ModelPoint macroPoint1(std::int32_t orient, ModelPoint p2, BmpSize bitmap) {
 
 void PLMAC(SymbolContext& ctx, const SymbolCall& call) {
   const AppState& s = ctx.state();
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   std::int32_t c = ctx.colourRequest();
   if (c == 1 && t.attr(h, 8) != 0) c = PenSet::kInactive;

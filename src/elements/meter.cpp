@@ -130,7 +130,7 @@ ModelPoint meterPoint1(ModelPoint connection, double farX, double farY, std::int
 
 void PLMET(SymbolContext& ctx, const SymbolCall& call) {
   AppState& state = ctx.state();
-  ElementTable& t = ctx.table();
+  const ElementTable& t = ctx.table();
   const std::int32_t h = ctx.row();
   DrawingDevice& d = ctx.device();
   const double g = ctx.gridPitch();
@@ -201,12 +201,6 @@ void ROTMET(EditorView& view) {
   ElementTable& t = view.state().doc.table;
   const std::int32_t h = currentHeadRow(t);
   if (h == 0) return;
-  std::int32_t& colour = view.state().view.colourIndex;
-  const std::int32_t kept = colour;
-  colour = PenSet::kErase;
-  view.NETPLOT();
-  view.refresh();
-  colour = kept;
   t.attr(h, 3) = nextOrientation(t.attr(h, 3), 3);
 }
 

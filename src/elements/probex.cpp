@@ -64,7 +64,7 @@ void PRBLINE(SymbolContext& ctx, std::int32_t relayRow, std::int16_t x2, std::in
 }
 
 void PLPRB(SymbolContext& ctx, const SymbolCall& call) {
-  ElementTable& table = ctx.table();
+  const ElementTable& table = ctx.table();
   const std::int32_t h = ctx.row();
   const double g = ctx.gridPitch();
   const double x2 = call.x2;
@@ -79,15 +79,8 @@ void PLPRB(SymbolContext& ctx, const SymbolCall& call) {
 
   PRBLINE(ctx, h, call.x2, call.y2, call.xoff, call.yoff);
 
-  // The relay writes its texts at every zoom, names shown or not.  On the
-  // screen in modify mode the name it showed before its dialog is wiped
-  // first, up to its first blank.
-  if (ctx.state().edit.editMode == EDIT_MODIFY && ctx.output() == OutputKind::Screen) {
-    const std::string_view previous = ctx.state().edit.previousName.view();
-    const std::string_view shown = previous.substr(0, previous.find(' '));
-    if (shown != std::string_view("\0", 1)) writeText(ctx, label, shown, PenSet::kErase);
-  }
-  // The protection name; an empty field (a NUL followed by blanks) shows
+  // The relay writes its texts at every zoom, names shown or not.  The
+  // protection name; an empty field (a NUL followed by blanks) shows
   // nothing.
   if (h + 1 <= table.capacity()) {
     const Name8& name = table.name(h + 1, 3);

@@ -160,56 +160,35 @@ void BRKLINE(SymbolContext& ctx, std::int16_t x, std::int16_t y, std::int16_t xo
   if (own.isBlank()) return;
   const std::int32_t g = ctx.gridPitch();
   const std::int32_t last = std::min(t.rowsInUse, t.capacity());
-  const bool modify = ctx.state().edit.editMode == EDIT_MODIFY;
-
-  // In modify mode a wiping pass comes first.
-  for (int pass = modify ? 0 : 1; pass < 2; ++pass) {
-    const bool wiping = pass == 0;
-    std::array<BreakerLink, 2> links;
-    Name8 partnerOfSlot2;  // the relay's NAME 1 when this breaker is its second
-    Name8 partnerOfSlot1;  // its NAME 2 when this breaker is its first
-    double px = 0;
-    double py = 0;
-    for (std::int32_t r = 1; r <= last; ++r) {
-      if (!isLiveOfType(t, r, PRB)) continue;
-      std::size_t other;
-      const Name8* partner;
-      if (sameName(t.name(r, 1), own)) {
-        links[0] = {true, double(x), double(y), t.attr(h, 3)};
-        partnerOfSlot1 = t.name(r, 2);
-        partner = &partnerOfSlot1;
-        other = 1;
-      } else if (sameName(t.name(r, 2), own)) {
-        links[1] = {true, double(x), double(y), t.attr(h, 3)};
-        partnerOfSlot2 = t.name(r, 1);
-        partner = &partnerOfSlot2;
-        other = 0;
-      } else {
-        continue;
-      }
-      px = modelToNominal(t.attr(r, 6), g, xoff);
-      py = modelToNominal(t.attr(r, 7), g, yoff);
-      if (partner->isBlank()) continue;
-      for (std::int32_t b = 1; b <= last; ++b) {
-        if (!isLiveOfType(t, b, BRK) || !sameName(t.name(b, 3), *partner)) continue;
-        links[other] = {true, double(modelToNominal(t.attr(b, 6), g, xoff)),
-                        double(modelToNominal(t.attr(b, 7), g, yoff)), t.attr(b, 3)};
-      }
+  std::array<BreakerLink, 2> links;
+  double px = 0;
+  double py = 0;
+  for (std::int32_t r = 1; r <= last; ++r) {
+    if (!isLiveOfType(t, r, PRB)) continue;
+    std::size_t other;
+    const Name8* partner;
+    if (sameName(t.name(r, 1), own)) {
+      links[0] = {true, double(x), double(y), t.attr(h, 3)};
+      partner = &t.name(r, 2);
+      other = 1;
+    } else if (sameName(t.name(r, 2), own)) {
+      links[1] = {true, double(x), double(y), t.attr(h, 3)};
+      partner = &t.name(r, 1);
+      other = 0;
+    } else {
+      continue;
     }
-    if (!links[0].present && !links[1].present) return;
-
-    std::int32_t colour = ctx.colourRequest();
-    if (wiping) {
-      // Wipe the partner's link as it looks standing alone; when the relay
-      // names this breaker second and has no first name, this breaker's own.
-      colour = PenSet::kErase;
-      if (partnerOfSlot2.isBlank())
-        links[0].present = false;
-      else if (partnerOfSlot1.isBlank())
-        links[1].present = false;
+    px = modelToNominal(t.attr(r, 6), g, xoff);
+    py = modelToNominal(t.attr(r, 7), g, yoff);
+    if (partner->isBlank()) continue;
+    for (std::int32_t b = 1; b <= last; ++b) {
+      if (!isLiveOfType(t, b, BRK) || !sameName(t.name(b, 3), *partner)) continue;
+      links[other] = {true, double(modelToNominal(t.attr(b, 6), g, xoff)), double(modelToNominal(t.attr(b, 7), g, yoff)),
+                      t.attr(b, 3)};
     }
-    drawBreakerLinks(ctx, px, py, links, colour);
   }
+  if (!links[0].present && !links[1].present) return;
+  drawBreakerLinks(ctx, px, py, links, ctx.colourRequest());
 }
 
 PixelBox PRB2BRK(const EditorView& view) {

@@ -50,9 +50,8 @@ void setLinkUpdateRect(SymbolContext& ctx, const PixelBox& box);
 
 // BRKLINE: the link lines of the breaker being drawn (CUR_ROW) and of its
 // partner breaker; (x, y) is the breaker's point 2 in nominal pixels and
-// xoff, yoff the offsets of its symbol call.  In modify mode the partner's
-// lone link is wiped first.  Black dotted (white when erasing) whatever the
-// breaker's colour.
+// xoff, yoff the offsets of its symbol call.  Black dotted (white when
+// erasing) whatever the breaker's colour.
 void BRKLINE(SymbolContext& ctx, std::int16_t x, std::int16_t y, std::int16_t xoff, std::int16_t yoff);
 
 // PRB2BRK: the box of the breaker CUR_ROW, the relay naming it and the

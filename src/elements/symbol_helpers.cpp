@@ -63,8 +63,7 @@ void writeElementName(const SymbolContext& ctx, double x, double y, HAlign align
 }
 
 void storePoint1(const SymbolContext& ctx, ModelPoint p1) {
-  ctx.table().attr(ctx.row(), 4) = p1.x;
-  ctx.table().attr(ctx.row(), 5) = p1.y;
+  ctx.storePoint(4, p1);
 }
 
 std::int32_t currentHeadRow(const ElementTable& table) {

@@ -59,7 +59,9 @@ SourceLayout drawSourceLead(const SymbolContext& ctx, const SymbolCall& call, st
 void writeElementName(const SymbolContext& ctx, double x, double y, HAlign align, std::string_view name,
                       bool upwards);
 
-// Writes point 1 of the element being drawn.
+// Writes point 1 of the element being drawn, within what the drawing file
+// holds (storablePoint): an element far off the sheet must not become one
+// that cannot be saved by being drawn.
 void storePoint1(const SymbolContext& ctx, ModelPoint p1);
 
 // The next orientation of a kind whose orientations run 0..last: one up,

@@ -1,5 +1,6 @@
 #include "external_runs/deck_writer.h"
 
+#include <cmath>
 #include <optional>
 
 #include "core/files/five_columns.h"
@@ -143,6 +144,26 @@ bool DeckWriter::card(const InputCard& c, const std::string& what) {
   }
   sink_.card(c);
   return true;
+}
+
+bool transformerRatioTest(DeckWriter& w, std::int32_t row, float& rated, float& nominal) {
+  constexpr std::int32_t kParam = ElementField::Param;
+  for (;;) {
+    if (!w.requiredValue(rated, row, kParam, 1) || !w.requiredValue(nominal, row, kParam, 2)) return false;
+    if (std::fabs(rated / nominal - 1.0f) <= 0.25f) return true;
+    if (!w.changedValue(rated, rated, row, kParam, 1)) return false;
+  }
+}
+
+bool shortCircuitVoltageTest(DeckWriter& w, std::int32_t row) {
+  constexpr std::int32_t kParam = ElementField::Param;
+  for (;;) {
+    float urr = 0.0f;
+    float ukr = 0.0f;
+    if (!w.requiredValue(urr, row, kParam, 4) || !w.requiredValue(ukr, row, kParam, 5)) return false;
+    if (ukr > urr) return true;
+    if (!w.changedValue(ukr, ukr, row, kParam, 5)) return false;
+  }
 }
 
 }  // namespace kalviro

@@ -92,6 +92,13 @@ class DeckWriter {
   std::string title_;
 };
 
+// The checks both decks make of a transformer winding (row offset from the
+// current element): its rated and nominal voltage may differ by a quarter
+// at most, else the user must change the rated voltage; and ukr of the
+// winding pair must exceed uRr.  False when the user gave up.
+bool transformerRatioTest(DeckWriter& w, std::int32_t row, float& rated, float& nominal);
+bool shortCircuitVoltageTest(DeckWriter& w, std::int32_t row);
+
 // Walks CUR_ROW over the head rows of the table in row order, calling
 // step() for every element that is neither deleted nor inactive for
 // calculation and whose kind `wanted` accepts; stops and answers false as

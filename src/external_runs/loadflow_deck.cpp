@@ -83,27 +83,6 @@ bool writeFeeder(DeckWriter& w) {
 
 // ---- section 3: transformers ------------------------------------------------
 
-// Rated and nominal voltage of a winding (row offset): while they differ by
-// more than a quarter, the user must change the rated voltage.
-bool ratioTest(DeckWriter& w, std::int32_t row, float& rated, float& nominal) {
-  for (;;) {
-    if (!w.requiredValue(rated, row, kParam, 1) || !w.requiredValue(nominal, row, kParam, 2)) return false;
-    if (std::fabs(rated / nominal - 1.0f) <= 0.25f) return true;
-    if (!w.changedValue(rated, rated, row, kParam, 1)) return false;
-  }
-}
-
-// uRr and ukr of a winding pair (row offset): ukr must exceed uRr.
-bool shortCircuitVoltageTest(DeckWriter& w, std::int32_t row) {
-  for (;;) {
-    float urr = 0.0f;
-    float ukr = 0.0f;
-    if (!w.requiredValue(urr, row, kParam, 4) || !w.requiredValue(ukr, row, kParam, 5)) return false;
-    if (ukr > urr) return true;
-    if (!w.changedValue(ukr, ukr, row, kParam, 5)) return false;
-  }
-}
-
 enum class TapControl { None, On, Off };
 
 TapControl tapControl(const Name8& text) {
@@ -150,7 +129,7 @@ bool writeRegulator(DeckWriter& w, TapControl control, std::int32_t page, const 
 bool writeTwoWinding(DeckWriter& w) {
   if (!w.requireText(0, kName, 1) || !w.requireText(1, kName, 1)) return false;
   float ur1 = 0.0f, un1 = 0.0f, ur2 = 0.0f, un2 = 0.0f, value = 0.0f;
-  if (!ratioTest(w, 0, ur1, un1) || !ratioTest(w, 1, ur2, un2) || !w.requiredValue(value, 0, kParam, 3) ||
+  if (!transformerRatioTest(w, 0, ur1, un1) || !transformerRatioTest(w, 1, ur2, un2) || !w.requiredValue(value, 0, kParam, 3) ||
       !shortCircuitVoltageTest(w, 0))
     return false;
   for (;;) {
@@ -193,8 +172,8 @@ bool writeThreeWinding(DeckWriter& w) {
   TapControl control = TapControl::None;
   for (const Pair& pair : kPairs) {
     float ur = 0.0f, un = 0.0f, value = 0.0f;
-    if (!w.requireText(pair.a, kName, 1) || !w.requireText(pair.b, kName, 1) || !ratioTest(w, pair.a, ur, un) ||
-        !ratioTest(w, pair.b, ur, un) || !w.requiredValue(value, pair.a, kParam, 3) ||
+    if (!w.requireText(pair.a, kName, 1) || !w.requireText(pair.b, kName, 1) || !transformerRatioTest(w, pair.a, ur, un) ||
+        !transformerRatioTest(w, pair.b, ur, un) || !w.requiredValue(value, pair.a, kParam, 3) ||
         !shortCircuitVoltageTest(w, pair.a))
       return false;
     if (pair.lossesAndValue6 && (!w.optionalValue(value, 0, kParam, 6) || !w.optionalValue(value, 0, kParam, 7)))

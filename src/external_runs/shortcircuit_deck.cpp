@@ -133,23 +133,10 @@ bool writeHeader(DeckWriter& w, const Run& run) {
 
 // ---- transformers ---------------------------------------------------------------
 
+// Only the nominal voltage is used here; the rated one is checked.
 bool ratioTest(DeckWriter& w, std::int32_t row, float& nominal) {
   float rated = 0.0f;
-  for (;;) {
-    if (!w.requiredValue(rated, row, kParam, 1) || !w.requiredValue(nominal, row, kParam, 2)) return false;
-    if (std::fabs(rated / nominal - 1.0f) <= 0.25f) return true;
-    if (!w.changedValue(rated, rated, row, kParam, 1)) return false;
-  }
-}
-
-bool shortCircuitVoltageTest(DeckWriter& w, std::int32_t row) {
-  for (;;) {
-    float urr = 0.0f;
-    float ukr = 0.0f;
-    if (!w.requiredValue(urr, row, kParam, 4) || !w.requiredValue(ukr, row, kParam, 5)) return false;
-    if (ukr > urr) return true;
-    if (!w.changedValue(ukr, ukr, row, kParam, 5)) return false;
-  }
+  return transformerRatioTest(w, row, rated, nominal);
 }
 
 bool writeTwoWinding(DeckWriter& w) {

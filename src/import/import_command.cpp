@@ -13,7 +13,10 @@
 #include "core/text/paths.h"
 #include "elements/macro.h"
 #include "import/card_reader.h"
+#include "import/arrangement.h"
 #include "import/import_macro.h"
+#include "import/node_placement.h"
+#include "import/node_positions.h"
 #include "import/section_readers.h"
 #include "import/sheet_placement.h"
 #include "import/source_builders.h"
@@ -114,6 +117,51 @@ class RunningImport {
   ImportState& st_;
   std::int32_t guard_;
 };
+
+void showSheet(AppState& s, ImportServices& sv, int mark) {
+  s.view.sheetSize = kSheetSteps[static_cast<std::size_t>(mark)];
+  s.view.sheetMarks = {0, 0, 0, 0, 0};
+  s.view.sheetMarks[static_cast<std::size_t>(mark)] = 1;
+  if (sv.sheetFormatChanged) sv.sheetFormatChanged(mark);
+}
+
+// While the arrangement runs: its flags, cleared however it ends.
+class RunningArrangement {
+ public:
+  explicit RunningArrangement(ImportState& st) : st_(st) {
+    st_.arrangementRunning = true;
+    st_.arranging = true;
+  }
+  ~RunningArrangement() {
+    st_.arrangementRunning = false;
+    st_.arranging = false;
+    st_.busList.clear();
+  }
+  RunningArrangement(const RunningArrangement&) = delete;
+  RunningArrangement& operator=(const RunningArrangement&) = delete;
+
+ private:
+  ImportState& st_;
+};
+
+// The positions file, then the arrangement with the user placing the
+// nodes it does not know.
+void arrange(AppState& s, ImportState& st, ImportServices& sv) {
+  ImportRun run{s, st, sv.files.ui, sv.yieldToEvents};
+  st.busList.clear();
+  if (const int mark = TOPOLOGY1(run); mark >= 0) showSheet(s, sv, mark);
+  s.hooks.redrawAll();
+  {
+    RunningArrangement running(st);
+    PlaceNode place;
+    if (sv.view != nullptr)
+      place = [&st, &sv](const Name8& node, const Param6& voltage) {
+        return placeNodeByUser(st, *sv.view, sv.waitForEvents, node, voltage);
+      };
+    TOPOLOGY2(run, place);
+  }
+  s.hooks.redrawAll();
+}
 
 }  // namespace
 
@@ -220,11 +268,7 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
     ImportRun run{s, st, ui, sv.yieldToEvents};
     IMPORTNET(run);
   }
-  const int mark = placeOnSheet(s.doc.table);
-  s.view.sheetSize = kSheetSteps[static_cast<std::size_t>(mark)];
-  s.view.sheetMarks = {0, 0, 0, 0, 0};
-  s.view.sheetMarks[static_cast<std::size_t>(mark)] = 1;
-  if (sv.sheetFormatChanged) sv.sheetFormatChanged(mark);
+  showSheet(s, sv, placeOnSheet(s.doc.table));
   s.file.nameFilePresent = nameFileExists(s.file.drawingPath) ? 1 : 0;
   s.hooks.redrawAll();
 
@@ -234,6 +278,9 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
     ui.messageBox(kImportCaption, german(s) ? "Fehler beim Import aufgetreten!" : "Error during import!",
                   MessageIcon::Exclamation, MessageButtons::Ok);
   } else {
+    if (ui.messageBox(kImportCaption, german(s) ? "Topologische Anordnung beginnen?" : "Start topological positioning?",
+                      MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+      arrange(s, st, sv);
     s.file.untitledFlag = 0;
     FILESORT(s.config.recentFiles, s.file.drawingPath);
     FILEMENU(s);
@@ -272,13 +319,35 @@ bool refusedDuringImport(Command c) {
   }
 }
 
+bool refusedDuringArrangement(Command c) {
+  switch (c) {
+    case Command::Zoom:
+    case Command::Zoom1:
+    case Command::Zoom2:
+    case Command::Zoom3:
+    case Command::Gitter: return false;
+    default: return refusedDuringImport(c);
+  }
+}
+
 bool refuseDuringImport(const AppState& s, const ImportState& st, Command c, UserInteraction& ui) {
-  if (!st.running || !refusedDuringImport(c)) return false;
-  ui.messageBox(kImportCaption,
-                german(s) ? "Der Import l\xE4uft noch.\rDieser Befehl ist erst danach wieder m\xF6glich."
-                          : "The import is still running.\rThis command can be used again once it has ended.",
-                MessageIcon::Information, MessageButtons::Ok);
-  return true;
+  if (st.running && refusedDuringImport(c)) {
+    ui.messageBox(kImportCaption,
+                  german(s) ? "Der Import l\xE4uft noch.\rDieser Befehl ist erst danach wieder m\xF6glich."
+                            : "The import is still running.\rThis command can be used again once it has ended.",
+                  MessageIcon::Information, MessageButtons::Ok);
+    return true;
+  }
+  if (st.arranging && refusedDuringArrangement(c)) {
+    ui.messageBox(kImportCaption,
+                  german(s) ? "Die topologische Anordnung l\xE4uft noch.\rDieser Befehl ist erst danach "
+                              "wieder m\xF6glich.\rEsc bricht die Anordnung ab."
+                            : "The topological positioning is still running.\rThis command can be used again "
+                              "once it has ended.\rEsc aborts the positioning.",
+                  MessageIcon::Information, MessageButtons::Ok);
+    return true;
+  }
+  return false;
 }
 
 void registerImportCommands(CommandRegistry& registry, AppState& s, ImportState& st, ImportServices& sv) {

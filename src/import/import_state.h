@@ -72,6 +72,15 @@ struct MachineBlock {
   float leakage = 0.0f;         // xas, pu
 };
 
+// A positioned node of the arrangement (MBUSLIST): the head row of the
+// busbar that stands for it and how many slots its lower and upper side
+// have handed out (0 also: nothing hangs on that side yet).
+struct BusEntry {
+  std::int32_t busRow = 0;
+  std::int32_t lowerCount = 0;
+  std::int32_t upperCount = 0;
+};
+
 struct ImportState {
   // ---- The card and the card reader --------------------------------------
   std::string card = std::string(kCardWidth, ' ');
@@ -89,6 +98,9 @@ struct ImportState {
   bool unconverted = false;      // a line went into the import macro
   bool nameFileOpen = false;
   bool arrangementRunning = false;
+  // True while the arrangement runs: it waits for the user's clicks, and
+  // commands that could change the drawing are refused meanwhile.
+  bool arranging = false;
   // True from the choice of the deck to the end of the reading: commands
   // that could change the drawing are refused meanwhile.
   bool running = false;
@@ -119,6 +131,8 @@ struct ImportState {
   std::vector<std::int32_t> sources;   // MGENLIST: head rows in build order
   std::vector<NodeRecord> nodeRecords; // MNODELIST
   MachineBlock machine;
+  // MBUSLIST: appended only; a node's first entry counts.
+  std::vector<BusEntry> busList;
 };
 
 // What one import works with: the program's state, the import's state,

@@ -146,7 +146,8 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, std::uint6
   if (l.width <= 0 || height == 0) return std::nullopt;
   l.topDown = height < 0;
   height = height < 0 ? -height : height;
-  if (height > INT32_MAX || static_cast<std::int64_t>(l.width) * height > kMaxBmpPixels) return std::nullopt;
+  if (l.width > kMaxBmpSide || height > kMaxBmpSide || static_cast<std::int64_t>(l.width) * height > kMaxBmpPixels)
+    return std::nullopt;
   l.height = static_cast<std::int32_t>(height);
 
   switch (l.compression) {
@@ -196,6 +197,9 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, std::uint6
   if (l.paletteOffset + std::uint64_t{l.paletteEntries} * l.paletteEntryBytes > fileSize) return std::nullopt;
   if (l.compression == kRle8 || l.compression == kRle4) {
     if (l.dataOffset + 2 > fileSize) return std::nullopt;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(l.width) * static_cast<std::uint64_t>(l.height);
+    const std::uint64_t dataBytes = fileSize - l.dataOffset;
+    if (pixels > kFreeRunLengthPixels && pixels / kRunLengthPixelsPerByte >= dataBytes) return std::nullopt;
   } else {
     // The last row may go without its padding.
     const std::uint64_t lastRow = (static_cast<std::uint64_t>(l.width) * static_cast<std::uint64_t>(l.bits) + 7) / 8;

@@ -11,9 +11,12 @@
 // (JPEG or PNG inside a BMP, Huffman, RLE24, CMYK) are refused as
 // unreadable.  Colour profiles of V5 headers are ignored.
 //
-// Nothing in a file is trusted: a header whose pixels would exceed
-// kMaxBmpPixels, or whose rows lie beyond the end of the file, is refused
-// before anything is allocated, and every byte read is bounds-checked.
+// Nothing in a file is trusted.  Refused before anything is allocated are:
+// a side longer than a symbol can be (kMaxBmpSide), more pixels than
+// kMaxBmpPixels, rows that lie beyond the end of the file, and run-length
+// data too short for the picture they claim (a few bytes announcing
+// 4096 x 4096 pixels would otherwise cost a 64 MB picture of nothing).
+// Every byte read is bounds-checked.
 
 #include <sys/types.h>
 
@@ -34,6 +37,16 @@ namespace kalviro {
 
 // A symbol bitmap of 4096 x 4096 pixels is far beyond any drawing's need.
 inline constexpr std::int64_t kMaxBmpPixels = 4096 * 4096;
+// One pixel of a symbol is one model unit: no side of a symbol is longer
+// than the largest sheet, 360 grid steps of 15 units.
+inline constexpr std::int32_t kMaxBmpSide = 360 * 15;
+// Run-length data spend two bytes on a run of at most 255 pixels; skips
+// (an early end of line, a jump, an early end of the picture) leave pixels
+// out.  A picture may claim up to this many pixels per byte of its data,
+// eight times what runs alone could fill, and any picture up to
+// kFreeRunLengthPixels, which costs next to nothing.
+inline constexpr std::uint64_t kRunLengthPixelsPerByte = 1024;
+inline constexpr std::uint64_t kFreeRunLengthPixels = 256 * 256;
 // An uncompressed 32-bit bitmap of that many pixels, with room for headers.
 inline constexpr std::uint64_t kMaxBmpFileBytes = 4ull * kMaxBmpPixels + 64 * 1024;
 

@@ -347,6 +347,12 @@ class DrawingDevice {
 
   virtual DeviceInfo deviceInfo() const = 0;
 
+  // --- clipping ------------------------------------------------------------
+  // Limits what the primitives change to the union of the rectangles; an
+  // empty list lifts the limit.  A device that cannot limit its drawing
+  // (a metafile, a recorder) draws everywhere.
+  virtual void setClip(std::span<const Rect> area) {}
+
  protected:
   DrawingDevice() = default;
   // The segment of lineTo; the current position has already moved to `to`.

@@ -100,7 +100,7 @@ ssize_t systemWrite(int fd, const void* data, std::size_t size) { return ::write
 AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) : options_(std::move(options)) {
   if (!options_.write) options_.write = systemWrite;
   int errnum = 0;
-  const std::optional<fs::path> resolved = followLinks(target, errnum);
+  const std::optional<fs::path> resolved = options_.followLinks ? followLinks(target, errnum) : target;
   if (!resolved) {
     fail("cannot follow the link " + quoted(target), errnum);
     return;
@@ -126,12 +126,30 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) 
     if (S_ISREG(st.st_mode)) {
       keepMode_ = true;
       mode_ = st.st_mode & 07777;
+      owner_ = st.st_uid;
+      group_ = st.st_gid;
     }
   }
 
   removeStaleTemporaries(folder_, target_);
-  if (options_.unnamedTemporary && openUnnamed(folder_)) return;
-  openNamed(folder_);
+  if (!(options_.unnamedTemporary && openUnnamed(folder_)) && !openNamed(folder_)) return;
+  if (keepMode_) keepOwnerAndGroup(owner_, group_);
+}
+
+// The new content takes the old file's owner and group where the user may
+// give them (the owner may choose among his groups; the administrator may
+// choose anything).  Where it cannot, a rename would hand the file to this
+// user or to his group: with keepOwner it is written in place instead.
+void AtomicFileWriter::keepOwnerAndGroup(uid_t owner, gid_t group) {
+  struct stat mine {};
+  if (::fstat(fd_, &mine) != 0) return;
+  if (mine.st_uid == owner && mine.st_gid == group) return;
+  const uid_t newOwner = mine.st_uid == owner ? static_cast<uid_t>(-1) : owner;
+  if (::fchown(fd_, newOwner, group) == 0) return;
+  if (options_.keepOwner) inPlace_ = true;
+  // Without it the group at least follows where it may.
+  else if (mine.st_gid != group)
+    (void)::fchown(fd_, static_cast<uid_t>(-1), group);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -154,7 +172,8 @@ bool AtomicFileWriter::openUnnamed(const fs::path& folder) {
   // Permission bits beyond these would be cleared by the first write; they
   // are set at commit.
   const mode_t mode = keepMode_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // Read and write: in place, the content is read back from it.
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd < 0) return false;  // not offered here: a named file is tried
   // The umask may have narrowed the bits; the target's own apply from now on.
   if (keepMode_ && ::fchmod(fd, mode) != 0) {
@@ -170,7 +189,7 @@ bool AtomicFileWriter::openNamed(const fs::path& folder) {
   const mode_t mode = keepMode_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = folder / temporaryName(target_);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       fd_ = fd;
       temporary_ = candidate;
@@ -208,9 +227,9 @@ void AtomicFileWriter::removeTemporary() {
   buffer_.clear();
 }
 
-bool AtomicFileWriter::writeAll(const char* data, std::size_t size) {
+bool AtomicFileWriter::writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = options_.write(fd_, data, size);
+    const ssize_t n = options_.write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot write the new content of " + quoted(target_), errno);
@@ -223,32 +242,77 @@ bool AtomicFileWriter::writeAll(const char* data, std::size_t size) {
 }
 
 bool AtomicFileWriter::flushBuffer() {
-  if (!writeAll(buffer_.data(), buffer_.size())) return false;
+  if (!writeAll(fd_, buffer_.data(), buffer_.size())) return false;
   buffer_.clear();
   return true;
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
-  if (!ok() || done_) return false;
+  if (!ok() || done_ || prepared_) return false;
   if (buffer_.size() + bytes.size() <= kBufferSize) {
     buffer_.append(bytes);
     return true;
   }
   if (!flushBuffer()) return false;
-  if (bytes.size() >= kBufferSize) return writeAll(bytes.data(), bytes.size());
+  if (bytes.size() >= kBufferSize) return writeAll(fd_, bytes.data(), bytes.size());
   buffer_.assign(bytes);
   return true;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::prepare() {
   if (!ok() || done_) return false;
-  done_ = true;
+  if (prepared_) return true;
+  prepared_ = true;
   if (!flushBuffer()) return false;
+  if (inPlace_) {
+    if (::fsync(fd_) != 0) return fail("cannot sync the new content of " + quoted(target_), errno);
+    return true;
+  }
   if (keepMode_ && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) {
     return fail("cannot set the permissions of the new content of " + quoted(target_), errno);
   }
   if (::fsync(fd_) != 0) return fail("cannot sync the new content of " + quoted(target_), errno);
-  if (unnamed_ && !linkUnnamed()) return false;
+  return !unnamed_ || linkUnnamed();
+}
+
+bool AtomicFileWriter::overwriteInPlace() {
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  if (size < 0) return fail("cannot read the new content of " + quoted(target_), errno);
+  const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (out < 0) return fail("cannot open " + quoted(target_), errno);
+  // The room first: a full disk stops here, before the old content is
+  // touched.  A file system that cannot reserve it is written all the same.
+  if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    const int code = errno;
+    ::close(out);
+    return fail("cannot make room for the new content of " + quoted(target_), code);
+  }
+  std::string chunk(kBufferSize, '\0');
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !writeAll(out, chunk.data(), static_cast<std::size_t>(n))) {
+      const int code = n < 0 ? errno : EIO;
+      ::close(out);
+      return fail("cannot write the new content of " + quoted(target_) + " in place", code);
+    }
+    at += n;
+  }
+  if (::ftruncate(out, size) != 0 || ::fsync(out) != 0) {
+    const int code = errno;
+    ::close(out);
+    return fail("cannot write the new content of " + quoted(target_) + " in place", code);
+  }
+  if (::close(out) != 0) return fail("cannot close " + quoted(target_), errno);
+  removeTemporary();
+  return true;
+}
+
+bool AtomicFileWriter::commit() {
+  if (!prepare()) return false;
+  done_ = true;
+  if (inPlace_) return overwriteInPlace();
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return fail("cannot close " + quoted(temporary_), errno);
   if (options_.keepExisting) {

@@ -35,6 +35,19 @@ struct FileReplaceOptions {
   // file has the target's name, and fails (EEXIST) leaving an existing one
   // untouched, also one that appeared while the content was written.
   bool keepExisting = false;
+  // Never take another user's file over: where the new content cannot be
+  // given the owner and group of the file it replaces (a shared drawing of
+  // someone else, or of a group the user is not in), the complete content
+  // is written over the old file in place instead of being renamed over
+  // it.  The caller, told so by inPlace() after prepare(), keeps a copy of
+  // the old content first: in place, a failure after the first byte leaves
+  // the file damaged.
+  bool keepOwner = false;
+  // Whether a symbolic link as target is followed (see AtomicFileWriter).
+  // Off, the target's own name is written: a link there is replaced, or,
+  // with keepExisting, counts as an existing file, dangling or not; so
+  // nothing is ever written outside the target's folder.
+  bool followLinks = true;
 };
 
 // Usage: construct, write() the pieces, commit().  After the first failure
@@ -45,8 +58,9 @@ struct FileReplaceOptions {
 //
 // A symbolic link as target is followed, a chain of them too: the file at
 // the end is replaced (or created, for a link that points to nothing yet)
-// and the links stay.  A target that exists keeps its permission bits; a new
-// file gets the usual permissions (0666 less the umask).  A target that the
+// and the links stay.  A target that exists keeps its permission bits, and
+// its group where the user may give the new content that group; a new file
+// gets the usual permissions (0666 less the umask).  A target that the
 // user may not write, or whose owner write permission is off, is refused:
 // the user's decision about a write protection is made before the write
 // (see CHECKREADONLY).
@@ -64,14 +78,24 @@ class AtomicFileWriter {
   bool unnamed() const { return unnamed_; }
 
   bool write(std::string_view bytes);
-  // Writes out, syncs and renames over the target.
+  // Writes out and syncs the content: it is complete and about to replace
+  // the target, which is still untouched.  The moment to keep the old
+  // content elsewhere.  commit() does it when it was not called.
+  bool prepare();
+  // After prepare(): whether commit() will overwrite the target in place
+  // (keepOwner) rather than rename the new content over it.
+  bool inPlace() const { return inPlace_; }
+  // Puts the content in place of the target: renames it over the target,
+  // or, in place, reserves the room for it, overwrites the target and syncs.
   bool commit();
   // Gives up: removes the temporary file, the target stays untouched.
   void discard();
 
  private:
   bool fail(const std::string& what, int errnum);
-  bool writeAll(const char* data, std::size_t size);
+  bool writeAll(int fd, const char* data, std::size_t size);
+  void keepOwnerAndGroup(uid_t owner, gid_t group);
+  bool overwriteInPlace();
   bool flushBuffer();
   bool openUnnamed(const std::filesystem::path& folder);
   bool openNamed(const std::filesystem::path& folder);
@@ -86,6 +110,10 @@ class AtomicFileWriter {
   bool unnamed_ = false;
   bool keepMode_ = false;
   unsigned mode_ = 0;
+  uid_t owner_ = 0;  // the target's, when keepMode_
+  gid_t group_ = 0;
+  bool inPlace_ = false;
+  bool prepared_ = false;
   bool done_ = false;
   std::string buffer_;
   std::string error_;

@@ -56,7 +56,7 @@ TEST_F(ApplicationTest, OpensTheCommandLineDrawingAndWritesTheConfigurationOnClo
   EXPECT_TRUE(app.window().windowTitle().endsWith("   -   example.kvr"));
   for (Command c : {Command::Loaddat, Command::Savedat, Command::Savedatas, Command::Neudat, Command::Exitdraw,
                     Command::Language1, Command::Pathname, Command::Savecfg, Command::HelpContents, Command::Info,
-                    Command::Import, Command::Exitarrange})
+                    Command::Import, Command::Exitarrange, Command::Amatrix})
     EXPECT_TRUE(app.commands().has(c)) << commandName(c);
 
   // Nothing changed: the close asks nothing and writes the recent files.

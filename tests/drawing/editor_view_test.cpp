@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/editor_fixture.h"
 #include "editor/view_commands.h"
 
@@ -120,32 +122,14 @@ TEST(EditorView, EachSymbolStartsFromTheStateTheOneBeforeFoundWithTheScreenFontS
   EXPECT_EQ(texts[1].state, before);
 }
 
-TEST(EditorView, RedrawAllButActiveDrawsLiveHeadRowsInOrderAndKeepsTheCurrentRow) {
-  EditorFixture f;
-  const std::int32_t a = f.add(GEN, 15, 15, 15, 15, 3);  // rows 1..3
-  const std::int32_t b = f.add(BUS, 30, 30, 60, 30, 2);
-  const std::int32_t c = f.add(BRK, 45, 45, 45, 45);
-  const std::int32_t d = f.add(LOD, 60, 60, 60, 60);
-  f.state.doc.table.markDeleted(c);
-  f.state.doc.table.curRow = b;
-  f.state.view.colourIndex = 0;
-  f.view.REDRAW_ALL_BUT_ACTIVE();
-  const auto calls = recordedCalls(f.device);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].type, GEN);
-  EXPECT_EQ(calls[1].type, LOD);
-  EXPECT_EQ(f.state.doc.table.curRow, b);
-  EXPECT_EQ(f.state.view.colourIndex, 1);
-  (void)a;
-  (void)d;
-}
-
-TEST(EditorView, GitterClearsDrawsGridAndElementsSnapsTheBackgroundAndDrawsTheCurrentLast) {
+TEST(EditorView, GitterClearsDrawsTheGridAndEveryElementInTableOrder) {
   EditorFixture f;
   f.state.options.grid = 1;
   const std::int32_t a = f.add(GEN, 15, 15, 15, 15);
   const std::int32_t b = f.add(BUS, 30, 30, 60, 30);
   const std::int32_t c = f.add(LOD, 45, 45, 45, 45);
+  const std::int32_t deleted = f.add(BRK, 45, 45, 45, 45);
+  f.state.doc.table.markDeleted(deleted);
   f.state.doc.table.curRow = b;
   f.view.background().area = {10, 20, 110, 70};
 
@@ -175,22 +159,138 @@ TEST(EditorView, GitterClearsDrawsGridAndElementsSnapsTheBackgroundAndDrawsTheCu
   EXPECT_EQ(vertical[60].from.x, 791);
   EXPECT_EQ(horizontal[45], (Primitive::Line{{0, 593}, {800, 593}}));
 
-  // 3.-6. the others, the snapshot, the current element on top
+  // 3. every live element in table order, the current one among them:
+  // what the screen shows does not depend on which element was clicked
+  // last.  Nothing follows the pointer, so no background is taken.
   std::vector<std::string> order;
   for (const auto& prim : p) {
     if (const auto* t = prim.as<Primitive::Text>()) order.push_back(t->text.substr(0, 20));
-    if (const auto* cr = prim.as<Primitive::CopyRect>()) {
-      EXPECT_EQ(cr->area, (Rect{10, 20, 110, 70}));
-      order.push_back("snapshot");
-    }
+    if (prim.as<Primitive::CopyRect>()) order.push_back("snapshot");
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"CALL 15 15 15 15 1 0", "CALL 45 45 45 45 5 0", "snapshot",
-                                             "CALL 30 30 60 30 3 0"}));
-  EXPECT_FALSE(f.view.background().bitmap.isNull());
+  EXPECT_EQ(order, (std::vector<std::string>{"CALL 15 15 15 15 1 0", "CALL 30 30 60 30 3 0",
+                                             "CALL 45 45 45 45 5 0"}));
+  EXPECT_TRUE(f.view.background().bitmap.isNull());
   EXPECT_EQ(f.state.doc.table.curRow, b);
+  EXPECT_EQ(f.state.view.colourIndex, 1);
   EXPECT_EQ(f.invalidated.front(), (Rect{0, 0, 800, 603}));
   (void)a;
   (void)c;
+}
+
+TEST(EditorView, GitterDrawsTheElementThatFollowsThePointerLastOverAFreshBackground) {
+  for (const bool held : {true, false}) {
+    EditorFixture f;
+    f.add(GEN, 15, 15, 15, 15);
+    const std::int32_t dragged = f.add(BUS, 30, 30, 60, 30);
+    f.add(LOD, 45, 45, 45, 45);
+    f.state.edit.editMode = EDIT_MOVING;
+    f.state.edit.moveUndo.row = dragged;
+    f.view.background().area = {10, 20, 110, 70};
+    if (held) f.view.background().bitmap = f.device.copyRect({10, 20, 110, 70});
+    f.device.clear();
+    f.view.GITTER();
+    std::vector<std::string> order;
+    for (const auto& prim : f.device.primitives()) {
+      if (const auto* t = prim.as<Primitive::Text>()) order.push_back(t->text.substr(0, 20));
+      if (const auto* cr = prim.as<Primitive::CopyRect>()) {
+        EXPECT_EQ(cr->area, (Rect{10, 20, 110, 70}));
+        order.push_back("snapshot");
+      }
+    }
+    if (held)
+      EXPECT_EQ(order, (std::vector<std::string>{"CALL 15 15 15 15 1 0", "CALL 45 45 45 45 5 0", "snapshot",
+                                                 "CALL 30 30 60 30 3 0"}));
+    else
+      EXPECT_EQ(order, (std::vector<std::string>{"CALL 15 15 15 15 1 0", "CALL 45 45 45 45 5 0"}))
+          << "without a saved background it is not on the screen until the pointer moves";
+  }
+}
+
+// A stand-in symbol that covers a box of 10 x 10 pixels around point 2
+// and, for a motor, a line from there to point 2 of row 1 (as a relay's
+// links follow the breakers they name).
+void boxAtPoint2(SymbolContext& ctx, const SymbolCall& c) {
+  ctx.useThinPen(1);
+  const Point p = ctx.at(c.x2, c.y2);
+  ctx.device().rectangle({p.x - 5, p.y - 5, p.x + 5, p.y + 5});
+  if (c.type == MOT) {
+    const ElementTable& t = ctx.table();
+    ctx.device().moveTo(p);
+    ctx.device().lineTo(ctx.at(modelToNominal(t.attr(1, 6), 15, c.xoff), modelToNominal(t.attr(1, 7), 15, c.yoff)));
+  }
+}
+
+struct RepaintFixture : EditorFixture {
+  RepaintFixture() {
+    for (std::int32_t type : {GEN, BUS, LOD, MOT}) symbols.set(type, {boxAtPoint2, nullptr});
+  }
+  // The boxes drawn since the last clear, as their centres, in order.
+  std::vector<Point> boxesDrawn() const {
+    std::vector<Point> out;
+    for (const auto& p : device.primitives())
+      if (const auto* r = p.as<Primitive::Rectangle>(); r && p.state.pen.style != PenStyle::Null)
+        out.push_back({(r->box.left + r->box.right) / 2, (r->box.top + r->box.bottom) / 2});
+    return out;
+  }
+  std::vector<Rect> whiteAreas() const {
+    std::vector<Rect> out;
+    for (const auto& p : device.primitives())
+      if (const auto* r = p.as<Primitive::Rectangle>(); r && p.state.pen.style == PenStyle::Null)
+        out.push_back(r->box);
+    return out;
+  }
+  void showAll() {
+    view.GITTER();
+    device.clear();
+    invalidated.clear();
+  }
+};
+
+TEST(EditorViewRepaint, PaintsTheOldAndNewPlaceOfAChangedElementWithWhatReachesThere) {
+  RepaintFixture f;
+  // 96 dpi: a model unit of 15 is 15 * 0.87896 = 13.2 pixels.
+  const std::int32_t a = f.add(GEN, 0, 0, 150, 150);
+  f.add(BUS, 0, 0, 165, 150);   // overlaps a where it was
+  f.add(LOD, 0, 0, 600, 600);   // far from both places
+  f.add(MOT, 0, 0, 450, 150);   // its line to a crosses the old place
+  f.showAll();
+
+  f.view.repaintChanges();
+  EXPECT_TRUE(f.device.primitives().empty()) << "nothing changed, nothing painted";
+
+  ElementTable& t = f.state.doc.table;
+  t.attr(a, 6) = 300;
+  t.attr(a, 7) = 450;
+  f.view.repaintChanges();
+  // a at its new place, the busbar beside its old one, and the motor whose
+  // line to a changed, each drawn once per pass in table order; the load
+  // stays as it was.
+  const std::vector<Point> drawn = f.boxesDrawn();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), Point{264, 396}), drawn.end()) << "a";
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), Point{145, 132}), drawn.end()) << "the busbar";
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), Point{396, 132}), drawn.end()) << "the motor";
+  EXPECT_EQ(std::find(drawn.begin(), drawn.end(), Point{527, 527}), drawn.end()) << "not the load";
+  ASSERT_FALSE(f.whiteAreas().empty());
+  const auto shown = f.view.shownExtent(a);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, (Rect{259, 391, 270, 402})) << "what the screen shows of a now";
+  // The motor's line to a's old place was painted over: its whole old box
+  // is among the white areas.
+  bool motorsOldLineCleared = false;
+  for (const Rect& w : f.whiteAreas()) motorsOldLineCleared |= w.left <= 132 && w.right >= 392;
+  EXPECT_TRUE(motorsOldLineCleared);
+}
+
+TEST(EditorViewRepaint, AChangeOfWhatEverySymbolReadsRedrawsEverything) {
+  RepaintFixture f;
+  f.add(GEN, 0, 0, 150, 150);
+  f.add(LOD, 0, 0, 600, 600);
+  f.showAll();
+  f.state.options.showNames = 0;
+  f.view.repaintChanges();
+  ASSERT_FALSE(f.whiteAreas().empty());
+  EXPECT_EQ(f.whiteAreas().front(), (Rect{0, 0, 801, 604})) << "the whole area";
+  EXPECT_EQ(f.boxesDrawn().size(), 2u);
 }
 
 TEST(EditorView, GitterDrawsNoGridWhenItIsOffOrAtOneToThree) {

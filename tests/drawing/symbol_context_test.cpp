@@ -96,17 +96,13 @@ struct NameCase {
 };
 
 TEST(SymbolContract, NamesFollowZoomOptionModeAndOutput) {
-  const Rgb white = colours::kWhite;
   const Rgb black = colours::kBlack;
   const NameCase cases[] = {
       {"insert mode writes the name", 15, 1, false, EDIT_INSERTING, OutputKind::Screen, "OLD", "BUS 1", {{"BUS 1", black}}},
-      {"modify mode wipes the old name first", 15, 1, false, EDIT_MODIFY, OutputKind::Screen, "OLD NAME", "NEW",
-       {{"OLD", white}, {"NEW", black}}},
-      {"the old name is cut before its first blank", 10, 1, false, EDIT_MODIFY, OutputKind::Screen, "ABCDEFGH", "X",
-       {{"ABCDEFGH", white}, {"X", black}}},
-      {"an old name beginning with a blank wipes nothing", 15, 1, false, EDIT_MODIFY, OutputKind::Screen, " OLD",
-       "NEW", {{"NEW", black}}},
-      {"not on paper", 15, 1, false, EDIT_MODIFY, OutputKind::Printer, "OLD", "NEW", {{"NEW", black}}},
+      {"modify mode writes the name alone: nothing is wiped in white", 15, 1, false, EDIT_MODIFY,
+       OutputKind::Screen, "OLD NAME", "NEW", {{"NEW", black}}},
+      {"at 1:1.5 alike", 10, 1, false, EDIT_MODIFY, OutputKind::Screen, "ABCDEFGH", "X", {{"X", black}}},
+      {"on paper alike", 15, 1, false, EDIT_MODIFY, OutputKind::Printer, "OLD", "NEW", {{"NEW", black}}},
       {"no names at 1:3", 5, 1, false, EDIT_INSERTING, OutputKind::Screen, "", "NEW", {}},
       {"not while names are hidden", 15, 0, false, EDIT_INSERTING, OutputKind::Screen, "", "NEW", {}},
       {"the busbar's node name ignores the option", 15, 0, true, EDIT_INSERTING, OutputKind::Screen, "", "K1",

@@ -57,7 +57,9 @@ TEST_F(Background, IsCutAtTheEdgesOfTheUsableSurface) {
   const std::int32_t h = add(GEN, {15, 30});
   EXPECT_EQ(areaFor(h, {20, 30}), (Rect{0, 0, 110, 120}));
   EXPECT_EQ(areaFor(h, {790, 590}), (Rect{700, 500, 800, 600}));
-  // Wholly outside: nothing is saved, nothing is put back.
+  // Wholly outside, the element with the pointer: nothing is saved,
+  // nothing is put back.
+  table().curRow = add(GEN, {2005, 2000});
   device.clear();
   STORE_BMP(view, {2000, 2000}, sizes);
   EXPECT_TRUE(view.background().bitmap.isNull());

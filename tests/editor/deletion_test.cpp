@@ -231,32 +231,48 @@ TEST_F(Deletion, UndoOfARelaysDeletionIsRefusedWhileAnotherRelayIsLive) {
   EXPECT_EQ(ui.pendingAnswers(), 0u);
 }
 
+// Nothing is drawn in white but the region being painted again: lines
+// and texts keep their colours.
+bool nothingDrawnWhite(const RecordingDevice& d) {
+  for (const Primitive& p : d.primitives()) {
+    if (p.as<Primitive::Text>() && p.state.textColour == colours::kWhite) return false;
+    if (!p.as<Primitive::Text>() && p.state.pen.style != PenStyle::Null && p.state.pen.colour == colours::kWhite)
+      return false;
+  }
+  return true;
+}
+
 TEST_F(Deletion, OfABreakerDrawsTheRelaysThatNameItAgainWithoutIt) {
   const std::int32_t breaker = add(BRK, {300, 300});
   table().name(breaker, 3) = Name8::truncated("Q1");
   const std::int32_t relay = add(PRB, {450, 240});
   table().name(relay, 1) = Name8::truncated("Q1");
+  view.GITTER();
   device.clear();
   remove(breaker);
   EXPECT_EQ(state.edit.editMode, EDIT_DELETE);
-  // The breaker is wiped in white, the relay drawn again in black.
+  // The breaker's place is painted again, the relay with it: its link to
+  // the breaker is gone.
   bool relayDrawn = false;
   for (const Primitive& p : device.primitives())
     if ((p.as<Primitive::Polyline>() || p.as<Primitive::Line>()) && p.state.pen.colour == colours::kBlack)
       relayDrawn = true;
   EXPECT_TRUE(relayDrawn);
+  EXPECT_TRUE(nothingDrawnWhite(device));
   EXPECT_EQ(table().curRow, relay);
 }
 
-// Erasing in white wipes the bar under a generator's terminal; the bar is
-// drawn again at once, whichever action erased the generator.
-TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
+// The bar under a generator's terminal is drawn again when the generator
+// leaves its place, whichever action moved it: the place is painted again
+// from the table.
+TEST_F(Deletion, TheLeftPlaceIsPaintedAgainWithItsNeighbours) {
   enum class Action { Delete, Drag, UndoMove };
   for (Action action : {Action::Delete, Action::Drag, Action::UndoMove}) {
     EditingFixture f;
     f.state.edit.editMode = EDIT_DELETE;
     f.add(BUS, {300, 300});
     const std::int32_t g = f.add(GEN, {300, 300}, 1);
+    f.view.GITTER();
     f.device.clear();
     switch (action) {
       case Action::Delete:
@@ -270,7 +286,7 @@ TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
         break;
       case Action::UndoMove:
         f.state.edit.editMode = EDIT_MODIFY;
-        f.state.edit.moveUndo = {{300, 345, 450, 450, 1}, g, f.table().attr(g, 1), GEN};
+        f.state.edit.moveUndo = {{450, 495, 450, 450, 1}, g, f.table().attr(g, 1), GEN};
         f.state.edit.undoPending = 1;
         UNDOMOVE(f.view);
         break;
@@ -279,6 +295,7 @@ TEST_F(Deletion, TheErasedElementsNeighboursAreDrawnAgain) {
     for (const Primitive& p : f.device.primitives())
       if (p.as<Primitive::Line>() && p.state.pen.width > 1 && p.state.pen.colour != colours::kWhite) barDrawn = true;
     EXPECT_TRUE(barDrawn) << static_cast<int>(action);
+    EXPECT_TRUE(nothingDrawnWhite(f.device)) << static_cast<int>(action);
   }
 }
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "editing_fixture.h"
+#include "platform/program_starter.h"
+#include "platform/scripted_interaction.h"
 
 namespace kalviro {
 namespace {
@@ -268,6 +274,68 @@ TEST_F(Editing, EveryEventIsDroppedWhileADataStepRuns) {
   EXPECT_TRUE(handOffs.empty());
   EXPECT_EQ(state.status.cursorPosition.view(), before.view());
   EXPECT_FALSE(editor.pressPending());
+}
+
+// A starter whose program "runs" while `during` does.
+struct WaitingStarter : ProgramStarter {
+  std::function<void()> during;
+  StartResult start(const std::string& program, const std::vector<std::string>&, const std::string&,
+                    bool) override {
+    WaitScope awaited(*this, program);
+    during();
+    return {true};
+  }
+};
+
+// The paint program runs from a dialog that the user has closed: the
+// drawing area takes clicks again, but the drawing must stay as the
+// waiting command left it.
+TEST_F(Editing, WhileAProgramIsAwaitedClicksEditNothingAndSayWhy) {
+  const struct {
+    const char* gesture;
+    bool inserting;
+    std::function<void(EditingFixture&)> act;
+    std::size_t questions;
+  } cases[] = {
+      {"a click on an element", false, [](EditingFixture& f) { f.click({300, 300}); }, 1},
+      {"a double click", false, [](EditingFixture& f) { f.event(300, 300, kLeftButton, false, true); }, 1},
+      {"a right click", false,
+       [](EditingFixture& f) {
+         f.event(300, 300, kRightButton);
+         f.release({300, 300});
+       },
+       1},
+      {"a drag", false, [](EditingFixture& f) { f.drag({300, 300}, {{330, 300}, {450, 300}}); }, 1},
+      {"the inserted element followed and placed", true,
+       [](EditingFixture& f) {
+         f.event(450, 450, 0);
+         f.click({450, 450});
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    EditingFixture f;
+    f.watchHandOffs();
+    const std::int32_t g = f.add(GEN, {300, 300}, 0);
+    if (c.inserting) f.toolbar(1);
+    const std::int32_t h = f.table().curRow;
+    const auto before = f.table().row(h).attr;
+    const std::int32_t mode = f.state.edit.editMode;
+    ScriptedInteraction ui;
+    for (std::size_t i = 0; i < c.questions; ++i) ui.queueAnswer(MessageAnswer::No);
+    WaitingStarter starter;
+    f.editor.services().ui = &ui;
+    f.editor.services().starter = &starter;
+    starter.during = [&] { c.act(f); };
+    starter.start("/usr/bin/paint", {}, "", true);
+
+    EXPECT_TRUE(f.handOffs.empty());
+    EXPECT_EQ(f.table().row(h).attr, before);
+    EXPECT_TRUE(f.table().isLiveHead(g));
+    EXPECT_EQ(f.state.edit.editMode, mode);
+    EXPECT_EQ(ui.records().size(), c.questions);
+  }
 }
 
 TEST_F(Editing, ThePointerPositionShowsTheModelPointDividedByTheGridPitch) {

@@ -56,13 +56,14 @@ TEST_F(HandOff, NothingButTheWaitFlagWithoutAnElementOrWhileAStepRuns) {
 TEST_F(HandOff, ACancelledStepDrawsNothing) {
   add(GEN, {300, 300});
   answer(-1);
+  view.GITTER();
   device.clear();
   EDITELEMENT(view, services, 300, 300);
   EXPECT_EQ(guardSeen.size(), 1u);
   EXPECT_TRUE(device.primitives().empty());
 }
 
-TEST_F(HandOff, ALoadIsWipedWithItsOldTextsBeforeItIsDrawnWithTheNewOnes) {
+TEST_F(HandOff, ALoadKeepsItsOldCodesWhileItsStepChangesThem) {
   const std::int32_t load = add(LOD, {300, 300});
   table().midcode(load) = Code2::truncated("D ");
   services.dataStep = [](AppState& s, EditorView&, const FieldRequest&) {

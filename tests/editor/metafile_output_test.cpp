@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "editor/editor_fixture.h"
 #include "editor/screen_snapshot.h"
@@ -278,16 +279,31 @@ TEST(MetafileCommand, TheChosenTypeGivesTheExtensionAndTheWriter) {
   }
 }
 
-TEST(MetafileCommand, AFileThatCannotBeWrittenIsReported) {
-  MetafileCommand c;
-  const fs::path chosen = c.dir.path() / "missing" / "picture.wmf";
-  c.ui.queueSaveFile(chosen.string());
-  c.ui.queueAnswer(MessageAnswer::Ok);
-  METAFILE(c.view, c.ui);
-  ASSERT_EQ(c.ui.records().size(), 2u);
-  EXPECT_EQ(c.ui.records()[1].title, "Metafile output");
-  EXPECT_EQ(c.ui.records()[1].text, "Open error of metafile\r" + chosen.string());
-  EXPECT_EQ(c.ui.records()[1].icon, MessageIcon::Stop);
+// The path and the system's reason, as the drawing's save tells them.
+TEST(MetafileCommand, AFileThatCannotBeWrittenIsReportedWithItsReason) {
+  const struct {
+    const char* folder;
+    std::int32_t language;
+    std::string text;  // before the path
+    std::string reason;
+  } cases[] = {
+      {"missing", 0, "Open error of metafile\r", "No such file or directory"},
+      {"a-file", 0, "Open error of metafile\r", "Not a directory"},
+      {"missing", 1, "Fehler beim \xD6" "ffnen des Metafiles\r", "No such file or directory"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.folder);
+    MetafileCommand c;
+    c.state.currentLanguage = k.language;
+    std::ofstream(c.dir.path() / "a-file") << "x";
+    const fs::path chosen = c.dir.path() / k.folder / "picture.wmf";
+    c.ui.queueSaveFile(chosen.string());
+    c.ui.queueAnswer(MessageAnswer::Ok);
+    METAFILE(c.view, c.ui);
+    ASSERT_EQ(c.ui.records().size(), 2u);
+    EXPECT_EQ(c.ui.records()[1].text, k.text + chosen.string() + "\r" + k.reason);
+    EXPECT_EQ(c.ui.records()[1].icon, MessageIcon::Stop);
+  }
 }
 
 TEST(MetafileCommand, AWindowsMetafileBeyondItsBoxIsRefusedAnEnhancedOneIsWritten) {

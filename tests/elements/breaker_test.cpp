@@ -147,19 +147,16 @@ TEST(BreakerSymbol, ColoursNamesAndZoom) {
   }
 }
 
-TEST(BreakerSymbol, ModifyModeWipesThePreviousNameUpToItsFirstBlankOnTheScreenOnly) {
+TEST(BreakerSymbol, ModifyModeDrawsAsEveryOtherModeWithoutWipingTheOldName) {
   SwitchgearFixture f;
-  f.state.edit.editMode = EDIT_MODIFY;
-  f.state.edit.previousName = Name8::truncated("Q 12");
   const std::int32_t h = addBreaker(f, 0, "1", "1", "Q 12");
-  Shapes s = f.draw(h);
-  EXPECT_EQ(Shapes(s.end() - 2, s.end()), (Shapes{"T 173,128 Q", "T 173,128 Q 12"}));
-  EXPECT_EQ(f.device.primitives()[s.size() - 2].state.textColour, colours::kWhite);
-  f.view.output().kind = OutputKind::Printer;
-  f.view.output().pageExtent = {2000, 2000};
-  s = f.draw(h);
+  const Shapes inserting = f.draw(h);
+  f.state.edit.editMode = EDIT_MODIFY;
+  f.state.edit.previousName = Name8::truncated("Q 1");
+  const Shapes s = f.draw(h);
+  EXPECT_EQ(s, inserting);
   EXPECT_EQ(s.back(), "T 173,128 Q 12");
-  EXPECT_NE(s[s.size() - 2].substr(0, 1), "T") << "no wiping on paper";
+  EXPECT_NE(s[s.size() - 2].substr(0, 1), "T") << "the name is written once";
 }
 
 TEST(BreakerSymbol, DrawingStoresPointOneThreeStepsAlongTheOrientation) {

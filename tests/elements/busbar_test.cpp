@@ -20,9 +20,7 @@ std::int32_t addSegment(SwitchgearFixture& f, std::int32_t x, std::int32_t y, st
 
 // The texts the whole drawing shows, in drawing order.
 Shapes textsOfAll(SwitchgearFixture& f) {
-  f.device.clear();
-  f.table().curRow = 0;
-  f.view.REDRAW_ALL_BUT_ACTIVE();
+  f.view.GITTER();
   Shapes out;
   for (const std::string& s : f.drawn())
     if (s.starts_with("T ")) out.push_back(s);
@@ -70,22 +68,19 @@ TEST(BusbarSymbol, ARowOfSegmentsCarriesItsNameOnceBeyondItsLastSegment) {
   }
 }
 
-TEST(BusbarSymbol, ExtendingARowMovesItsName) {
+TEST(BusbarSymbol, ExtendingARowMovesItsNameAndWipesNothing) {
   SwitchgearFixture f;
   f.state.edit.editMode = EDIT_MODIFY;
+  f.state.edit.previousName = Name8::truncated("OLD");
   addSegment(f, 150, 150, 1);
   const std::int32_t middle = addSegment(f, 180, 150, 1);
   const std::int32_t newest = addSegment(f, 210, 150, 1);
-  // The old name stood right of 180, where the new segment lies: wipe it
-  // there, then write the name (wiping first, as in every modify-mode draw).
-  EXPECT_EQ(f.draw(newest), (Shapes{"T 197,143 K1", "L 195,150 225,150", "T 227,143 K1", "T 227,143 K1"}));
-  const auto& p = f.device.primitives();
-  EXPECT_EQ(p[0].state.textColour, colours::kWhite);
-  EXPECT_EQ(p[2].state.textColour, colours::kWhite);
-  EXPECT_EQ(p[3].state.textColour, colours::kBlack);
-  EXPECT_EQ(f.state.edit.previousName, "K1") << "the row's name became the previous name";
-
-  EXPECT_EQ(f.draw(middle), (Shapes{"L 165,150 195,150"})) << "only the newest element wipes";
+  // The name stands beyond the newest segment; where it stood before is
+  // painted again by whoever extended the row, not by the symbol.
+  EXPECT_EQ(f.draw(newest), (Shapes{"L 195,150 225,150", "T 227,143 K1"}));
+  EXPECT_EQ(f.device.primitives()[1].state.textColour, colours::kBlack);
+  EXPECT_EQ(f.state.edit.previousName, "OLD") << "drawing changes no state";
+  EXPECT_EQ(f.draw(middle), (Shapes{"L 165,150 195,150"}));
   f.state.view.gridPitch = 5;
   EXPECT_EQ(f.draw(newest), (Shapes{"L 65,50 75,50"})) << "nothing written at 1:3";
 }

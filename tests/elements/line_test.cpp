@@ -25,7 +25,7 @@ Shapes slice(const Shapes& s, std::size_t from, std::size_t count) {
   return Shapes(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
-TEST(LineSymbol, DirectLineWithDotsNameAndAWhiteFaultMarkOnTheScreen) {
+TEST(LineSymbol, DirectLineWithDotsNameAndAFaultMarkOnlyAtAFaultLocation) {
   SwitchgearFixture f;
   const std::int32_t h = addLine(f, 0, 150, 150, 300, 240);
   const Shapes expected = {
@@ -34,23 +34,25 @@ TEST(LineSymbol, DirectLineWithDotsNameAndAWhiteFaultMarkOnTheScreen) {
       "T 227,180 L1",
       // the flash from one unit below the midpoint (225, 195), two steps down
       "L 225,196 222,213", "L 222,213 228,207", "L 228,207 225,225", "L 224,222 225,225", "L 225,225 228,222"};
-  EXPECT_EQ(f.draw(h), expected);
+  // A line that carries no fault shows no mark, on the screen as on paper:
+  // nothing is painted white over an old one.
+  EXPECT_EQ(f.draw(h), slice(expected, 0, 4));
   const auto& p = f.device.primitives();
   EXPECT_EQ(p[1].state.pen, f.view.pens().thin(1));
   EXPECT_EQ(p[2].state.brush, f.view.pens().brush(1));
-  EXPECT_EQ(p[4].state.pen, f.view.pens().thin(0)) << "no fault here: the mark wipes an old one";
   EXPECT_EQ(f.view.updateRect(), (Rect{75, 75, 376, 316})) << "five steps around both points";
-
-  // On paper a line that carries no fault shows no mark.
   f.view.output().kind = OutputKind::Printer;
   f.view.output().pageExtent = {2000, 2000};
   EXPECT_EQ(f.draw(h), slice(expected, 0, 4));
 
-  // A fault location gets the mark in its own colour, on paper too.
+  // A fault location gets the mark in its own colour, on paper and on the
+  // screen.
   f.state.doc.faults.faultLocationCount = 1;
   f.state.doc.faults.faultedElement = {h, 0};
   EXPECT_EQ(f.draw(h), expected);
   EXPECT_EQ(f.device.primitives()[4].state.pen, f.view.pens().thin(1));
+  f.view.output().kind = OutputKind::Screen;
+  EXPECT_EQ(f.draw(h), expected);
 }
 
 TEST(LineSymbol, OnlyTheCountedFaultLocationsCarryAMark) {
@@ -77,8 +79,7 @@ TEST(LineSymbol, ACableStartsItsPathAtTheTipsOfItsEndMarks) {
       // right end, mirrored
       "L 250,50 241,50", "L 235,50 241,55", "L 241,55 241,46", "L 241,46 235,50",
       // the line proper between the tips; the dots stay at the terminals
-      "L 115,50 235,50", "E 247,47 253,53", "T 175,35 C1",
-      "L 175,51 172,68", "L 172,68 178,62", "L 178,62 175,80", "L 174,77 175,80", "L 175,80 178,77"};
+      "L 115,50 235,50", "E 247,47 253,53", "T 175,35 C1"};
   EXPECT_EQ(f.draw(h), expected);
   EXPECT_EQ(f.device.primitives()[2].state.pen, f.view.pens().thin(1)) << "marks in the line's pen";
 }
@@ -87,7 +88,7 @@ TEST(LineSymbol, AnObliqueCableJoinsTheRoundedTips) {
   SwitchgearFixture f;
   // Direction (3, 4): the tips lie (9, 12) in from each end.
   const Shapes s = f.draw(addLine(f, 0, 100, 100, 130, 140, "", "100"));
-  ASSERT_EQ(s.size(), 16u);  // dots, two marks, path, white fault mark
+  ASSERT_EQ(s.size(), 11u);  // dots, two marks, path
   EXPECT_EQ(s[1], "L 100,100 105,107") << "stem of 0.6 G";
   EXPECT_EQ(s[9], "L 109,112 121,128");
 }
@@ -96,8 +97,8 @@ TEST(LineSymbol, ASaggingCableHasNoEndMarksAndTruncatesItsCurve) {
   SwitchgearFixture f;
   f.view.screenResized(&f.device, {800, 603}, testing_support::kPerMm96);  // factor 0.87896
   const Shapes s = f.draw(addLine(f, 10, 150, 150, 390, 150, "", "500"));
-  // dot, 16 segments, dot, white mark
-  ASSERT_EQ(s.size(), 1u + 16u + 1u + 5u);
+  // dot, 16 segments, dot
+  ASSERT_EQ(s.size(), 1u + 16u + 1u);
   // P1 rounds: 150 f = 131.8 -> 132; the first sag point (165, 161) truncates
   // to (145, 141) where rounding would give 142.
   EXPECT_EQ(s[1], "L 132,132 145,141");

@@ -167,22 +167,21 @@ TEST(LoadSymbol, Point1FollowsPoint2AndTheOrientationAtEveryDraw) {
   EXPECT_EQ(f.table().attr(h, 5), 195);
 }
 
-TEST(LoadSymbol, EarthMarkOnlyForAStarWithoutStarPointNodeAndWipedOnTheScreenOtherwise) {
+TEST(LoadSymbol, EarthMarkOnlyForAStarWithoutStarPointNode) {
   struct Case {
     const char* midcode;
     const char* starPoint;
     OutputKind output;
     int markLines;  // 0: not drawn
-    bool white;
   };
+  // Nothing is painted white where no mark belongs, on the screen either.
   const Case cases[] = {
-      {"", "", OutputKind::Screen, 4, false},     {" 1", "", OutputKind::Screen, 4, false},
-      {"xy", "", OutputKind::Screen, 4, false},   // unreadable: star
-      {" 0", "", OutputKind::Screen, 4, false},   // 0: star
-      {" 2", "", OutputKind::Screen, 4, true},    // delta: painted white
-      {"", "N1", OutputKind::Screen, 4, true},    // star point has a node
-      {" 2", "", OutputKind::Printer, 0, false},  // not drawn on paper
-      {"", "N1", OutputKind::Metafile, 0, false}, {"", "", OutputKind::Printer, 4, false},
+      {"", "", OutputKind::Screen, 4},    {" 1", "", OutputKind::Screen, 4},
+      {"xy", "", OutputKind::Screen, 4},  // unreadable: star
+      {" 0", "", OutputKind::Screen, 4},  // 0: star
+      {" 2", "", OutputKind::Screen, 0},  // delta
+      {"", "N1", OutputKind::Screen, 0},  // star point has a node
+      {" 2", "", OutputKind::Printer, 0}, {"", "N1", OutputKind::Metafile, 0}, {"", "", OutputKind::Printer, 4},
   };
   for (const Case& c : cases) {
     SymbolFixture f;
@@ -196,7 +195,7 @@ TEST(LoadSymbol, EarthMarkOnlyForAStarWithoutStarPointNodeAndWipedOnTheScreenOth
       const auto* l = p.as<Primitive::Line>();
       if (l == nullptr || l->to.y < 210) continue;
       ++mark;
-      EXPECT_EQ(p.state.pen.colour, c.white ? colours::kWhite : colours::kBlack) << c.midcode << c.starPoint;
+      EXPECT_EQ(p.state.pen.colour, colours::kBlack) << c.midcode << c.starPoint;
     }
     EXPECT_EQ(mark, c.markLines) << "'" << c.midcode << "' '" << c.starPoint << "'";
   }

@@ -170,23 +170,17 @@ TEST(MacroSymbol, ErasingWhitensTheBitmapsRectangleAndInactiveMacrosAreMergedWit
   EXPECT_EQ(f.view.updateRect(), (Rect{150, 130, 190, 165}));
 }
 
-TEST(MacroSymbol, TheBranchNameShowsWhateverTheNameOptionSaysAndWipesTheOldNameWhenModified) {
+TEST(MacroSymbol, TheBranchNameShowsWhateverTheNameOptionSaysAndNothingIsWipedWhenModified) {
   MacroSymbolFixture f;
   const std::int32_t h = f.macro("", 150, 150, 0, "NEW");
   f.state.options.showNames = 0;
-  EXPECT_EQ(f.shapes(h).back(), "Text (180,166) \"NEW\"");
+  const std::vector<std::string> inserting = f.shapes(h);
+  EXPECT_EQ(inserting.back(), "Text (180,166) \"NEW\"");
+  EXPECT_EQ(inserting.size(), 5u);  // a blank macro name is not written
 
   f.state.edit.editMode = EDIT_MODIFY;
   f.state.edit.previousName = Name8::truncated("OLD NAME");
-  const std::vector<std::string> s = f.shapes(h);
-  ASSERT_EQ(s.size(), 6u);  // a blank macro name is not written
-  EXPECT_EQ(s[4], "Text (180,166) \"OLD\"");
-  EXPECT_EQ(f.device.primitives()[4].state.textColour, colours::kWhite);
-  EXPECT_EQ(s[5], "Text (180,166) \"NEW\"");
-
-  // Not on paper.
-  f.view.output().kind = OutputKind::Printer;
-  EXPECT_EQ(f.shapes(h).size(), 5u);
+  EXPECT_EQ(f.shapes(h), inserting);
 }
 
 TEST(MacroSymbol, TheBitmapIsLookedForBesideTheDrawingThenInTheLibraryAndReadOnce) {

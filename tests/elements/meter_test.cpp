@@ -266,17 +266,15 @@ TEST(MeterBox, TheUpdateRectangleStaysInsideTheDrawingArea) {
   EXPECT_EQ(f.view.updateRect().left, 0);
 }
 
-TEST(MeterRotation, FourTurnsBringTheBoxBackAndEachErasesItFirst) {
+TEST(MeterRotation, FourTurnsBringTheBoxBackAndNoneDraws) {
   MeterFixture f;
   const std::int32_t h = f.meter(300, 300, 0);
   for (std::int32_t expected : {1, 2, 3, 0}) {
     f.device.clear();
     f.state.doc.table.curRow = h;
-    f.state.view.colourIndex = 1;
     ROTMET(f.view);
     EXPECT_EQ(f.table().attr(h, 3), expected);
-    EXPECT_TRUE(f.allWhite());
-    EXPECT_EQ(f.state.view.colourIndex, 1);
+    EXPECT_TRUE(f.device.primitives().empty()) << "the caller shows the turned box";
   }
   f.table().attr(h, 3) = 9;
   ROTMET(f.view);

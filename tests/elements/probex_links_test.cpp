@@ -75,27 +75,26 @@ TEST(BreakerLinks, PairsOfBreakersAttachBySideAndNeverCross) {
   }
 }
 
-TEST(BreakerLinks, ModifyModeWipesThePartnersLoneLinkFirst) {
-  SwitchgearFixture f;
-  f.state.edit.editMode = EDIT_MODIFY;
-  addRelay(f, "Q1", "Q2");
-  const std::int32_t q1 = addBreaker(f, "Q1", 150, 150);
-  addBreaker(f, "Q2", 450, 150);
-  const Shapes s = linksOf(f, q1);
-  ASSERT_EQ(s.size(), 9u);
-  EXPECT_EQ(Shapes(s.begin(), s.begin() + 3), (Shapes{"L 473,158 473,173", "L 473,173 350,323", "L 350,323 338,323"}));
-  const auto& p = f.device.primitives();
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(p[i].state.pen, f.view.pens().dotted(0)) << "solid white";
-  for (std::size_t i = 3; i < 9; ++i) EXPECT_EQ(p[i].state.pen, f.view.pens().dotted(1));
-  EXPECT_EQ(f.view.pens().dotted(0).style, PenStyle::Solid);
+TEST(BreakerLinks, ModifyModeDrawsTheLinksOnceAndWipesNothing) {
+  for (const std::int32_t mode : {EDIT_INSERTING, EDIT_MODIFY}) {
+    SwitchgearFixture f;
+    f.state.edit.editMode = mode;
+    addRelay(f, "Q1", "Q2");
+    const std::int32_t q1 = addBreaker(f, "Q1", 150, 150);
+    addBreaker(f, "Q2", 450, 150);
+    const Shapes s = linksOf(f, q1);
+    EXPECT_EQ(s, (Shapes{"L 173,158 173,173", "L 473,158 473,173", "L 173,173 266,323", "L 266,323 278,323",
+                         "L 473,173 350,323", "L 350,323 338,323"}))
+        << mode;
+    for (const Primitive& p : f.device.primitives()) EXPECT_EQ(p.state.pen, f.view.pens().dotted(1)) << mode;
+  }
 
-  // Named second by a relay without a first name: the wipe takes its own link.
+  // Named second by a relay without a first name: its own link, once.
   SwitchgearFixture g;
   g.state.edit.editMode = EDIT_MODIFY;
   addRelay(g, "", "Q1");
   const Shapes own = linksOf(g, addBreaker(g, "Q1", 150, 150));
-  EXPECT_EQ(own, (Shapes{"L 173,158 173,173", "L 173,173 266,323", "L 266,323 278,323", "L 173,158 173,173",
-                         "L 173,173 266,323", "L 266,323 278,323"}));
+  EXPECT_EQ(own, (Shapes{"L 173,158 173,173", "L 173,173 266,323", "L 266,323 278,323"}));
 }
 
 TEST(BreakerLinks, WhatLinksNothing) {

@@ -196,7 +196,7 @@ TEST(RelaySymbol, InactiveIsGreyErasedIsWhiteAndTheTextsComeAtEveryZoom) {
   }
 }
 
-TEST(RelaySymbol, CaptionByLanguageAndTheOldNameWipedInModifyModeOnTheScreen) {
+TEST(RelaySymbol, CaptionByLanguageAndNothingWipedInModifyMode) {
   struct Case {
     std::int32_t language;
     const char* caption;
@@ -214,13 +214,8 @@ TEST(RelaySymbol, CaptionByLanguageAndTheOldNameWipedInModifyModeOnTheScreen) {
   f.table().name(f.relay + 1, 3) = Name8::truncated(std::string_view("\0       ", 8));
   EXPECT_EQ(f.drawn(f.relay),
             (Shapes{"Line (278,300)->(338,300)", "Line (338,300)->(338,345)", "Line (338,345)->(278,345)",
-                    "Line (278,345)->(278,300)", "Line (278,315)->(338,315)", "Text (308,323) \"OLD\"",
-                    "Text (308,300) \"RELAY\""}))
-      << "an empty protection name shows nothing";
-  EXPECT_EQ(f.recorded<Primitive::Text>()[0].state.textColour, colours::kWhite);
-  f.view.output().kind = OutputKind::Printer;
-  f.drawn(f.relay);
-  EXPECT_EQ(f.recorded<Primitive::Text>().size(), 1u) << "not on paper";
+                    "Line (278,345)->(278,300)", "Line (278,315)->(338,315)", "Text (308,300) \"RELAY\""}))
+      << "an empty protection name shows nothing, and nothing is wiped in modify mode";
 }
 
 TEST(RelayLabels, EightPagesInEveryLanguage) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,12 @@
 #include "core/files/modified_state.h"
 #include "core/settings/configuration.h"
 #include "drawing/view_mapping.h"
+#include "editor/editing.h"
+#include "editor/element_handoff.h"
+#include "elements/element_kinds.h"
 #include "import/import_fixture.h"
 #include "import/import_macro.h"
+#include "platform/recording_device.h"
 #include "support/drawing_files.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -64,8 +70,11 @@ class ImportCommand : public testing::Test {
   std::string deck() const { return nets() + "/NORTH.NET"; }
   fs::path macroFolder() const { return work() / "nets" / "macro"; }
 
-  int importDeck(const std::string& path) {
+  // `arrange`: the answer to the arrangement question a successful import
+  // asks; none for an import that fails.
+  int importDeck(const std::string& path, std::optional<MessageAnswer> arrange = MessageAnswer::No) {
     ui_.queueOpenFile(path);
+    if (arrange) ui_.queueAnswer(*arrange);
     return IMPORT(s_, st_, sv_);
   }
 
@@ -77,12 +86,14 @@ class ImportCommand : public testing::Test {
     });
     return found;
   }
+  // The messages shown, but the arrangement question.
   Strings messages() const {
     Strings out;
     for (const auto& r : ui_.records())
-      if (r.kind == ScriptedInteraction::Kind::Message) out.push_back(r.text);
+      if (r.kind == ScriptedInteraction::Kind::Message && r.text != kArrangeQuestion) out.push_back(r.text);
     return out;
   }
+  static constexpr std::string_view kArrangeQuestion = "Start topological positioning?";
 
   ScopedEnv env_;
   TempDir tmp_;
@@ -90,7 +101,7 @@ class ImportCommand : public testing::Test {
   ImportState st_;
   ScriptedInteraction ui_;
   FileCommandServices files_{ui_};
-  ImportServices sv_{files_, {}, {}};
+  ImportServices sv_{files_, {}, {}, nullptr, {}};
 };
 
 TEST_F(ImportCommand, ADeckWithIncludesBecomesAnUnsavedDrawingNamedAfterIt) {
@@ -242,7 +253,7 @@ TEST_F(ImportCommand, AFailedImportKeepsWhatWasBuiltAndStaysUntitled) {
   const std::array<std::string, 5> recent = s_.config.recentFiles;
   ui_.queueAnswer(MessageAnswer::Ok);
   ui_.queueAnswer(MessageAnswer::Ok);
-  importDeck(broken);
+  importDeck(broken, std::nullopt);
   EXPECT_EQ(messages(), (Strings{"ENDE-Zeile nicht gefunden!", "Error during import!"}));
   EXPECT_EQ(count(LIN), 1);
   EXPECT_EQ(count(MAC), 1) << "the controller read so far is kept";
@@ -255,7 +266,7 @@ TEST_F(ImportCommand, WithoutTheSimulationProgramsConfigurationNothingIsCreated)
   fs::remove(work() / "sim" / "VASTRON.CFG");
   ui_.queueAnswer(MessageAnswer::Ok);
   ui_.queueAnswer(MessageAnswer::Ok);
-  importDeck(deck());
+  importDeck(deck(), std::nullopt);
   EXPECT_EQ(messages(), (Strings{"Datei VASTRON.CFG im Pfad\r" + (work() / "sim").string() + "/ nicht gefunden!",
                                  "Error during import!"}));
   EXPECT_FALSE(fs::exists(macroFolder()));
@@ -281,6 +292,7 @@ TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {
   writeBytes(nets() + "/LONG.NET", deckBytes(lines));
   ui_.queueAnswer(MessageAnswer::Ok);  // the notice on New
   ui_.queueOpenFile(nets() + "/LONG.NET");
+  ui_.queueAnswer(MessageAnswer::No);  // no arrangement
   registry.run(Command::Import);
   EXPECT_EQ(guards, std::vector<std::int32_t>{1}) << "the drawing area ignores its events";
   EXPECT_EQ(newDrawings, 0);
@@ -302,6 +314,139 @@ TEST_F(ImportCommand, TheDrawingNameReplacesOnlyTheFileNamesExtension) {
       {"/nets/a.b.net", "/nets/a.b.kvr"},
   };
   for (const auto& [deckPath, drawing] : cases) EXPECT_EQ(importedDrawingPath(deckPath), drawing);
+}
+
+
+// An import with its arrangement in a drawing editor: the user's clicks
+// and keys arrive while the arrangement waits for events.  The deck has a
+// line from A to B; the positions file places A at (300, 300) and leaves B
+// to the user.
+class ImportArrangement : public ImportCommand {
+ protected:
+  void SetUp() override {
+    ImportCommand::SetUp();
+    registerElementSymbols(symbols_);
+    view_.screenResized(&device_, {800, 603}, 4.3f);
+    sv_.view = &view_;
+    sv_.waitForEvents = [this] {
+      if (turn_ >= turns_.size()) {
+        ADD_FAILURE() << "the arrangement waits for more than the user does";
+        st_.arrangementRunning = false;
+        return;
+      }
+      turns_[turn_++]();
+    };
+    registerImportCommands(registry_, s_, st_, sv_);
+    registry_.set(Command::Neudat, [this] { return ++newDrawings_, 2; });
+    registry_.set(Command::Zoom2, [this] { return ++zooms_, 2; });
+    writeBytes(small(), deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E",
+                                   cardAt({{1, "L"}, {2, "A"}, {10, "B"}, {18, "L1"}}),
+                                   cardAt({{1, "kno :"}, {37, "NORTH    BB1  K1 110.00"}, {71, "A"}}), "E",
+                                   "ENDE"}));
+    writeBytes(nets() + "/SMALL.BILD",
+               deckBytes({cardAt({{1, "BD"}, {5, "Small network"}, {32, "200"}, {41, "100"}}),
+                          cardAt({{1, "ST"}, {5, "NORTH"}}),
+                          cardAt({{1, "KN"}, {5, "K1"}, {7, "BB1"}, {11, "110"}, {32, "20"}, {41, "80"}, {54, "1"}})}));
+  }
+
+  std::string small() const { return nets() + "/SMALL.NET"; }
+  void press(int x, int y, int buttons) {
+    editor_.XDRAW({x, y, buttons});
+    editor_.XDRAW({x, y, 0});
+  }
+  std::int32_t line() const { return headNamed(LIN, "L1"); }
+  ModelPoint point(std::int32_t h, int column) const {
+    return {s_.doc.table.attr(h, column), s_.doc.table.attr(h, column + 1)};
+  }
+  // Live busbars of node B.
+  std::vector<std::int32_t> busbarsOfB() const {
+    std::vector<std::int32_t> out;
+    s_.doc.table.forEachLiveElement([&](std::int32_t h) {
+      if (s_.doc.table.typeOf(h) == BUS && s_.doc.table.name(h, 1) == "B") out.push_back(h);
+    });
+    return out;
+  }
+
+  SymbolTable symbols_;
+  RecordingDevice device_{DeviceInfo{{800, 603}, {186, 140}, 109, 109}};
+  EditorView view_{s_, symbols_};
+  DrawingEditor editor_{view_};
+  CommandRegistry registry_;
+  std::vector<std::function<void()>> turns_;
+  std::size_t turn_ = 0;
+  int newDrawings_ = 0;
+  int zooms_ = 0;
+};
+
+TEST_F(ImportArrangement, TheUserPlacesTheNodeThePositionsFileLeavesOpen) {
+  turns_.push_back([this] {
+    EXPECT_EQ(s_.status.arrangePrompt.trimmed(), "Position Node B");
+    EXPECT_EQ(s_.edit.editMode, EDIT_INSERTING);
+    EXPECT_TRUE(toolbarButtonPressed(s_.edit, 5));
+    // Commands that change the drawing wait; zoom does not.
+    ui_.queueAnswer(MessageAnswer::Ok);
+    registry_.run(Command::Neudat);
+    registry_.run(Command::Zoom2);
+  });
+  // A right click turns the busbar upright, a left click places it.
+  turns_.push_back([this] { press(600, 450, kRightButton); });
+  turns_.push_back([this] { press(600, 450, kLeftButton); });
+  importDeck(small(), MessageAnswer::Yes);
+
+  EXPECT_EQ(turn_, turns_.size());
+  EXPECT_EQ(newDrawings_, 0);
+  EXPECT_EQ(zooms_, 1);
+  EXPECT_EQ(messages(), Strings{"The topological positioning is still running.\rThis command can be used again "
+                                "once it has ended.\rEsc aborts the positioning."});
+  // The positions file: the title, the sheet and A's busbar.
+  EXPECT_EQ(s_.doc.plot.caption[0].trimmed(), "Small network");
+  EXPECT_EQ(s_.view.sheetSize, 255);
+  const std::int32_t l = line();
+  EXPECT_EQ(point(l, 4), (ModelPoint{300, 300}));
+  EXPECT_EQ(point(l, 6), (ModelPoint{600, 450}));
+  const std::vector<std::int32_t> b = busbarsOfB();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(point(b[0], 6), (ModelPoint{600, 450}));
+  EXPECT_EQ(s_.doc.table.attr(b[0], 3), 0);
+  // Everything back as after any import.
+  EXPECT_TRUE(s_.status.arrangePrompt.isBlank());
+  EXPECT_EQ(s_.edit.placementWaitFlag, 0);
+  EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
+  EXPECT_FALSE(st_.arranging || st_.arrangementRunning);
+  EXPECT_TRUE(st_.busList.empty());
+  EXPECT_EQ(s_.file.savedFlag, 0);
+  EXPECT_EQ(s_.options.openDialogBox, 1);
+  registry_.run(Command::Neudat);
+  EXPECT_EQ(newDrawings_, 1);
+}
+
+TEST_F(ImportArrangement, ACancelledBusbarIsOfferedAgainAndEscAbortsTheWait) {
+  bool cancelled = false;
+  editor_.services().dataStep = [&](AppState& s, EditorView& v, const FieldRequest& r) {
+    if (cancelled) return defaultDataStep(s, v, r, {});
+    cancelled = true;
+    cancelNewElement(v);
+    finishDataStep(s);
+    return -1;
+  };
+  turns_.push_back([this] { press(600, 450, kLeftButton); });
+  turns_.push_back([this] {
+    EXPECT_EQ(s_.status.arrangePrompt.trimmed(), "Position Node B");
+    EXPECT_EQ(s_.edit.editMode, EDIT_INSERTING) << "the busbar is handed over again";
+    ui_.queueAnswer(MessageAnswer::Yes);
+    EXPECT_EQ(registry_.run(Command::Exitarrange), 1);
+  });
+  importDeck(small(), MessageAnswer::Yes);
+
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(turn_, turns_.size());
+  EXPECT_EQ(messages(), Strings{"Topologische Anordnung abbrechen?"});
+  EXPECT_TRUE(busbarsOfB().empty()) << "neither the cancelled nor the unplaced busbar is kept";
+  EXPECT_EQ(point(line(), 4), (ModelPoint{300, 300})) << "the end placed before stays";
+  EXPECT_NE(point(line(), 6), (ModelPoint{600, 450}));
+  EXPECT_TRUE(s_.status.arrangePrompt.isBlank());
+  EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
+  EXPECT_FALSE(st_.arranging || st_.arrangementRunning);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/bmp_builder.h"
@@ -193,6 +194,67 @@ TEST(BmpDecode, RunLengthEncodedBitmaps) {
   }
 }
 
+// Rows of `h` runs filling `w` pixels with colour 1, each ended by an end of
+// line: data as a writer that encodes every pixel stores them.
+BmpBytes filledRows(std::int32_t w, std::int32_t h) {
+  BmpBytes data;
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t left = w; left > 0; left -= 255) {
+      data.push_back(static_cast<std::uint8_t>(std::min(left, 255)));
+      data.push_back(1);
+    }
+    data.push_back(0);
+    data.push_back(0);
+  }
+  data.push_back(0);
+  data.push_back(1);
+  return data;
+}
+
+// A received macro folder may hold symbols whose headers promise pictures
+// their few bytes cannot hold: refused from the headers, before a pixel is
+// allocated, while pictures whose data carry them are read.
+TEST(BmpDecode, RunLengthPicturesClaimNoMoreThanTheirDataCanCarry) {
+  const struct {
+    const char* name;
+    BmpSpec spec;
+    bool readable;
+  } cases[] = {
+      {"4096 x 4096 claimed by an end of bitmap", runLength(8, 4096, 4096, {0, 1}), false},
+      {"4096 x 4096 claimed by a few jumps", runLength(8, 4096, 4096, {0, 2, 255, 255, 0, 2, 255, 255, 0, 1}), false},
+      {"4096 x 4096 claimed in RLE4", runLength(4, 4096, 4096, {8, 0x11, 0, 0, 0, 1}), false},
+      {"600 x 600 of a single end of bitmap", runLength(8, 600, 600, {0, 1}), false},
+      {"600 x 600 run by run", runLength(8, 600, 600, filledRows(600, 600)), true},
+      {"a small symbol left blank by an end of bitmap", runLength(8, 200, 200, {0, 1}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BmpBytes file = buildBmp(c.spec);
+    const std::optional<BmpImage> image = decodeBmp(span(file));
+    EXPECT_EQ(image.has_value(), c.readable);
+    const BmpSize expected = c.readable ? BmpSize{c.spec.width, c.spec.height} : BmpSize{};
+    EXPECT_EQ(bmpSizeOf(span(file), file.size()), expected);
+  }
+}
+
+// No side of a symbol is longer than the largest sheet, whatever the
+// file's bytes would hold.
+TEST(BmpDecode, ASideLongerThanTheLargestSheetIsRefused) {
+  for (const auto& [w, h, readable] : {std::tuple{kMaxBmpSide, 2, true}, std::tuple{kMaxBmpSide + 1, 2, false},
+                                       std::tuple{2, kMaxBmpSide + 1, false}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    BmpSpec s;
+    s.width = w;
+    s.height = h;
+    s.bits = 1;
+    s.palette = {0x000000, 0xFFFFFF};
+    s.picture.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kBlack);
+    const BmpBytes file = buildBmp(s);
+    EXPECT_EQ(decodeBmp(span(file)).has_value(), readable);
+    EXPECT_EQ(bmpSizeOf(span(file), file.size()).width > 0, readable);
+  }
+}
+
 // A header field of a valid file changed to a hostile value.
 BmpBytes patched(BmpBytes file, std::size_t at, std::uint32_t value, int bytes = 4) {
   for (int i = 0; i < bytes; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -346,6 +408,26 @@ TEST_F(BmpFiles, CacheRemembersUnreadableFilesToo) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.get(p));
   EXPECT_EQ(cache.decodes(), 1u);
   EXPECT_EQ(cache.entries(), 1u);
+  // Repainted: read again, and drawn.
+  writeBmpFile(p, buildBmp(picture(40, 24)));
+  EXPECT_EQ(cache.size(p), (BmpSize{3, 2}));
+  EXPECT_EQ(cache.decodes(), 2u);
+}
+
+// A received macro folder of symbol files whose headers claim 4096 x 4096
+// pixels in 60 bytes: every redraw looks at each of them, none is decoded
+// into a picture, and none is read a second time.
+TEST_F(BmpFiles, ReceivedBitmapBombsCostNothingAfterTheFirstLook) {
+  BmpSpec spec = runLength(8, 4096, 4096, {0, 1});
+  spec.palette = {0xFFFFFF};
+  const BmpBytes bomb = buildBmp(spec);
+  ASSERT_EQ(bomb.size(), 60u);
+  std::vector<fs::path> files;
+  for (int i = 0; i < 60; ++i) files.push_back(write("M" + std::to_string(i) + ".bmp", bomb));
+  BmpCache cache;
+  for (int redraw = 0; redraw < 3; ++redraw)
+    for (const fs::path& f : files) EXPECT_EQ(cache.size(f), BmpSize{});
+  EXPECT_EQ(cache.decodes(), files.size());
 }
 
 TEST_F(BmpFiles, CacheDropsTheLeastRecentlyUsedFiles) {

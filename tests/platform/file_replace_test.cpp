@@ -215,6 +215,47 @@ TEST_F(AtomicFileWriterTest, ANewFileOnlyNeverReplacesOne) {
   EXPECT_EQ(entries(), (std::set<std::string>{"KALVIRO.LIB", "LATE.LIB"}));
 }
 
+// A new file that follows no link: a link with the target's name, dangling
+// or not, and one made while the content is written, count as existing
+// files; nothing is written where they point.
+TEST_F(AtomicFileWriterTest, ANewFileThatFollowsNoLinkNeverWritesThroughOne) {
+  const FileReplaceOptions ownName{.write = {}, .unnamedTemporary = true, .keepExisting = true, .followLinks = false};
+  testing_support::TempDir outside;
+  const fs::path away = outside.path() / "autostart.txt";
+  const fs::path existing = outside.path() / "notes.txt";
+  put(existing, "the user's notes");
+  const struct {
+    const char* name;
+    fs::path pointsTo;
+  } cases[] = {{"dangling link", away}, {"link to a file", existing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir_ / "PUMP.txt";
+    fs::remove(target);
+    fs::create_symlink(c.pointsTo, target);
+    std::string error;
+    EXPECT_FALSE(replaceFileAtomically(target, "template", &error, ownName));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+  }
+  const fs::path late = dir_ / "LATE.txt";
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    fs::remove(late);
+    AtomicFileWriter writer(late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true, .followLinks = false});
+    writer.write("template");
+    fs::create_symlink(away, late);
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(writer.errorNumber(), EEXIST);
+  }
+  EXPECT_FALSE(fs::exists(away));
+  EXPECT_EQ(read(existing), "the user's notes");
+
+  // Where the name is free, the file is made as usual.
+  std::string error;
+  EXPECT_TRUE(replaceFileAtomically(dir_ / "NEW.txt", "template", &error, ownName)) << error;
+  EXPECT_EQ(read(dir_ / "NEW.txt"), "template");
+}
+
 // The permissions of a file of this folder that is open for writing.
 std::optional<unsigned> openFileMode(const fs::path& folder) {
   const fs::path real = fs::canonical(folder);

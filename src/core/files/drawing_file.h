@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +48,10 @@ void selectSheetFormat(ViewState& view, std::int32_t code);
 enum class SaveStatus {
   Saved,
   ProtectionKept,  // the user kept the file's write protection; nothing said
-  FieldTooLong,    // a value has no room in its columns; see message
+  FieldTooLong,    // a value the file cannot hold or give back; see message
   OpenFailed,      // the file could not be created; the save box was shown
   WriteFailed,     // writing failed after the file was opened; box shown
+  Abandoned,       // the caller's step before the replacement said stop
 };
 
 // A parameter 7 to 9 of six characters that the file holds with its first
@@ -95,6 +97,13 @@ std::string shortenedFieldsNotice(const std::vector<ShortenedField>& fields);
 // of element lines (record 16).
 std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount = nullptr);
 
+// Called by SAVEDATA once the new file is complete and synced, right before
+// it takes the old one's place, which is still untouched: the moment to
+// keep the old one as the backup.  `inPlace` says that the old file will be
+// overwritten where it is (see FileReplaceOptions::keepOwner), so that a
+// backup must be a copy of its own.  False ends the save, nothing replaced.
+using BeforeReplace = std::function<bool(bool inPlace)>;
+
 // SAVEDATA: writes the drawing to `path` (native) through a temporary file
 // that replaces the old one only when complete, after CHECKREADONLY.  On
 // success: the result stamp becomes the written file's modification time,
@@ -105,7 +114,7 @@ std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount = n
 // system's reason.  `replace` reaches the file-replace layer (tests make
 // the disk fail through it).
 SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& ui,
-                    const FileReplaceOptions& replace = {});
+                    const FileReplaceOptions& replace = {}, const BeforeReplace& beforeReplace = {});
 
 // ---- Reading ---------------------------------------------------------------
 

@@ -39,6 +39,14 @@ void blankIfNulFirst(FixedText<N>& t) {
   if (t[0] == '\0') t.clear();
 }
 
+// A CR within a line is no content of a field: other readers of the file
+// take it for a line end, and the writer refuses it.
+template <std::size_t N>
+void clearLineBreaks(FixedText<N>& t) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (t[i] == '\r' || t[i] == '\n') t[i] = ' ';
+}
+
 template <std::size_t N>
 void blankIfControlFirst(FixedText<N>& t) {
   if (static_cast<unsigned char>(t[0]) < 32) t.clear();
@@ -136,6 +144,10 @@ class DrawingReader {
       blankIfNulFirst(rec.code);
       for (auto& p : rec.param) blankIfNulFirst(p);
       blankIfNulFirst(rec.flag);
+      for (auto& name : rec.name) clearLineBreaks(name);
+      clearLineBreaks(rec.code);
+      for (auto& p : rec.param) clearLineBreaks(p);
+      clearLineBreaks(rec.flag);
     }
     ControlRecord& sim = cd.record(CTL_SIMULATION);
     // Files from before the flag existed replace disturbance files.
@@ -154,6 +166,7 @@ class DrawingReader {
       auto& line = plot.caption[static_cast<std::size_t>(i)];
       RecordReader(nextLine()).text(line, 70);
       blankIfControlFirst(line);
+      clearLineBreaks(line);
     }
 
     for (std::int32_t i = 1; i <= curves; ++i) {
@@ -164,6 +177,15 @@ class DrawingReader {
       if (!readCurve(in, c, layout_.curves)) throw ReadFailure{LoadStatus::ReadFailed};
       blankIfControlFirst(c.firstName);
       blankIfControlFirst(c.secondName);
+      clearLineBreaks(c.firstName);
+      clearLineBreaks(c.secondName);
+      clearLineBreaks(c.quantityCode);
+      clearLineBreaks(c.maximum);
+      clearLineBreaks(c.label);
+      clearLineBreaks(c.referenceValue1);
+      clearLineBreaks(c.referenceValue2);
+      clearLineBreaks(c.referenceText1);
+      clearLineBreaks(c.referenceText2);
     }
     for (std::int32_t i = curves + 1; i <= PlotDefinition::kCurves; ++i) {
       PlotCurve& c = plot.curve(i);
@@ -185,6 +207,11 @@ class DrawingReader {
       if (!readLocusAxis(in, *axis, layout_.locus)) throw ReadFailure{LoadStatus::ReadFailed};
       blankIfNulFirst(axis->firstName);
       blankIfNulFirst(axis->secondName);
+      clearLineBreaks(axis->firstName);
+      clearLineBreaks(axis->secondName);
+      clearLineBreaks(axis->quantityCode);
+      clearLineBreaks(axis->maximum);
+      clearLineBreaks(axis->label);
     }
     renumberLocusKinds(plot, version_);
 
@@ -239,6 +266,7 @@ class DrawingReader {
     if (m < 0) throw ReadFailure{LoadStatus::ReadFailed};
     reserveRows(m);
     for (std::int32_t line = 1; line <= m; ++line) {
+      elementLinesLeft_ = m - line;
       if (cursor_.r > table_.capacity() - 10) table_.increaseArray();
       cursor_.r += 1;
       readElementLine(cursor_.r);
@@ -251,6 +279,10 @@ class DrawingReader {
         for (auto& p : row.param) blankIfNulFirst(p);
         blankIfNulFirst(row.code);
       }
+      for (auto& n : row.name) clearLineBreaks(n);
+      clearLineBreaks(row.midcode);
+      for (auto& p : row.param) clearLineBreaks(p);
+      clearLineBreaks(row.code);
       const std::int32_t a1 = row.attr[1];
       if (a1 > 0)
         headRow();
@@ -359,16 +391,18 @@ class DrawingReader {
         break;
       default: break;
     }
-    blankIfNotPrintableFirst(table_.midcode(cursor_.r));
-    blankIfNotPrintableFirst(table_.code(cursor_.r));
+    blankIfNotPrintableFirst(table_.midcode(h));
+    blankIfNotPrintableFirst(table_.code(h));
   }
 
   // A busbar written with one row gets its (empty) second row, unless the
-  // next line continues the busbar.
+  // next element line continues the busbar.  What follows the announced
+  // lines is not an element line: the last busbar is completed whatever it
+  // holds, or the drawing would save as another one.
   void busbarLookAhead() {
     const std::size_t at = lines_.position();
     bool continues = false;
-    if (const auto next = lines_.next()) {
+    if (const auto next = elementLinesLeft_ > 0 ? lines_.next() : std::nullopt) {
       RecordReader in(*next);
       const auto a1 = in.integer(8);
       continues = a1 && *a1 == 0;
@@ -594,6 +628,8 @@ class DrawingReader {
 
   std::string_view bytes_;
   LineSource lines_;
+  // Element lines announced and not yet read.
+  std::int32_t elementLinesLeft_ = 0;
   std::string_view path_;
   const LoadOptions& options_;
   LoadResult& result_;

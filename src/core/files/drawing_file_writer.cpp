@@ -8,6 +8,7 @@
 #include "core/files/five_columns.h"
 #include "core/text/fortran_number.h"
 #include "core/files/modified_state.h"
+#include "core/model/model_point.h"
 #include "core/files/write_protection.h"
 #include "core/text/cp1252.h"
 #include "platform/file_replace.h"
@@ -80,6 +81,121 @@ void showSaveError(const AppState& state, UserInteraction& ui, const std::string
   ui.messageBox(trimmed(state.texts.saveMessages(2)), text, MessageIcon::Stop, MessageButtons::Ok);
 }
 
+// "Element 3 (BRK Q1)": the element of head row h by the serial number the
+// file gives it, its kind and its name.
+std::string elementWhere(const ElementTable& rows, std::int32_t h, std::int32_t serial) {
+  char where[80];
+  std::snprintf(where, sizeof where, "Element %d (%.3s %.8s)", static_cast<int>(serial),
+                elementShortName(rows.typeOf(h)).data(),
+                withoutRecordBreaks(rows.name(h, 3).trimmed()).c_str());
+  return where;
+}
+
+// Which fields the reader empties by their first byte: those that begin
+// with a NUL (old files padded their fields with NULs), the caption lines
+// and curve names that begin with any control character, and none of the
+// text element's (its packed text keeps NUL marks) or of the locus texts
+// that a new drawing holds as NULs.
+enum class FirstByteRule { Kept, NulEmpties, ControlEmpties };
+
+// Calls f(bytes, rule, describe) for the bytes of every text field as the
+// file holds them, in file order; describe() names the field.  Deleted
+// elements are not written and not visited.  f returns false to stop.
+template <typename F>
+void forEachTextField(const AppState& state, F&& f) {
+  const Document& doc = state.doc;
+  auto numbered = [](std::string what, int n) { return what + " " + std::to_string(n); };
+  auto visit = [&](const auto& text, std::size_t width, FirstByteRule rule, auto&& describe) {
+    return f(text.view().substr(0, std::min(width, text.view().size())), rule, describe);
+  };
+  static constexpr const char* kNameNumber[] = {"name 1", "name 2", "name 3"};
+  // Names, codes and parameters of a control record or an element row.
+  auto rowFields = [&](const auto& row, FirstByteRule rule, auto&& where) {
+    for (int k = 0; k < 3; ++k)
+      if (!visit(row.name[static_cast<std::size_t>(k)], 8, rule, [&] { return where() + ", " + kNameNumber[k]; }))
+        return false;
+    for (int p = 1; p <= 9; ++p)
+      if (!visit(row.param[static_cast<std::size_t>(p - 1)], p <= 6 ? 6 : kShortParamWidth, rule,
+                 [&] { return where() + ", parameter " + std::to_string(p); }))
+        return false;
+    return true;
+  };
+
+  for (int rec = 1; rec <= ControlData::kRecords; ++rec) {
+    const ControlRecord& r = doc.control.record(rec);
+    auto where = [&] { return numbered("Control data record", rec); };
+    if (!rowFields(r, FirstByteRule::NulEmpties, where) ||
+        !visit(r.code, 2, FirstByteRule::NulEmpties, [&] { return where() + ", code"; }) ||
+        !visit(r.flag, 2, FirstByteRule::NulEmpties, [&] { return where() + ", flag"; }))
+      return;
+  }
+
+  const PlotDefinition& plot = doc.plot;
+  for (int i = 1; i <= 3; ++i)
+    if (!visit(plot.caption[static_cast<std::size_t>(i - 1)], 70, FirstByteRule::ControlEmpties,
+               [&] { return numbered("Caption line", i); }))
+      return;
+  for (int i = 1; i <= PlotDefinition::kCurves; ++i) {
+    const PlotCurve& c = plot.curve(i);
+    auto where = [&](const char* field) { return [&, field] { return numbered("Curve", i) + ", " + field; }; };
+    if (!visit(c.firstName, 8, FirstByteRule::ControlEmpties, where("first name")) ||
+        !visit(c.secondName, 8, FirstByteRule::ControlEmpties, where("second name")) ||
+        !visit(c.quantityCode, 2, FirstByteRule::Kept, where("quantity code")) ||
+        !visit(c.maximum, 6, FirstByteRule::Kept, where("maximum")) ||
+        !visit(c.label, 16, FirstByteRule::Kept, where("label")) ||
+        !visit(c.referenceValue1, 8, FirstByteRule::Kept, where("reference value 1")) ||
+        !visit(c.referenceValue2, 8, FirstByteRule::Kept, where("reference value 2")) ||
+        !visit(c.referenceText1, 12, FirstByteRule::Kept, where("reference text 1")) ||
+        !visit(c.referenceText2, 12, FirstByteRule::Kept, where("reference text 2")))
+      return;
+  }
+  int axisNumber = 1;
+  for (const LocusAxis* a : {&plot.locusX, &plot.locusY}) {
+    const int n = axisNumber++;
+    auto where = [&](const char* field) { return [&, field] { return numbered("Locus axis", n) + ", " + field; }; };
+    if (!visit(a->firstName, 8, FirstByteRule::NulEmpties, where("first name")) ||
+        !visit(a->secondName, 8, FirstByteRule::NulEmpties, where("second name")) ||
+        !visit(a->quantityCode, 2, FirstByteRule::Kept, where("quantity code")) ||
+        !visit(a->maximum, 6, FirstByteRule::Kept, where("maximum")) ||
+        !visit(a->label, 16, FirstByteRule::Kept, where("label")))
+      return;
+  }
+
+  const ElementTable& rows = doc.table;
+  std::int32_t serial = 0;
+  for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
+    if (!rows.isLiveHead(h)) continue;
+    ++serial;
+    std::int32_t last = h;
+    while (last < rows.rowsInUse && rows.attr(last + 1, 1) == 0) ++last;
+    for (std::int32_t r = h; r <= last; ++r) {
+      const ElementRow& row = rows.row(r);
+      const FirstByteRule rule = row.attr[2] == TXT ? FirstByteRule::Kept : FirstByteRule::NulEmpties;
+      auto where = [&] { return elementWhere(rows, h, serial) + ", page " + std::to_string(r - h + 1); };
+      if (!rowFields(row, rule, where) || !visit(row.midcode, 2, rule, [&] { return where() + ", middle code"; }) ||
+          !visit(row.code, 2, rule, [&] { return where() + ", code"; }))
+        return;
+    }
+    h = last;
+  }
+}
+
+// Why the file could not give a field back as it is, or nothing: a CR or
+// LF would end its line, and a first byte by which the reader empties the
+// field would lose the text after it.
+std::optional<std::string> unreadableText(std::string_view bytes, FirstByteRule rule) {
+  if (bytes.find_first_of("\r\n") != std::string_view::npos)
+    return std::string("holds a line break, which the drawing file cannot hold");
+  if (bytes.empty() || bytes.find_first_not_of(std::string_view(" \0", 2), 1) == std::string_view::npos)
+    return std::nullopt;  // empty after its first byte: nothing to lose
+  const auto first = static_cast<unsigned char>(bytes.front());
+  if (rule == FirstByteRule::NulEmpties && first == 0)
+    return std::string("begins with a NUL byte, by which the drawing file would read it as empty");
+  if (rule == FirstByteRule::ControlEmpties && first < 32)
+    return std::string("begins with a control character, by which the drawing file would read it as empty");
+  return std::nullopt;
+}
+
 // Calls f(text, describe) for every parameter 7 to 9 that is longer than
 // its five columns, in file order; describe() names the field.  Deleted
 // elements are not written and not visited.  f returns false to stop.
@@ -144,6 +260,13 @@ void selectSheetFormat(ViewState& view, std::int32_t code) {
 
 std::optional<std::string> unstorableField(const AppState& state) {
   std::optional<std::string> found;
+  forEachTextField(state, [&](std::string_view bytes, FirstByteRule rule, auto&& describe) {
+    const std::optional<std::string> why = unreadableText(bytes, rule);
+    if (why) found = describe() + ": " + *why + ". The drawing was not saved.";
+    return !why;
+  });
+  if (found) return found;
+
   forEachLongShortParam(state, [&](const Param6& text, auto&& describe) {
     if (losesOnlyADecimal(text.view())) return true;
     found = describe() + ": \"" + std::string(text.trimmed()) +
@@ -197,7 +320,7 @@ std::optional<std::string> unstorableField(const AppState& state) {
     // The serial number of a head row is renumbered and always fits.
     for (int c = row.attr[1] > 0 ? 2 : 1; c <= 8; ++c) {
       const std::int32_t v = row.attr[static_cast<std::size_t>(c)];
-      if (v > 99999999 || v < -9999999) {
+      if (v > kMaxStoredAttribute || v < kMinStoredAttribute) {
         check(v, 8, [&] { return "Element row " + std::to_string(r) + ", attribute " + std::to_string(c); });
       }
     }
@@ -310,7 +433,7 @@ std::string renderDrawingFile(const AppState& state, std::int32_t* lineCount) {
 }
 
 SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& ui,
-                    const FileReplaceOptions& replace) {
+                    const FileReplaceOptions& replace, const BeforeReplace& beforeReplace) {
   if (auto message = unstorableField(state))
     return SaveResult{SaveStatus::FieldTooLong, std::move(*message), {}};
   if (CHECKREADONLY(path, ui, state.texts) == 1) return SaveResult{SaveStatus::ProtectionKept, {}, {}};
@@ -322,6 +445,14 @@ SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& u
     return SaveResult{SaveStatus::OpenFailed, {}, {}};
   }
   renderInPieces(state, nullptr, [&](std::string_view piece) { file.write(piece); });
+  if (!file.prepare()) {
+    showSaveError(state, ui, path, file.errorNumber());
+    return SaveResult{SaveStatus::WriteFailed, {}, {}};
+  }
+  if (beforeReplace && !beforeReplace(file.inPlace())) {
+    file.discard();
+    return SaveResult{SaveStatus::Abandoned, {}, {}};
+  }
   if (!file.commit()) {
     showSaveError(state, ui, path, file.errorNumber());
     return SaveResult{SaveStatus::WriteFailed, {}, {}};

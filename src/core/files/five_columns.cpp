@@ -37,7 +37,7 @@ std::string elementName(const ElementTable& table, std::int32_t headRow) {
   for (std::int32_t r = 1; r <= last; ++r)
     if (table.isLiveHead(r)) ++serial;
   return "Element " + std::to_string(serial) + " (" + std::string(elementShortName(table.typeOf(headRow))) + " " +
-         std::string(table.name(headRow, 3).trimmed()) + ")";
+         withoutRecordBreaks(table.name(headRow, 3).trimmed()) + ")";
 }
 
 std::string elementFieldName(const ElementTable& table, std::int32_t headRow, std::int32_t row,

@@ -28,11 +28,15 @@ WorkText fetchField(const AppState& state, std::int32_t rowOffset, std::int32_t 
   throw std::invalid_argument("typed access: field kind " + std::to_string(kind));
 }
 
+// A line break or a NUL would break the line of the input file the field
+// goes into: such a field is never usable.
+bool usableText(const WorkText& text) { return !text.isBlank() && !holdsRecordBreak(text.view()); }
+
 // The number in the work text; nothing when it is no number.  A decimal
 // comma is refused outright rather than read up to the comma, so that 1,5
 // never becomes 1 in an input deck.
 std::optional<float> readNumber(const WorkText& text) {
-  if (text.view().find(',') != std::string_view::npos) return std::nullopt;
+  if (text.view().find(',') != std::string_view::npos || holdsRecordBreak(text.view())) return std::nullopt;
   return fortran::readReal(text.view(), 0);
 }
 
@@ -88,7 +92,7 @@ int RCHECK2(AppState& state, UserInteraction& ui, float& value, float avoided, s
 int TCHECK(AppState& state, UserInteraction& ui, std::int32_t rowOffset, std::int32_t kind, std::int32_t column,
            std::int32_t required) {
   for (;;) {
-    if (required == 1 && !fetchField(state, rowOffset, kind, column).isBlank()) return 0;
+    if (required == 1 && usableText(fetchField(state, rowOffset, kind, column))) return 0;
     if (!askUser(state, ui, rowOffset, kind, column)) return 1;
     if (required != 1) return 0;
   }
@@ -100,7 +104,8 @@ int TCHECK2(AppState& state, UserInteraction& ui, std::int32_t rowOffset, std::i
   for (;;) {
     if (!askUser(state, ui, rowOffset, kind, column)) return 1;
     // Byte for byte: blanking the field is a change too.
-    if (fetchField(state, rowOffset, kind, column).view() != old.view()) return 0;
+    const WorkText now = fetchField(state, rowOffset, kind, column);
+    if (now.view() != old.view() && !holdsRecordBreak(now.view())) return 0;
   }
 }
 

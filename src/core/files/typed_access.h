@@ -17,6 +17,9 @@
 // caller guarantees that row and column exist; otherwise, or for another
 // kind, std::out_of_range or std::invalid_argument is thrown.
 //
+// A field holding a line break or a NUL is never usable: it would break
+// the line of the file it goes into.
+//
 // Result of all four: 0 usable, 1 cancelled.  Every OK in the dialog marks
 // the drawing modified (UNSAVED), changed or not; what the dialog stored
 // before a cancel stays.  The dialog is shown whatever the "Open dialog

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/name_file.h"
 #include "core/settings/configuration.h"
 #include "core/model/document.h"
 #include "core/model/field_labels.h"
@@ -260,6 +261,8 @@ struct AppState {
   MatrixToolSettings matrixTool;
   // The result tables beside the drawing as last read.
   ResultTables resultTables;
+  // The import's name file beside the drawing as last read.
+  NameFiles nameFiles;
   // Paths, level colours and recent files; see configuration.h.
   Configuration config;
   UiTexts texts = UiTexts::english();

@@ -67,8 +67,9 @@ bool openDrawing(AppState& s, FileCommandServices& sv, const std::string& path) 
 // itself.  Only a written file becomes the drawing's name (path, folder,
 // caption): after a failure the drawing keeps the name and mark of what is
 // still unsaved, so that the next Save does not aim at a file that never was.
-bool writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path) {
-  const SaveResult r = SAVEDATA(s, path, sv.ui);
+bool writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path,
+                  const FileReplaceOptions& replace, const BeforeReplace& beforeReplace = {}) {
+  const SaveResult r = SAVEDATA(s, path, sv.ui, replace, beforeReplace);
   if (r.status == SaveStatus::FieldTooLong)
     sv.ui.messageBox(s.texts.saveMessages(2), r.message, MessageIcon::Stop, MessageButtons::Ok);
   if (!r.saved()) return false;
@@ -94,12 +95,15 @@ std::string backupFailureQuestion(Language language, const std::string& backup, 
   }
 }
 
-// Keeps the file about to be replaced as the backup; the drawing itself stays
-// in place until the writer has its successor complete.  A backup that
-// cannot be made is told: saving on would leave the previous version
-// nowhere, so the user decides.  False when the save is to end.
-bool keepBackup(AppState& s, FileCommandServices& sv, const std::string& drawing, const std::string& backup) {
-  const BackupResult r = sv.backup.keep(drawing, backup);
+// Keeps the file about to be replaced as the backup, when its successor is
+// complete; a file to be overwritten in place needs a copy of its own.  A
+// backup that cannot be made is told: saving on would leave the previous
+// version nowhere, so the user decides.  False when the save is to end.
+bool keepBackup(AppState& s, FileCommandServices& sv, const std::string& drawing, const std::string& backup,
+                bool inPlace) {
+  FileBackup how = sv.backup;
+  how.byteCopy = how.byteCopy || inPlace;
+  const BackupResult r = how.keep(drawing, backup);
   if (!r.failed()) return true;
   return sv.ui.messageBox(s.texts.saveMessages(2), backupFailureQuestion(s.language(), backup, r.reason),
                           MessageIcon::Exclamation, MessageButtons::YesNo) == MessageAnswer::Yes;
@@ -324,7 +328,10 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
   const std::string backup = backupPath(path);
   if (CHECKREADONLY(backup, sv.ui, s.texts) == 1) return 2;
   if (CHECKREADONLY(path, sv.ui, s.texts) == 1) return 2;
-  if (keepBackup(s, sv, path, backup)) writeDrawing(s, sv, path);
+  // A shared drawing stays its owner's.
+  FileReplaceOptions replace = sv.replace;
+  replace.keepOwner = true;
+  writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); });
   endSave(s);
   return 2;
 }
@@ -338,7 +345,7 @@ int SAVEDATAS(AppState& s, FileCommandServices& sv) {
   if (sv.ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(4), MessageIcon::Stop,
                        MessageButtons::YesNo) != MessageAnswer::Yes)
     return 2;
-  if (writeDrawing(s, sv, path)) {
+  if (writeDrawing(s, sv, path, sv.replace)) {
     FILESORT(s.config.recentFiles, s.file.drawingPath);
     FILEMENU(s);
   }

@@ -11,6 +11,7 @@
 
 #include "core/model/app_state.h"
 #include "platform/file_backup.h"
+#include "platform/file_replace.h"
 
 namespace kalviro {
 
@@ -25,6 +26,8 @@ struct FileCommandServices {
   ProgramStarter* starter = nullptr;
   // How Save keeps the previous file as the backup.
   FileBackup backup{};
+  // How the drawing file reaches the disk (tests make it fail).
+  FileReplaceOptions replace{};
 };
 
 // The save prompt of Open, recent files and drop: asks only while the
@@ -64,9 +67,14 @@ bool mayWriteOutputFile(const AppState& s, UserInteraction& ui, const std::strin
 // program is awaited they are refused with a notice, since the awaiting
 // command resumes on the drawing.
 int LOADDAT(AppState& s, FileCommandServices& sv);
-// Save keeps the previous file as the backup (backupPath); when that fails,
-// the user chooses whether to save without a new backup.  Save as writes no
-// backup and puts the new path at the top of the recent files.  Both take
+// Save keeps the previous file as the backup (backupPath), once the new
+// file is complete and about to replace it, so that a save refused or
+// failed before leaves the drawing and its backup as they were; when the
+// backup fails, the user chooses whether to save without a new backup.
+// A drawing of another user (or of a group this user is not in) stays
+// his, in its group and mode: it is written in place, after a copy of it
+// became the backup.  Save as writes no backup and puts the new path at the
+// top of the recent files.  Both take
 // the new name (path, folder, caption, recent files) only once the file is
 // written: after a failure the drawing keeps the name it had.
 int SAVEDAT(AppState& s, FileCommandServices& sv);

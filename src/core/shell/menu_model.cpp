@@ -296,6 +296,55 @@ std::string_view commandName(Command c) {
   return i < kCommandNames.size() ? kCommandNames[i] : std::string_view{};
 }
 
+bool changesDrawing(Command c) {
+  switch (c) {
+    case Command::Loaddat:
+    case Command::Savedat:
+    case Command::Savedatas:
+    case Command::Neudat:
+    case Command::Import:
+    case Command::Exitdraw:
+    case Command::Lastfile:
+    case Command::Exitarrange:
+    case Command::Modify:
+    case Command::Remove:
+    case Command::Undodel:
+    case Command::Undomove:
+    case Command::Xdraw0:
+    case Command::Statistik:
+    case Command::SteuerVastron:
+    case Command::SteuerRimo:
+    case Command::SteuerL:
+    case Command::SteuerK:
+    case Command::Ctrlselvar:
+    case Command::Plottext:
+    case Command::Plotdat:
+    case Command::Ortskurv:
+    case Command::Vast1:
+    case Command::Vast2:
+    case Command::Vast3:
+    case Command::Vast4:
+    case Command::Vast7:
+    case Command::Vast8:
+    case Command::Vast10:
+    case Command::Vast11:
+    case Command::Last0:
+    case Command::Last1:
+    case Command::Last2:
+    case Command::Last3:
+    case Command::Kurz0:
+    case Command::Kurz1:
+    case Command::Kurz2:
+    case Command::Kurz3:
+    case Command::Zona1:
+    case Command::Selvar:
+    case Command::Amatrix:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void CommandRegistry::set(Command c, Handler h) {
   if (!validCommand(c)) return;
   handlers_[slot(c)] = std::move(h);
@@ -304,8 +353,10 @@ void CommandRegistry::set(Command c, Handler h) {
 
 bool CommandRegistry::has(Command c) const { return validCommand(c) && static_cast<bool>(handlers_[slot(c)]); }
 
+bool CommandRegistry::refused(Command c) const { return refuses(c) || (has(c) && gate_ && gate_(c)); }
+
 int CommandRegistry::run(Command c) const {
-  if (!has(c) || refuses(c)) return kStayOpen;
+  if (!has(c) || refused(c)) return kStayOpen;
   // A copy, so that a handler may replace itself while it runs.
   const Handler h = handlers_[slot(c)];
   return runGuarded(h);
@@ -330,8 +381,7 @@ int CommandRegistry::runGuarded(const Handler& work) const {
 }
 
 int runAction(const Action& a, AppState& s, const CommandRegistry& registry) {
-  // A refused command leaves its check mark as it was.
-  if (a.command != Command::None && registry.has(a.command) && registry.refuses(a.command)) return kStayOpen;
+  if (a.command != Command::None && registry.refused(a.command)) return kStayOpen;
   if (a.toggle != nullptr) {
     std::int32_t& v = a.toggle(s);
     v = (v == 1) ? 0 : 1;

@@ -135,6 +135,14 @@ inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::C
 // The callback's own name ("LOADDAT"); "" for None.
 std::string_view commandName(Command c);
 
+// The commands that change, replace or write the drawing: editing and the
+// toolbar, opening, importing, saving and closing, the control data and
+// plot definitions, the statistics (whose items open data dialogs) and the
+// calculations.  While a command waits for an outside program it started,
+// these must wait too: they would change what the waiting command resumes
+// on.  Views, output and settings are not among them.
+bool changesDrawing(Command c);
+
 // What a command hands back to the window: 2 keeps the window open, 0 lets
 // it close (only the exit sequence answers 0), 1 keeps it open as well.
 inline constexpr int kStayOpen = 2;
@@ -147,11 +155,23 @@ class CommandRegistry {
  public:
   using Handler = std::function<int()>;
 
+  // Asked before a registered command runs: true turns the command down,
+  // after the gate has told the user why.  Without a gate every command
+  // runs.
+  using Gate = std::function<bool(Command)>;
+
   // An empty handler removes the command's handler.
   void set(Command c, Handler h);
   bool has(Command c) const;
-  // The handler's answer; kStayOpen when nothing is registered.
+  // The handler's answer; kStayOpen when nothing is registered or the gate
+  // turned the command down.
   int run(Command c) const;
+  void setGate(Gate gate) { gate_ = std::move(gate); }
+  // Whether the gate or the refusal turns `c` down now (the gate has told
+  // the user then).  The
+  // window asks before it changes anything for a command (a toolbar
+  // button pressed, a flag toggled).
+  bool refused(Command c) const;
   // Runs `work` as run() runs a command: a failed allocation inside it
   // (AllocationError, std::bad_alloc) does not escape, it goes to the
   // allocation-failure handler, whose answer is returned.  Without such a
@@ -174,6 +194,7 @@ class CommandRegistry {
   std::function<void()> listener_;
   std::function<bool(Command)> refusal_;
   Handler allocationFailure_;
+  Gate gate_;
 };
 
 // Bindings of check marks, toggles and grey states to the integers of the
@@ -190,7 +211,9 @@ struct Action {
   Command command = Command::None;
 };
 
-// Runs an action: toggle, then the command's handler when one is registered.
+// Runs an action: toggle, then the command's handler when one is
+// registered; nothing at all when the registry's gate turns the command
+// down.
 int runAction(const Action& a, AppState& s, const CommandRegistry& registry);
 
 // Where a caption comes from: a text of the interface language (group and

@@ -118,4 +118,11 @@ bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInte
   return true;
 }
 
+void refuseDrawingChangesWhileWaiting(CommandRegistry& registry, ProgramStarter& starter, const AppState& state,
+                                      UserInteraction& ui) {
+  registry.setGate([&starter, &state, &ui](Command c) {
+    return changesDrawing(c) && refuseWhileWaiting(starter, state, ui);
+  });
+}
+
 }  // namespace kalviro

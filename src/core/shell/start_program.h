@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/shell/menu_model.h"
 #include "platform/program_starter.h"
 #include "platform/user_interaction.h"
 
@@ -46,5 +47,12 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
 // them, and returns true: the command does nothing now, whatever the answer.
 // Otherwise returns false silently.
 bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInteraction& ui);
+
+// Makes `registry` turn down every command that changes the drawing
+// (changesDrawing) with the question of refuseWhileWaiting while `starter`
+// waits for a program.  The others still run: the user may look, scroll,
+// print and read the help meanwhile.
+void refuseDrawingChangesWhileWaiting(CommandRegistry& registry, ProgramStarter& starter, const AppState& state,
+                                      UserInteraction& ui);
 
 }  // namespace kalviro

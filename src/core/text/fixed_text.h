@@ -2,8 +2,8 @@
 // Fixed-width texts of the drawing model: every name, code, parameter and
 // label is a blank-padded field of Windows-1252 bytes without terminator.
 // Two texts compare equal when they differ only in trailing blanks, and the
-// comparison is case-sensitive.  NUL bytes are ordinary content: older files
-// and the text element keep NUL marks in some fields.
+// comparison is case-sensitive.  The type holds any byte; which bytes a
+// field of a file may hold is said below (breaksRecord).
 
 #include <algorithm>
 #include <array>
@@ -69,6 +69,33 @@ class FixedText {
  private:
   std::array<char, N> bytes_;
 };
+
+// Bytes that no field of a record may hold: CR and LF end the line of the
+// record, and a NUL ends a text for the programs that read the input files
+// (old files padded their fields with NULs).  Texts from outside (files,
+// libraries, dialogs) are cleaned where they come in; the writers refuse a
+// field that still holds one.  The text element alone keeps NUL marks in
+// its packed text, which only its own dialog writes.
+inline bool breaksRecord(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+inline bool holdsRecordBreak(std::string_view s) { return std::any_of(s.begin(), s.end(), breaksRecord); }
+
+// A field as it comes in: the text ends at its first NUL (blanks from there
+// on), and every CR and LF becomes a blank.
+template <std::size_t N>
+void clearRecordBreaks(FixedText<N>& t) {
+  bool ended = false;
+  for (std::size_t i = 0; i < N; ++i) {
+    ended = ended || t[i] == '\0';
+    if (ended || breaksRecord(t[i])) t[i] = ' ';
+  }
+}
+// The same for a text of any length.
+inline std::string withoutRecordBreaks(std::string_view s) {
+  std::string out(s.substr(0, std::min(s.find('\0'), s.size())));
+  std::replace_if(out.begin(), out.end(), breaksRecord, ' ');
+  out.resize(s.size(), ' ');
+  return out;
+}
 
 using Name8 = FixedText<8>;    // node, branch and element names
 using Code2 = FixedText<2>;    // middle code and code of a row

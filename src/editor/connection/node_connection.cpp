@@ -414,14 +414,7 @@ struct NodeConnection::Pass {
 };
 
 void NodeConnection::redrawBusbar(std::int32_t row, EditorView* view) {
-  if (view == nullptr) return;
-  ElementTable& t = state_.doc.table;
-  const std::int32_t kept = t.curRow;
-  t.curRow = row;
-  state_.view.colourIndex = 1;
-  view->NETPLOT();
-  if (view->output().kind == OutputKind::Screen) view->refresh();
-  t.curRow = kept;
+  if (view != nullptr) view->touch(row);
 }
 
 void NodeConnection::renamePass(std::int32_t source, ModelPoint p, const Name8& name, Pass& pass,
@@ -546,6 +539,8 @@ void NodeConnection::KNOTEN2(std::int32_t terminal, EditorView* view) {
     // Out of memory: the terminals reached so far keep the new name.
   }
   t.curRow = h;
+  // The busbar pieces that took the name show it.
+  if (view != nullptr) view->repaintChanges();
 }
 
 }  // namespace kalviro

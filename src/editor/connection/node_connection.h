@@ -93,8 +93,9 @@ class NodeConnection {
   // Carries the node name of terminal `terminal` (1 to 3) of the element of
   // CUR_ROW, already stored in its node cell, to every other terminal on
   // its point, and from a busbar there along the chain of busbar pieces two
-  // grid steps apart.  Busbar pieces that receive the name are drawn again
-  // on `view` when one is given.  Leaves the name registries alone.
+  // grid steps apart.  The busbar pieces that received the name are
+  // repainted on `view` when one is given.  Leaves the name registries
+  // alone.
   void KNOTEN2(std::int32_t terminal, EditorView* view);
 
   const TerminalIndex& index() const { return index_; }

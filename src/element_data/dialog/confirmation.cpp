@@ -35,18 +35,6 @@ struct Fields {
   Name8 newName(int page, int k) const { return Name8::truncated(now({page, k})); }
 };
 
-// Draws the element white, changes it, and draws it again.
-template <typename Change>
-void redrawAround(EditorView& view, Change&& change) {
-  AppState& s = view.state();
-  s.view.colourIndex = 0;
-  view.NETPLOT();
-  change();
-  s.view.colourIndex = 1;
-  view.NETPLOT();
-  view.refresh();
-}
-
 // The terminals whose node names a question settles: node 1 of every kind
 // but the protection relay; node 2 (a two-winding transformer's second
 // winding) of every kind but the load, the feeder and the relay.
@@ -80,9 +68,9 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
   PlotDefinition& plot = s.doc.plot;
   const QuestionPairs q = questionPairsOf(type);
 
-  const auto redrawIf = [&](std::initializer_list<FieldRef> compared, std::initializer_list<FieldRef> written) {
-    if (anyFieldChanged(t, f.old, compared)) eraseAndRedraw(view, f.old, written);
-  };
+  // What the dialog changed shows now: every field the symbol draws
+  // counts, not only those compared here.
+  const auto redraw = [&] { view.repaintChanges(); };
   const auto branch = [&](int page, int k) { CHGPLOT(plot, PlotRename::Branch, f.oldName(page, k), f.newName(page, k)); };
   const auto node = [&](int page, int k) {
     const bool asked = (page == 1 && k == 1 && q.first) ||
@@ -94,14 +82,14 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
     case TRF: {
       const std::initializer_list<FieldRef> fields = {{1, 2}, {1, 3}, {1, 4}, {2, 2}, {3, 3},
                                                       {3, 4}, {3, 5}, {3, 6}, {4, 3}, {4, 4}};
-      redrawIf(fields, fields);
+      redraw();
       node(1, 1);
       node(2, 1);
       branch(1, 3);
       break;
     }
     case BRK:
-      redrawIf({{1, 5}, {1, 3}}, {{1, 5}, {1, 3}});
+      redraw();
       updateSwitchingBreakers(s.doc.faults, h, !t.param(h, 4).isBlank() && t.attr(h, 8) == 0);
       node(1, 1);
       node(1, 2);
@@ -113,10 +101,8 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       // the curves here, and the fault lists keep what they knew.
       if (dialogPageCount <= 1) break;
       updateFaultsForLine(s.doc.faults, h, !f.newName(2, 1).isBlank(), !f.newName(3, 1).isBlank());
+      redraw();
       if (!anyFieldChanged(t, f.old, {{1, 14}, {1, 3}, {2, 1}, {3, 1}})) break;
-      // The code is not written back: the old symbol is erased with the
-      // new equivalent circuit.
-      eraseAndRedraw(view, f.old, {{1, 3}, {2, 1}, {3, 1}});
       node(1, 1);
       node(1, 2);
       node(2, 1);
@@ -128,7 +114,7 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       break;
     }
     case WDL:
-      redrawIf({{1, 3}, {2, 3}}, {{1, 3}, {2, 3}});
+      redraw();
       node(1, 1);
       node(1, 2);
       branch(1, 3);
@@ -136,20 +122,20 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       break;
     case PRB: {
       const std::initializer_list<FieldRef> fields = {{2, 10}, {2, 3}, {1, 14}, {1, 1}, {1, 2}};
-      redrawIf(fields, fields);
+      redraw();
       break;
     }
     case BUS: {
       updateFaultsForBusbar(s.doc.faults, h, !f.newName(2, 1).isBlank(), dialogPageCount);
       const std::initializer_list<FieldRef> fields = {{2, 1}, {1, 5}, {1, 1}, {2, 14}};
-      redrawIf(fields, fields);
+      redraw();
       node(1, 1);
       branch(2, 1);
       break;
     }
     case LOD: {
       const std::initializer_list<FieldRef> fields = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 8}, {1, 9}, {1, 10}, {1, 11}};
-      redrawIf(fields, fields);
+      redraw();
       node(1, 1);
       node(1, 2);
       branch(1, 3);
@@ -157,14 +143,14 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
     }
     case SER: {
       const std::initializer_list<FieldRef> fields = {{1, 3}, {1, 5}, {1, 6}, {1, 8}, {1, 9}};
-      redrawIf(fields, fields);
+      redraw();
       node(1, 1);
       node(1, 2);
       branch(1, 3);
       break;
     }
     default:
-      redrawIf({{1, 1}, {1, 2}, {1, 3}}, {{1, 1}, {1, 2}, {1, 3}});
+      redraw();
       node(1, 1);
       node(1, 2);
       branch(1, 3);
@@ -282,7 +268,9 @@ void askNodeQuestions(EditorView& view, const ConfirmationServices& svc, const F
       CHGPLOT(s.doc.plot, PlotRename::Node, before, after);
       continue;
     }
-    redrawAround(view, [&] { setFieldIn(t.row(h + q.field.page - 1), q.field.row, before.view()); });
+    // No: the element keeps its old node name, and shows it at once.
+    setFieldIn(t.row(h + q.field.page - 1), q.field.row, before.view());
+    view.repaintChanges();
   }
 }
 
@@ -315,26 +303,6 @@ bool connectionChangedNodes(const ElementTable& t, const ElementSnapshot& before
 bool anyFieldChanged(const ElementTable& table, const ElementSnapshot& old, std::initializer_list<FieldRef> fields) {
   const Fields f{table, old, old.head};
   return std::any_of(fields.begin(), fields.end(), [&](FieldRef r) { return f.changed(r); });
-}
-
-void eraseAndRedraw(EditorView& view, const ElementSnapshot& old, std::initializer_list<FieldRef> fields,
-                    const std::function<void()>& beforeDraw) {
-  ElementTable& t = view.state().doc.table;
-  const std::int32_t h = old.head;
-  std::vector<std::pair<FieldRef, std::string>> now;
-  const Fields f{t, old, h};
-  for (FieldRef r : fields) {
-    if (!f.has(r.page)) continue;
-    now.emplace_back(r, std::string(f.now(r)));
-    setFieldIn(t.row(h + r.page - 1), r.row, f.before(r));
-  }
-  const std::int32_t kept = t.curRow;
-  t.curRow = h;
-  redrawAround(view, [&] {
-    for (const auto& [r, text] : now) setFieldIn(t.row(h + r.page - 1), r.row, text);
-    if (beforeDraw) beforeDraw();
-  });
-  t.curRow = kept;
 }
 
 bool askNodeRename(const AppState& s, UserInteraction& ui, const Name8& oldName, const Name8& newName) {
@@ -405,15 +373,14 @@ void confirmThreeWindingEdit(EditorView& view, const ConfirmationServices& svc, 
   const std::initializer_list<FieldRef> shown = {{1, 3}, {1, 2}, {3, 2}, {5, 2}, {1, 12},
                                                  {3, 12}, {5, 12}, {1, 13}, {3, 13}, {5, 13}};
   if (anyFieldChanged(t, old, shown)) {
-    eraseAndRedraw(view, old, shown, [&] {
-      // An autotransformer is drawn only in orientations 4 to 7.
-      static constexpr std::int32_t kAutotransformer[] = {6, 7, 4, 5};
-      std::int32_t& orientation = t.attr(h, 3);
-      if (t.param(h, 9).view() == "SPAR  " && orientation >= 0 && orientation <= 3)
-        orientation = kAutotransformer[orientation];
-      storeDerivedPoints(t, h);
-    });
+    // An autotransformer is drawn only in orientations 4 to 7.
+    static constexpr std::int32_t kAutotransformer[] = {6, 7, 4, 5};
+    std::int32_t& orientation = t.attr(h, 3);
+    if (t.param(h, 9).view() == "SPAR  " && orientation >= 0 && orientation <= 3)
+      orientation = kAutotransformer[orientation];
+    storeDerivedPoints(t, h);
   }
+  view.repaintChanges();
   CHGPLOT(s.doc.plot, PlotRename::Branch, f.oldName(1, 3), f.newName(1, 3));
   registerAndCheck(view, svc, f, beforeConnection, {{1, 2}, {3, 2}, {5, 2}});
 }

@@ -2,11 +2,11 @@
 // The confirmation sequence that ends every edit of an element in the
 // generic data dialog (after OK, without the dialog, after Cancel or a
 // refused connection of an element being modified or moved):
-// 1. per kind, when a field the symbol shows has changed, the old symbol
-//    is erased (drawn white with the old texts) and the new one drawn; the
-//    fault-location and switching-breaker lists follow a line's, busbar's
-//    or breaker's edit; renamed branches (and nodes that are not the
-//    subject of a question) are carried into the time curves;
+// 1. per kind, what the dialog changed is shown (the screen repaints the
+//    element's old and new look from the table); the fault-location and
+//    switching-breaker lists follow a line's, busbar's or breaker's edit;
+//    renamed branches (and nodes that are not the subject of a question)
+//    are carried into the time curves;
 // 2. the name registries: a new element registers its names and voltage
 //    levels; a modified one replaces what changed and then settles each
 //    changed terminal node with a question (Yes: the node takes the new
@@ -42,22 +42,18 @@ struct ConfirmationServices {
 void confirmElementEdit(EditorView& view, const ConfirmationServices& services,
                         const ElementSnapshot& beforeConnection, const ElementSnapshot& old, int dialogPageCount);
 
-// The same for a three-winding transformer after its own dialog: the
-// symbol redrawn when its name, a star point, a connection or a clock
-// number changed (an autotransformer turned into orientations 4 to 7), the
+// The same for a three-winding transformer after its own dialog: what
+// changed shown (an autotransformer turned into orientations 4 to 7 when
+// its name, a star point, a connection or a clock number changed), the
 // node questions for the three windings, registries, the star-point check.
 void confirmThreeWindingEdit(EditorView& view, const ConfirmationServices& services,
                              const ElementSnapshot& beforeConnection, const ElementSnapshot& old);
 
-// Erase and redraw: the fields in `fields` take their old values, the
-// element is drawn white, the new values come back, `beforeDraw` runs and
-// it is drawn again.
+// A field of the element's pages.
 struct FieldRef {
   int page;  // 1-based
   int row;   // label row 1-14
 };
-void eraseAndRedraw(EditorView& view, const ElementSnapshot& old, std::initializer_list<FieldRef> fields,
-                    const std::function<void()>& beforeDraw = {});
 // Whether any of `fields` differs between the snapshot and the table.
 bool anyFieldChanged(const ElementTable& table, const ElementSnapshot& old, std::initializer_list<FieldRef> fields);
 

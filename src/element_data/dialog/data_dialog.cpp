@@ -46,7 +46,9 @@ struct DialogOutcome {
 DialogOutcome runDialog(EditorView& view, const DataStepServices& svc, DataDialogController& c,
                         const ElementSnapshot& beforeConnection, const ElementSnapshot& old) {
   AppState& s = view.state();
+  const EditPosition opened = EditPosition::take(s);
   const DialogClose close = svc.dialog != nullptr ? svc.dialog->run(c) : DialogClose::Cancel;
+  opened.restore(s);
   // The close box counts as Cancel: its OK would drop every field typed.
   if (close == DialogClose::Ok && c.accepted()) {
     s.doc.table.attr(c.headRow(), 8) = c.active() ? 0 : 1;

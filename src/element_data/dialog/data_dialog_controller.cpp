@@ -101,8 +101,10 @@ void DataDialogController::buildSheets(const FieldRequest& request) {
     };
     ranks = initialVoltageRanks(u(1), u(3), u(5));
   }
-  const bool nameTips = state_.file.nameFilePresent == 1;
-  const std::string drawingPath = state_.file.drawingPath;
+  // Read once for all the dialog's name fields, and only when it changed
+  // since the last dialog.
+  const std::shared_ptr<const NameFileIndex> longNames =
+      state_.file.nameFilePresent == 1 ? state_.nameFiles.current(state_.file.drawingPath) : nullptr;
   layouts_.clear();
   for (int s = 1; s <= sheetCount(); ++s) {
     const int page = plan_.sheetPages[static_cast<std::size_t>(s - 1)];
@@ -115,8 +117,8 @@ void DataDialogController::buildSheets(const FieldRequest& request) {
     if (page == requestedPage) in.requestedRow = requestedRow;
     in.switchingTimeHidden = plan_.type == BRK && switchingTimeHidden(state_.doc.faults, h_);
     for (int k = 1; k <= 3; ++k) in.names[static_cast<std::size_t>(k - 1)] = std::string(buffer_.sheet(s).field(k));
-    if (nameTips)
-      in.nameTip = [drawingPath](std::string_view name) { return nameFileTooltip(drawingPath, name); };
+    if (longNames)
+      in.nameTip = [longNames](std::string_view name) { return std::string(longNames->longName(name)); };
     layouts_.push_back(layoutSheet(in));
     for (int m = 1; m <= kFieldRows; ++m)
       if (layouts_.back().row(m).highlighted) focus_ = {s, m};
@@ -137,7 +139,8 @@ void DataDialogController::showLabels(int s, const std::array<std::string, kFiel
 }
 
 void DataDialogController::edit(int s, int row, std::string_view bytes) {
-  buffer_.sheet(s).setField(row, bytes);
+  // A line break or a NUL pasted into a box never reaches the element.
+  buffer_.sheet(s).setField(row, withoutRecordBreaks(bytes));
   ++revision_;
   // The yellow field has no callback.
   if (focus_ == SheetField{s, row} || row < 5 || row > 13) return;
@@ -353,6 +356,10 @@ void DataDialogController::loadRow(int s, const LibraryRow& row) {
   texts.midcode = row.midcode;
   texts.param = row.param;
   texts.code = row.code;
+  // A library from elsewhere may hold bytes that no field may hold.
+  clearRecordBreaks(texts.midcode);
+  for (Param6& v : texts.param) clearRecordBreaks(v);
+  clearRecordBreaks(texts.code);
   curve_ = computeCurve();
   ++revision_;
   // A loaded protection type brings its page onto the third sheet at once,

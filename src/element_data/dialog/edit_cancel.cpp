@@ -30,6 +30,13 @@ void ElementSnapshot::restore(AppState& s) const {
   s.doc.probex.links = relayLinks;
 }
 
+EditPosition EditPosition::take(const AppState& s) { return {s.edit.editMode, s.doc.table.curRow}; }
+
+void EditPosition::restore(AppState& s) const {
+  s.edit.editMode = mode;
+  s.doc.table.curRow = curRow;
+}
+
 CancelOutcome cancelElementEdit(EditorView& view, const ElementSnapshot& beforeConnection,
                                 const ElementSnapshot& beforeDialog) {
   AppState& s = view.state();

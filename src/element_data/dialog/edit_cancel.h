@@ -33,6 +33,19 @@ struct ElementSnapshot {
   void restore(AppState& state) const;
 };
 
+// Where an element's dialog was opened: the edit mode and the current
+// element.  A dialog that starts an outside program (the calculator, the
+// editor of a macro's files) keeps the window alive while it waits; what
+// ran meanwhile must not decide how the dialog ends, so the dialog puts
+// these back when it returns.
+struct EditPosition {
+  std::int32_t mode = 0;
+  std::int32_t curRow = 0;
+
+  static EditPosition take(const AppState& state);
+  void restore(AppState& state) const;
+};
+
 // How the cancelled edit ended.
 enum class CancelOutcome {
   Deleted,    // a new element was deleted: nothing else is to be done

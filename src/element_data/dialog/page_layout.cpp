@@ -1,7 +1,5 @@
 #include "element_data/dialog/page_layout.h"
 
-#include <fstream>
-
 #include "core/text/paths.h"
 
 namespace kalviro {
@@ -28,21 +26,6 @@ bool blankLabel(std::string_view line) { return line.empty() || line.front() == 
 double lineOf(int m, bool field) {
   const double lower = m <= 4 ? 0.295 : 0.29;
   return (m - 1 + (field ? 0.0 : lower)) * kRowPitch;
-}
-
-// One record of the name file: at most 80 characters of a line, the rest
-// of a longer line skipped; false at the end of the file.
-bool readRecord(std::istream& in, std::string& record) {
-  constexpr std::size_t kRecord = 80;
-  record.clear();
-  bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    any = true;
-    if (c == '\n') break;
-    if (record.size() < kRecord) record.push_back(static_cast<char>(c));
-  }
-  if (!record.empty() && record.back() == '\r') record.pop_back();
-  return any;
 }
 
 }  // namespace
@@ -95,27 +78,6 @@ SheetLayout layoutSheet(const SheetLayoutInput& in) {
   for (const CurveSheets& c : kCurveSheets)
     if (c.type == in.type && (in.sheet == c.first || in.sheet == c.second)) out.curveColumn = c.column;
   return out;
-}
-
-std::string nameFileTooltip(std::string_view drawingPath, std::string_view name) {
-  const Name8 wanted = Name8::truncated(name);
-  if (wanted.isBlank()) return {};
-  // The drawing path up to and including its last point, then "NAM".
-  std::string base(fileName(drawingPath, PathSource::Native));
-  const std::size_t point = base.rfind('.');
-  base = point == std::string::npos ? std::string("NAM") : base.substr(0, point + 1) + "NAM";
-  const std::string_view folder = folderOf(drawingPath, PathSource::Native);
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(std::string(folder));
-  const auto file = findCaseInsensitive(dir, base);
-  if (!file) return {};
-  std::ifstream in(*file, std::ios::binary);
-  std::string line;
-  while (readRecord(in, line)) {
-    if (Name8::truncated(line.substr(0, std::min<std::size_t>(line.size(), 8))).view() != wanted.view()) continue;
-    if (line.size() <= 9) return {};
-    return std::string(trimRight(std::string_view(line).substr(9, 55)));
-  }
-  return {};
 }
 
 }  // namespace kalviro

@@ -73,10 +73,4 @@ std::string_view greekWordOn(std::int32_t type, int sheet, int row);
 // The first 55 characters of a label, trailing blanks removed.
 std::string shownLabel(std::string_view line);
 
-
-// The long name of a node or branch from the import's name file beside the
-// drawing (characters 10 to 64 of the line whose first 8 characters are the
-// name), empty when the file or the line is missing.
-std::string nameFileTooltip(std::string_view drawingPath, std::string_view name);
-
 }  // namespace kalviro

@@ -90,7 +90,8 @@ void storeTextElement(ElementRow& head, const TextDialogState& st, std::int32_t 
   const std::size_t length = std::min(st.text.size(), kTextElementMaxText);
   for (std::size_t i = 0; i < length; ++i) {
     const char c = st.text[i];
-    packed[i] = c == '\r' ? kBreakFirst : c == '\n' ? kBreakSecond : c;
+    // A NUL would end the text early: it becomes a blank.
+    packed[i] = c == '\r' ? kBreakFirst : c == '\n' ? kBreakSecond : c == '\0' ? ' ' : c;
   }
   packed[length] = '\0';
   writePackedText(head, packed);

@@ -70,11 +70,16 @@ void appendRecord(std::string& out, std::string_view payload) {
   appendMark(out, static_cast<std::uint32_t>(payload.size()));
 }
 
+// A library from elsewhere may hold line breaks or NULs in its texts; none
+// of them may reach an element and from there the drawing file.
 LibraryRow rowFrom(std::string_view p) {
   LibraryRow r;
   r.midcode = Code2::truncated(p.substr(0, 2));
   for (std::size_t i = 0; i < 9; ++i) r.param[i] = Param6::truncated(p.substr(2 + 6 * i, 6));
   r.code = Code2::truncated(p.substr(56, 2));
+  clearRecordBreaks(r.midcode);
+  for (Param6& v : r.param) clearRecordBreaks(v);
+  clearRecordBreaks(r.code);
   return r;
 }
 
@@ -127,6 +132,7 @@ std::size_t readEntries(RecordCursor& cursor, std::vector<LibraryRecord>& into) 
     LibraryRecord r;
     r.kind = readI2(p, 0);
     r.text = LibraryItem::truncated(p.substr(2, 33));
+    clearRecordBreaks(r.text);
     const std::int16_t rows = readI2(p, 35);
     if (rows < 0) return number;
     // Repeated headers are read past with their rows and never kept.
@@ -150,7 +156,7 @@ std::optional<LibraryContent> readOldForm(std::string_view bytes) {
     LibraryRecord r;
     r.kind = readI2(p, 0);
     if (!isElementType(r.kind)) return std::nullopt;
-    r.text = makeItem("AEC", p.substr(2, 20));
+    r.text = makeItem("AEC", withoutRecordBreaks(p.substr(2, 20)));
     const std::int16_t rows = readI2(p, 22);
     if (rows < 0) return std::nullopt;
     for (std::int16_t i = 0; i < rows; ++i) {

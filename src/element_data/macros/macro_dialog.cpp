@@ -16,26 +16,6 @@ bool inRange(int v, int max) { return v >= 1 && v <= max; }
 
 bool insertMode(std::int32_t mode) { return mode == EDIT_INSERTING; }
 
-// Erases the macro as drawn with its old branch and macro names, then draws
-// it with the new ones: its bitmap and both texts depend on them.
-void redrawWithNewNames(EditorView& view, std::int32_t h, const Name8& oldBranch, const Param6& oldMacro) {
-  AppState& s = view.state();
-  ElementTable& t = s.doc.table;
-  const Name8 newBranch = t.name(h, 3);
-  const Param6 newMacro = t.param(h, 1);
-  t.name(h, 3) = oldBranch;
-  t.param(h, 1) = oldMacro;
-  t.curRow = h;
-  s.view.colourIndex = PenSet::kErase;
-  view.NETPLOT();
-  view.refresh();
-  t.name(h, 3) = newBranch;
-  t.param(h, 1) = newMacro;
-  s.view.colourIndex = PenSet::kBlack;
-  view.NETPLOT();
-  view.refresh();
-}
-
 // The registries after the dialog: a new macro's terminals and branch; a
 // modified macro's renamed branch, and each renamed terminal after the
 // user confirmed the new name (else the old one is put back).
@@ -113,18 +93,25 @@ const Param6& MacroDialogController::value(int page, int j) const {
   return buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)];
 }
 
+// What is typed or loaded from a library never brings a line break or a
+// NUL into a field.
 void MacroDialogController::setName(int page, int i, const Name8& text) {
-  if (inRange(page, kMacroPages) && inRange(i, 3))
-    buffer_.names[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(i - 1)] = text;
+  if (!inRange(page, kMacroPages) || !inRange(i, 3)) return;
+  Name8& name = buffer_.names[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(i - 1)];
+  name = text;
+  clearRecordBreaks(name);
 }
 
 void MacroDialogController::setValue(int page, int j, const Param6& text) {
-  if (inRange(page, kMacroPages) && inRange(j, 9))
-    buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)] = text;
+  if (!inRange(page, kMacroPages) || !inRange(j, 9)) return;
+  Param6& value = buffer_.values[static_cast<std::size_t>(page - 1)][static_cast<std::size_t>(j - 1)];
+  value = text;
+  clearRecordBreaks(value);
 }
 
 bool MacroDialogController::macroNameChanged(const Param6& text) {
   buffer_.values[0][0] = text;
+  clearRecordBreaks(buffer_.values[0][0]);
   return reloadTexts();
 }
 
@@ -152,7 +139,10 @@ LibraryRow MacroDialogController::MacroLibraryElement::rowTexts(int page) const 
 }
 
 void MacroDialogController::MacroLibraryElement::loadRow(int page, const LibraryRow& row) {
-  if (inRange(page, kMacroPages)) c_.buffer_.values[static_cast<std::size_t>(page - 1)] = row.param;
+  if (!inRange(page, kMacroPages)) return;
+  auto& values = c_.buffer_.values[static_cast<std::size_t>(page - 1)];
+  values = row.param;
+  for (Param6& v : values) clearRecordBreaks(v);
 }
 
 void MacroDialogController::store() {
@@ -212,7 +202,6 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
   if (steps.connect) steps.connect();
   t.curRow = h;
   std::array<Name8, 3> old = {t.name(h, 1), t.name(h, 2), t.name(h, 3)};
-  const Param6 oldMacro = t.param(h, 1);
   const bool inserting = insertMode(s.edit.editMode);
   const bool moving = s.edit.editMode == EDIT_MOVING;
 
@@ -233,10 +222,13 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
   } else {
     const ElementSnapshot beforeDialog = ElementSnapshot::take(s);
     MacroDialogController controller(s, ui, h, badField);
+    const EditPosition opened = EditPosition::take(s);
     const DialogResult answer = dialog.run(controller);
-    redrawAfter = controller.filesEdited();
     // A program started from the dialog keeps the window alive; whatever
-    // ran meanwhile, only the macro the dialog was opened for is stored.
+    // ran meanwhile, the dialog ends in the mode it was opened in, and only
+    // the macro it was opened for is stored.
+    opened.restore(s);
+    redrawAfter = controller.filesEdited();
     if (!isMacro()) {
       result = -1;
       return finish();
@@ -260,7 +252,14 @@ int MACRODATEN(EditorView& view, UserInteraction& ui, MacroDialogView& dialog, c
     }
   }
 
-  if (t.name(h, 3) != old[2] || t.param(h, 1) != oldMacro) redrawWithNewNames(view, h, old[2], oldMacro);
+  // Its bitmap and both texts depend on the branch and macro names.  After
+  // a program ran on its files every macro of the name shows the new
+  // bitmap: everything is drawn again, once.
+  if (redrawAfter)
+    view.GITTER();
+  else
+    view.repaintChanges();
+  redrawAfter = false;
   updateRegistries(s, ui, steps, h, old);
   registerMacroInnerNames(s, h);
   t.curRow = h;

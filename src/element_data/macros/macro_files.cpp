@@ -25,6 +25,22 @@ bool isFile(const std::optional<fs::path>& p) {
   return p && fs::is_regular_file(*p, ec);
 }
 
+// Whether what lies at `p` is a regular file of its own: a link is not,
+// whatever it points to.
+bool isOwnFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+// New templates are files of their own in the macro folder: a link of the
+// name, or anything that appears there meanwhile, is left alone.
+FileReplaceOptions newOwnFile() {
+  FileReplaceOptions options;
+  options.keepExisting = true;
+  options.followLinks = false;
+  return options;
+}
+
 // The "macro" folder below `folder` in any letter case.
 std::optional<fs::path> macroFolderIn(const fs::path& folder) {
   if (folder.empty()) return std::nullopt;
@@ -42,6 +58,12 @@ std::optional<fs::path> fileIn(const std::optional<fs::path>& macroFolder, const
   return found;
 }
 
+// Whatever has the name `fileName` in the macro folder, a dangling link too.
+std::optional<fs::path> entryIn(const std::optional<fs::path>& macroFolder, const std::string& fileName) {
+  if (!macroFolder) return std::nullopt;
+  return findCaseInsensitive(*macroFolder, fileName);
+}
+
 std::string_view extensionOf(MacroFile file) {
   switch (file) {
     case MacroFile::Model: return ".mac";
@@ -52,6 +74,12 @@ std::string_view extensionOf(MacroFile file) {
 }
 
 MacroFileTarget edit(const fs::path& file) { return {MacroFileTarget::Action::Edit, file, false}; }
+
+// A file found is edited when it is the macro's own, else refused.
+MacroFileTarget editOrRefuse(const fs::path& file) {
+  if (isOwnFile(file)) return edit(file);
+  return {MacroFileTarget::Action::Refused, file, false};
+}
 
 MacroFileTarget create(const MacroPlaces& places, const std::optional<fs::path>& macroFolder,
                        const std::string& fileName) {
@@ -67,12 +95,12 @@ bool writeTemplate(MacroFile file, const fs::path& path, const AppState& state, 
     BUILDMAC(sink, state.language());
   else
     BUILDTXT(sink);
-  return sink.commit(ui, state.texts);
+  return sink.commit(ui, state.texts, newOwnFile());
 }
 
 // The blank symbol, with the line sink's report of a failure.
 bool writeSymbol(const fs::path& path, const AppState& state, UserInteraction& ui) {
-  AtomicFileWriter file(path);
+  AtomicFileWriter file(path, newOwnFile());
   file.write(LEER());
   if (file.commit()) return true;
   const int errnum = file.errorNumber();
@@ -120,17 +148,27 @@ MacroFileTarget findMacroFile(MacroFile file, std::string_view name, const Macro
   const std::string fileName = cp1252ToUtf8(trimRight(name)) + std::string(extensionOf(file));
   const std::optional<fs::path> drawingMacros = macroFolderIn(places.drawingFolder);
   const std::optional<fs::path> libraryMacros = macroFolderIn(places.libraryFolder);
-  if (auto here = fileIn(drawingMacros, fileName)) return edit(*here);
+  if (auto here = entryIn(drawingMacros, fileName)) return editOrRefuse(*here);
   if (file != MacroFile::Model) {
-    if (auto there = fileIn(libraryMacros, fileName)) return edit(*there);
+    if (auto there = entryIn(libraryMacros, fileName)) return editOrRefuse(*there);
     return create(places, drawingMacros, fileName);
   }
   const std::string lockName = cp1252ToUtf8(trimRight(name)) + ".lib";
   const MacroFileTarget locked{MacroFileTarget::Action::Locked, {}, false};
   if (drawingMacros && fileIn(drawingMacros, lockName)) return locked;
-  if (auto there = fileIn(libraryMacros, fileName)) return edit(*there);
+  if (auto there = entryIn(libraryMacros, fileName)) return editOrRefuse(*there);
   if (fileIn(libraryMacros, lockName)) return locked;
   return create(places, drawingMacros, fileName);
+}
+
+MacroFileRefusal macroFileRefusal(const fs::path& file, Language language) {
+  const std::string path = utf8ToCp1252Lossy(file.string());
+  return {std::string(pickText(language, "Warning", "Warnung", "Avertissement")),
+          path + std::string(pickText(language, "\ris a link or no ordinary file:\rit is neither opened nor replaced.",
+                                      "\rist eine Verkn\xFCpfung oder keine gew\xF6hnliche Datei:\r"
+                                      "sie wird weder ge\xF6" "ffnet noch ersetzt.",
+                                      "\rest un lien ou n'est pas un fichier ordinaire :\r"
+                                      "il n'est ni ouvert ni remplac\xE9."))};
 }
 
 std::string macroFileChoiceTitle(std::string_view name, Language language) {
@@ -174,6 +212,11 @@ MacroEditOutcome EDITOR(const AppState& state, std::string_view nameField, Macro
   } else {
     const MacroFileTarget target = findMacroFile(*outcome.chosen, name, macroPlaces(state));
     if (target.action == MacroFileTarget::Action::Locked) return outcome;
+    if (target.action == MacroFileTarget::Action::Refused) {
+      const MacroFileRefusal m = macroFileRefusal(target.file, language);
+      ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+      return outcome;
+    }
     if (target.action == MacroFileTarget::Action::Create && !createTarget(*outcome.chosen, target, state, ui))
       return outcome;
     file = target.file;

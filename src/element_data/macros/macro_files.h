@@ -18,6 +18,13 @@
 // model from being opened or created.  The macro's drawing is never
 // created.  Folders and files are found in any letter case; new ones take
 // the folder name "macro" and the macro name as typed.
+//
+// A received macro folder is not trusted: only a regular file is one of
+// the macro's files.  A symbolic link (dangling or not), a folder or a
+// device of that name is refused with a message, neither opened nor
+// replaced; a template is made only as a new file of its own in the macro
+// folder, never through a link and never over anything that appeared
+// there meanwhile.
 
 #include <cstdint>
 #include <filesystem>
@@ -80,6 +87,7 @@ struct MacroFileTarget {
     Edit,    // the file exists: open it
     Create,  // create it from its template, then open it
     Locked,  // the model is locked: nothing is done
+    Refused, // `file` is a link or no regular file: nothing is done
   };
   Action action = Action::Edit;
   std::filesystem::path file;
@@ -90,6 +98,14 @@ struct MacroFileTarget {
 // The model, description or symbol file of the macro `name` (as typed,
 // trailing blanks dropped), by the search and lock rules above.
 MacroFileTarget findMacroFile(MacroFile file, std::string_view name, const MacroPlaces& places);
+
+// The stop message for a file that is not the macro's own (a link, a
+// folder, a device): title and text, the path in Windows-1252.
+struct MacroFileRefusal {
+  std::string title;
+  std::string text;
+};
+MacroFileRefusal macroFileRefusal(const std::filesystem::path& file, Language language);
 
 // The title line of the file choice: "Select file <name>.*" ("Dateiauswahl"
 // in German), cut at 30 characters.

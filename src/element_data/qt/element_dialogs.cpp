@@ -52,13 +52,10 @@ DialogResult ElementDialogs::openFor(std::int32_t headRow, const ElementField& f
   const std::int32_t keptMode = s.edit.editMode;
   if (keptMode == EDIT_INSERTING || keptMode == EDIT_MOVING) s.edit.editMode = EDIT_MODIFY;
   t.curRow = headRow;
-  const ElementRow before = t.row(headRow);
   const int result = DATEN(view_, services_, {field.rowOffset, field.column, field.kind}, field.isNone());
-  // A text element's look depends on all its texts and its box; elements
-  // of other kinds were drawn again by the confirmation.
-  const ElementRow& after = std::as_const(t).row(headRow);
-  if (result >= 0 && after.attr[2] == TXT && (after.attr != before.attr || !(PageTexts::of(after) == PageTexts::of(before))))
-    view_.redrawAll();
+  // Whatever the dialog changed shows (a text element's look depends on
+  // all its texts and its box).
+  view_.repaintChanges();
   s.edit.editMode = keptMode;
   t.curRow = keptRow;
   return result < 0 ? DialogResult::Cancelled : DialogResult::Ok;

@@ -385,23 +385,15 @@ int meterDialog(EditorView& view, MeterDialogView& dialog) {
   const DialogResult result = dialog.run(controller);
   guard = guardBefore;
 
-  const auto erase = [&] {
-    std::int32_t& colour = s.view.colourIndex;
-    const std::int32_t kept = colour;
-    t.curRow = h;
-    colour = PenSet::kErase;
-    view.NETPLOT();
-    view.refresh();
-    colour = kept;
-  };
+  // The box may change its size with what it shows: its old box and its
+  // new one are painted again from the table.
   if (result == DialogResult::Ok) {
-    erase();
     controller.store();
     confirm();
+    view.repaintChanges();
     return 0;
   }
   if (!inserting) return -1;
-  erase();
   // Never counted, so the deletion leaves the count as it is.
   const std::int32_t counted = t.typeCounts[MET];
   t.markDeleted(h);
@@ -409,6 +401,7 @@ int meterDialog(EditorView& view, MeterDialogView& dialog) {
   std::int32_t r = h - 1;
   while (r > 0 && !t.isLiveHead(r)) --r;
   t.curRow = r;
+  view.repaintChanges();
   return -1;
 }
 

@@ -118,14 +118,14 @@ class MeterDialogView {
 };
 
 // METERDATEN for the meter at CUR_ROW, as the element data dialog hands a
-// meter over.  Without "Open dialog box" no dialog is shown.  OK erases
-// the box as drawn and stores the choices.  A meter being inserted
-// (edit mode 6) is counted and marks the drawing modified once confirmed,
-// with or without the dialog; Cancel while inserting erases it and marks
-// it deleted (undo brings it back), and CUR_ROW steps back to the nearest
-// live element before it.  Returns 0, or -1 after Cancel.  The caller
-// draws the meter again and does the dialog frame's end (toolbar buttons,
-// edit mode).
+// meter over.  Without "Open dialog box" no dialog is shown.  OK stores
+// the choices and shows the box as it now is (its old box and its new one
+// repainted).  A meter being inserted (edit mode 6) is counted and marks
+// the drawing modified once confirmed, with or without the dialog; Cancel
+// while inserting marks it deleted (undo brings it back), takes it off the
+// screen, and CUR_ROW steps back to the nearest live element before it.
+// Returns 0, or -1 after Cancel.  The caller does the dialog frame's end
+// (toolbar buttons, edit mode).
 int meterDialog(EditorView& view, MeterDialogView& dialog);
 
 }  // namespace kalviro

@@ -130,7 +130,7 @@ class ThreeWindingSymbol {
     }
 
     ctx_.writeName(x_ + layout_.name[0] * g_, y_ + layout_.name[1] * g_, layout_.nameAlign, cells_(TR3_NAME));
-    storeTransformerPoints(ctx_.table(), ctx_.row());
+    storeTransformerPoints(ctx_.state().doc.table, ctx_.row());
     ctx_.setUpdateRectAround(x_, y_, x_, y_, 8);
   }
 

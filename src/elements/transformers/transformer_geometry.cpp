@@ -37,10 +37,15 @@ ModelPoint stepsFrom(ModelPoint p, GridDirection steps, std::int32_t count = 1) 
 
 ModelPoint point2Of(const ElementTable& t, std::int32_t r) { return {t.attr(r, 6), t.attr(r, 7)}; }
 
+// A point already stored is not written again: drawing stores the points
+// every time and must not count as a change of the rows.  Within what the
+// drawing file holds, as every point a symbol stores.
 void setPoint(ElementTable& t, std::int32_t r, int firstColumn, ModelPoint p) {
   if (r > t.capacity()) return;
-  t.attr(r, firstColumn) = p.x;
-  t.attr(r, firstColumn + 1) = p.y;
+  const ModelPoint stored = storablePoint(p);
+  const ElementTable& read = t;
+  if (read.attr(r, firstColumn) != stored.x) t.attr(r, firstColumn) = stored.x;
+  if (read.attr(r, firstColumn + 1) != stored.y) t.attr(r, firstColumn + 1) = stored.y;
 }
 
 }  // namespace
@@ -74,11 +79,12 @@ Tr3Terminals tr3Terminals(std::int32_t orient, ModelPoint t1) {
 
 void storeTransformerPoints(ElementTable& t, std::int32_t h) {
   if (h < 1 || h > t.capacity()) return;
-  const ModelPoint p2 = point2Of(t, h);
-  switch (t.typeOf(h)) {
-    case TRF: setPoint(t, h, 4, trfPoint1(t.attr(h, 3), p2)); break;
+  const ElementTable& read = t;
+  const ModelPoint p2 = point2Of(read, h);
+  switch (read.typeOf(h)) {
+    case TRF: setPoint(t, h, 4, trfPoint1(read.attr(h, 3), p2)); break;
     case TR3: {
-      const Tr3Terminals terminals = tr3Terminals(t.attr(h, 3), p2);
+      const Tr3Terminals terminals = tr3Terminals(read.attr(h, 3), p2);
       setPoint(t, h, 4, terminals.p1);
       setPoint(t, h + tr3WindingRow(2), 6, terminals.t2);
       setPoint(t, h + tr3WindingRow(3), 6, terminals.t3);

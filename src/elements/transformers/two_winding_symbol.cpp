@@ -126,7 +126,7 @@ class TwoWindingSymbol {
     ctx_.writeName(x_ + style.nameSteps[0] * g_ + style.namePixels, y_ + style.nameSteps[1] * g_, style.nameAlign,
                    cells_(TRF_NAME));
 
-    storeTransformerPoints(ctx_.table(), ctx_.row());
+    storeTransformerPoints(ctx_.state().doc.table, ctx_.row());
     ctx_.setUpdateRectAround(x_, y_, x_, y_, 6);
   }
 

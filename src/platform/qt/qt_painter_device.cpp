@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPixmap>
+#include <QRegion>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -335,6 +336,19 @@ void QtPainterDevice::drawBitmap(const Bitmap& bitmap, const Rect& dest, const R
     painter_->drawImage(toQRect(dest), own->image(), toQRect(source));
   else
     painter_->drawImage(QRectF(toQRect(dest)), own->image(), QRectF(physicalRect(source, ratio)));
+}
+
+void QtPainterDevice::setClip(std::span<const Rect> area) {
+  if (area.empty()) {
+    painter_->setClipping(false);
+    return;
+  }
+  QRegion region;
+  for (const Rect& r : area) {
+    const Rect n = r.normalized();
+    if (!n.isEmpty()) region += toQRect(n);
+  }
+  painter_->setClipRegion(region);
 }
 
 DeviceInfo QtPainterDevice::deviceInfo() const {

@@ -67,6 +67,7 @@ class QtPainterDevice : public DrawingDevice {
   // blended over what lies under it.
   void drawBitmap(const Bitmap& bitmap, const Rect& dest, const Rect& source) override;
   DeviceInfo deviceInfo() const override;
+  void setClip(std::span<const Rect> area) override;
 
  protected:
   void drawLine(Point from, Point to) override;

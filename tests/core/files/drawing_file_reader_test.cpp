@@ -162,6 +162,29 @@ TEST(DrawingReader, ControlDataRulesOfEveryLoad) {
   }
 }
 
+// A CR inside a line of a foreign file is no content of its field: other
+// readers take it for a line end and the writer refuses it, so a drawing
+// that opens can be saved.
+TEST(DrawingReader, ACrWithinALineReadsAsABlank) {
+  AppState s = newDrawing();
+  const std::int32_t h = addElement(s, BRK, 1, {"K1", "K2", "Q1"});
+  s.doc.table.param(h, 6) = Param6::truncated("1#2");
+  s.doc.plot.curve(2).label = FixedText<16>::truncated("I#1");
+  s.doc.plot.caption[0] = FixedText<70>::truncated("Net#plan");
+  s.doc.control.record(2).param[1] = Param6::truncated("0#5");
+  std::string bytes = renderDrawingFile(s);
+  for (std::size_t at = bytes.find('#'); at != std::string::npos; at = bytes.find('#', at)) bytes[at] = '\r';
+  const LoadResult r = parseDrawing(bytes, "memory", {});
+  ASSERT_TRUE(r.loaded());
+  EXPECT_EQ(r.doc.table.param(1, 6).trimmed(), "1 2");
+  EXPECT_EQ(r.doc.plot.curve(2).label.trimmed(), "I 1");
+  EXPECT_EQ(r.doc.plot.caption[0].trimmed(), "Net plan");
+  EXPECT_EQ(r.doc.control.record(2).param[1].trimmed(), "0 5");
+  AppState opened = newDrawing();
+  opened.doc = r.doc;
+  EXPECT_EQ(unstorableField(opened), std::nullopt);
+}
+
 TEST(DrawingReader, BreakerSwitchingTimesAgainstTheEndTime) {
   struct Case {
     std::string endTime;
@@ -220,6 +243,37 @@ TEST(DrawingReader, RowsMissingInTheFileAreSupplied) {
   EXPECT_EQ(t.rowsInUse, 18);
   EXPECT_TRUE(isEmptyRow(t, 18));
   EXPECT_EQ(t.curRow, 17);
+
+  // What follows the announced lines does not continue the last busbar,
+  // even where it reads like a further row: it gets its row as above, so
+  // that saving what was read gives the file that was saved.
+  const std::string file = renderDrawingFile(s) + "       0       0\r\n";
+  const LoadResult trailed = parseDrawing(file, "x", {});
+  ASSERT_TRUE(trailed.loaded());
+  EXPECT_EQ(trailed.doc.table.rowsInUse, 18);
+  EXPECT_TRUE(isEmptyRow(trailed.doc.table, 18));
+}
+
+// An old load of one row grows rows below its head as it is read; the head
+// keeps its codes only when they begin with printable ASCII, as a current
+// file's head does, so the drawing saves as it reads back.
+TEST(DrawingReader, AHeadRowGrownByItsConversionKeepsOnlyPrintableCodes) {
+  std::vector<std::string> lines = splitCrlf(readBytes(drawingFixture("v2_00.kvr")));
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("       2       5", 0) != 0) ++at;
+  ASSERT_LT(at, lines.size());
+  lines[at].resize(143, ' ');
+  lines[at].replace(88, 2, std::string{'\x01', 'A'});  // middle code
+  lines[at].replace(141, 2, "\xFF\xFF");  // code
+  const LoadResult r = parseDrawing(joinCrlf(lines), "x", {});
+  ASSERT_TRUE(r.loaded());
+  EXPECT_EQ(r.doc.table.row(4).attr[2], LOD);
+  EXPECT_TRUE(r.doc.table.midcode(4).isBlank());
+  EXPECT_TRUE(r.doc.table.code(4).isBlank());
+  const std::string saved = renderDrawingFile(stateOf(r));
+  const LoadResult again = parseDrawing(saved, "x", {});
+  ASSERT_TRUE(again.loaded());
+  EXPECT_EQ(renderDrawingFile(stateOf(again)), saved);
 }
 
 // Old versions stored deleted elements with their deletion number.

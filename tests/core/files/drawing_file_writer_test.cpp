@@ -271,6 +271,85 @@ TEST_F(DrawingWriter, ANumberWiderThanItsColumnsStopsTheSave) {
   EXPECT_EQ(r.doc.plot.locusY.kind, -9999999);
 }
 
+// A line break in any text field would end its line early, and a field
+// that the reader empties by its first byte (a NUL, or for captions and
+// curve names any control character) would lose the text after it: the
+// save is refused, naming the field, before anything is written.  NULs the
+// reader keeps (the text element's marks, within a text) are written, and
+// the file reads back.
+TEST_F(DrawingWriter, AFieldTheFileCannotGiveBackStopsTheSave) {
+  const std::string nulFirst("\0" "12", 3);
+  const std::string withinText("A\0B\0\0 ", 6);
+  const struct {
+    const char* what;
+    std::function<void(AppState&)> change;
+    std::string named;  // empty: saved, and read back as `readBack` says
+    std::function<bool(const Document&)> readBack = {};
+  } cases[] = {
+      {"LF in an element value",
+       [](AppState& s) { s.doc.table.param(addElement(s, BRK, 1, "Q1"), 6) = Param6::truncated("1\n2"); },
+       "Element 1 (BRK Q1), page 1, parameter 6: holds a line break"},
+      {"CR in an element name, shown without it",
+       [](AppState& s) { addElement(s, BRK, 1, "Q\r1"); },
+       "Element 1 (BRK Q 1), page 1, name 3: holds a line break"},
+      {"CR in a code of a further page",
+       [](AppState& s) { s.doc.table.code(addElement(s, LOD, 3, "L1") + 2) = Code2::truncated("\r1"); },
+       "Element 1 (LOD L1), page 3, code: holds a line break"},
+      {"LF in a value 7, within its five columns",
+       [](AppState& s) { s.doc.table.param(addElement(s, LOD, 3, "L1"), 7) = Param6::truncated("1\n"); },
+       "Element 1 (LOD L1), page 1, parameter 7: holds a line break"},
+      {"NUL before text in an element value",
+       [&](AppState& s) { s.doc.table.param(addElement(s, BRK, 1, "Q1"), 1) = Param6::truncated(nulFirst); },
+       "Element 1 (BRK Q1), page 1, parameter 1: begins with a NUL byte"},
+      {"LF in a control-data flag",
+       [](AppState& s) { s.doc.control.record(2).flag = FixedText<1>::truncated("\n"); },
+       "Control data record 2, flag: holds a line break"},
+      {"NUL in a control-data name",
+       [&](AppState& s) { s.doc.control.record(4).name[1] = Name8::truncated(nulFirst); },
+       "Control data record 4, name 2: begins with a NUL byte"},
+      {"LF in a caption", [](AppState& s) { s.doc.plot.caption[1] = FixedText<70>::truncated("a\nb"); },
+       "Caption line 2: holds a line break"},
+      {"a tab before a curve name", [](AppState& s) { s.doc.plot.curve(7).secondName = Name8::truncated("\tK1"); },
+       "Curve 7, second name: begins with a control character"},
+      {"CR in a curve label", [](AppState& s) { s.doc.plot.curve(5).label = FixedText<16>::truncated("I\r"); },
+       "Curve 5, label: holds a line break"},
+      {"CR in a locus maximum", [](AppState& s) { s.doc.plot.locusY.maximum = Param6::truncated("\r"); },
+       "Locus axis 2, maximum: holds a line break"},
+      {"the text element's NUL mark",
+       [](AppState& s) {
+         const std::int32_t h = addElement(s, TXT, 1, "");
+         s.doc.table.name(h, 1) = Name8::truncated(std::string("Hi\0", 3));
+       },
+       "", [](const Document& d) { return d.table.name(1, 1).str() == std::string("Hi\0     ", 8); }},
+      {"NULs within a value",
+       [&](AppState& s) { s.doc.table.param(addElement(s, BRK, 1, "Q1"), 2) = Param6::truncated(withinText); }, "",
+       [&](const Document& d) { return d.table.param(1, 2).str() == withinText; }},
+      {"a NUL-led empty value",
+       [](AppState& s) { s.doc.table.param(addElement(s, BRK, 1, "Q1"), 2) = Param6::truncated(std::string(6, '\0')); },
+       "", [](const Document& d) { return d.table.param(1, 2).isBlank(); }},
+  };
+  const std::string file = path("B.KVR");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(file, "previous");
+    AppState s = newDrawing();
+    c.change(s);
+    const SaveResult r = SAVEDATA(s, file, ui_);
+    if (!c.named.empty()) {
+      EXPECT_EQ(r.status, SaveStatus::FieldTooLong);
+      EXPECT_EQ(r.message.substr(0, c.named.size()), c.named) << r.message;
+      EXPECT_TRUE(r.message.ends_with(". The drawing was not saved.")) << r.message;
+      EXPECT_EQ(readBytes(file), "previous");
+      continue;
+    }
+    ASSERT_TRUE(r.saved()) << r.message;
+    const LoadResult back = loadDrawing(file, {});
+    ASSERT_TRUE(back.loaded());
+    EXPECT_EQ(back.doc.table.rowsInUse, s.doc.table.rowsInUse);
+    EXPECT_TRUE(c.readBack(back.doc));
+  }
+}
+
 TEST_F(DrawingWriter, KeepingTheWriteProtectionWritesNothing) {
   const std::string file = path("RO.KVR");
   writeBytes(file, "old");

@@ -195,6 +195,9 @@ TEST(Tcheck, RequiredTextMustNotBeBlankOtherwiseTheDialogShowsOnce) {
       {"required parameter text", kParam, 1, "", {"ABC"}},
       {"once on a well-filled field", kName, 0, "N1", {nullptr}},
       {"once on a blank field", kParam, 0, "", {nullptr}},
+      // A line break would break the line of the input file.
+      {"required name with a line break", kName, 1, "N\n1", {"N1"}},
+      {"required code with a CR", kCode, 1, "1\r", {nullptr, "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +216,7 @@ TEST(Tcheck2, AsksUntilTheFieldIsChanged) {
       {"blanking is a change", kName, 0, "N1", {""}},
       {"case is a change", kMidCode, 0, "ab", {"AB"}},
       {"a blank field must be filled", kParam, 0, "", {nullptr, "X"}},
+      {"a change to a line break is none", kName, 0, "N1", {"N\r1", "N2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 #include "platform/program_starter.h"
 #include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
+#include "support/fault_injection.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -596,6 +597,161 @@ TEST_F(FileCommands, ABackupThatCannotBeWrittenIsToldAndTheUserChooses) {
       EXPECT_TRUE(s_.file.captionMarked);
     }
     EXPECT_EQ(statusShown_.back(), "Modify network element");
+  }
+}
+
+// The backup is replaced only when the new file is complete and about to
+// take the drawing's place: whatever stops the save before leaves both the
+// drawing and its backup as they were, and no temporary file.
+TEST_F(FileCommands, AFailedSaveLeavesTheDrawingAndItsBackupAsTheyWere) {
+  const struct {
+    const char* what;
+    std::function<void(FileCommandServices&)> arrange;
+  } cases[] = {
+      {"a value the file cannot hold",
+       [&](FileCommandServices&) { s_.doc.control.record(2).param[7] = Param6::truncated("123456"); }},
+      {"a line break in a field",
+       [&](FileCommandServices&) { s_.doc.control.record(2).name[0] = Name8::truncated("A\nB"); }},
+      {"a full disk", [](FileCommandServices& sv) { sv.replace = diskFullAfter(4096); }},
+      {"a full disk, named temporary file", [](FileCommandServices& sv) { sv.replace = diskFullAfter(100, false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(at("plan.kvr"), "previous");
+    writeBytes(at("plan.BAK"), "older");
+    editedDrawingAt(at("plan.kvr"), 0);
+    ScriptedInteraction ui;
+    FileCommandServices sv{ui};
+    c.arrange(sv);
+    ui.queueAnswer(MessageAnswer::Ok);
+    SAVEDAT(s_, sv);
+
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    ASSERT_EQ(ui.records().size(), 1u) << "only the message why";
+    EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(readBytes(at("plan.kvr")), "previous");
+    EXPECT_EQ(readBytes(at("plan.BAK")), "older");
+    EXPECT_EQ(entriesOf(folder_), (Strings{"plan.BAK", "plan.kvr"}));
+    EXPECT_EQ(s_.file.savedFlag, 0);
+  }
+}
+
+// A second user for the cases a file of another user shows: as the
+// administrator, a child process saves as "nobody", in the group
+// kSharedGroup when `inGroup`.  Elsewhere nothing shows them.
+constexpr gid_t kSharedGroup = 4242;
+constexpr gid_t kForeignGroup = 4343;
+
+bool becomeSaver(bool inGroup) {
+  const gid_t groups[] = {kSharedGroup};
+  return ::setgroups(inGroup ? 1 : 0, groups) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
+}
+
+void own(const std::string& path, uid_t user, gid_t group, unsigned mode) {
+  ASSERT_EQ(::lchown(path.c_str(), user, group), 0) << path;
+  if (!fs::is_symlink(path)) ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Saves in a child process as the second user; the child's exit code says
+// whether the drawing counts as saved (0) or not (1); 2 and more: the
+// child could not play its part.
+int saveAsSecondUser(AppState& s, bool inGroup, const std::vector<MessageAnswer>& answers) {
+  return inChildProcess([&] {
+    if (!becomeSaver(inGroup)) return 2;
+    ScriptedInteraction ui;
+    for (MessageAnswer a : answers) ui.queueAnswer(a);
+    FileCommandServices sv{ui};
+    SAVEDAT(s, sv);
+    if (ui.pendingAnswers() != 0) return 3;
+    return s.file.savedFlag == 1 ? 0 : 1;
+  });
+}
+
+// Files of other users where a save must stop: nothing of theirs and
+// nothing of the backup changes.
+TEST_F(FileCommands, ASaveRefusedByAnotherUsersFilesKeepsTheBackup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as the administrator";
+  fs::permissions(tmp_.path(), fs::perms::all);
+  const struct {
+    const char* what;
+    std::function<void()> arrange;  // the drawing "plan.kvr", its backup "plan.BAK"
+  } cases[] = {
+      {"another user's drawing, not writable",
+       [&] {
+         writeBytes(at("plan.kvr"), "previous");
+         own(at("plan.kvr"), 0, 0, 0644);
+       }},
+      {"a link into a folder the user may not write",
+       [&] {
+         fs::create_directories(at("ro"));
+         writeBytes(at("ro/plan.kvr"), "previous");
+         own(at("ro/plan.kvr"), kOtherUser, kOtherUser, 0644);
+         own(at("ro"), kOtherUser, kOtherUser, 0555);
+         fs::create_symlink(at("ro/plan.kvr"), at("plan.kvr"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    writeBytes(at("plan.BAK"), "older");
+    own(at("plan.BAK"), kOtherUser, kOtherUser, 0644);
+    c.arrange();
+    own(folder_, kOtherUser, kOtherUser, 0755);
+    editedDrawingAt(at("plan.kvr"), 0);
+
+    EXPECT_TRUE(exitedWith(saveAsSecondUser(s_, false, {MessageAnswer::Ok}), 1));
+    EXPECT_EQ(readBytes(at("plan.kvr")), "previous");
+    EXPECT_EQ(readBytes(at("plan.BAK")), "older");
+    for (const std::string& name : entriesOf(folder_)) EXPECT_NE(name[0], '.') << "a temporary file is left";
+  }
+}
+
+// A drawing several users share stays its owner's, in its group and mode:
+// a rename would hand it to the saver, so the new content goes into the
+// old file, after a copy of it became the backup.  The saver's own file is
+// renamed over as usual, keeping its group where he may give it.
+TEST_F(FileCommands, ASharedDrawingKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as the administrator";
+  fs::permissions(tmp_.path(), fs::perms::all);
+  const struct {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    unsigned mode;
+    unsigned folderMode;
+    bool inGroup;
+    bool renamed;  // the backup is the previous file itself
+  } cases[] = {
+      {"another user's, group-writable", 0, kSharedGroup, 0664, 0777, true, false},
+      {"another user's, writable by all, in a sticky folder", 0, 0, 0666, 01777, false, false},
+      {"the saver's own, in a group of his", kOtherUser, kSharedGroup, 0640, 0777, true, true},
+      {"the saver's own, in a group he is not in", kOtherUser, kForeignGroup, 0604, 0777, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    writeBytes(at("plan.kvr"), "previous");
+    own(at("plan.kvr"), c.owner, c.group, c.mode);
+    own(folder_, 0, 0, c.folderMode);
+    struct stat before{};
+    ASSERT_EQ(::stat(at("plan.kvr").c_str(), &before), 0);
+    editedDrawingAt(at("plan.kvr"), 0);
+
+    EXPECT_TRUE(exitedWith(saveAsSecondUser(s_, c.inGroup, {}), 0));
+    struct stat after{};
+    ASSERT_EQ(::stat(at("plan.kvr").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(readBytes(at("plan.kvr")), renderDrawingFile(s_));
+    EXPECT_EQ(readBytes(at("plan.BAK")), "previous");
+    struct stat backup{};
+    ASSERT_EQ(::stat(at("plan.BAK").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino == before.st_ino, c.renamed);
+    EXPECT_EQ(after.st_ino == before.st_ino, !c.renamed) << "written in place";
+    EXPECT_EQ(entriesOf(folder_), (Strings{"plan.BAK", "plan.kvr"}));
   }
 }
 

@@ -293,5 +293,57 @@ TEST(refuseWhileWaiting, AForeignWaitIsNamedAndStoppedByItsOwnStop) {
   }
 }
 
+// While the paint program started from the macro dialog runs, the window
+// is alive: the toolbar, the menus and the keys must not change the drawing
+// the dialog resumes on.  Commands that only look at it still run.
+TEST(refuseDrawingChangesWhileWaiting, OnlyTheCommandsThatChangeTheDrawingWaitAndEachSaysWhy) {
+  const struct {
+    Command command;
+    bool changes;
+  } cases[] = {
+      {Command::Xdraw0, true},   {Command::Modify, true},    {Command::Remove, true},
+      {Command::Undodel, true},  {Command::Undomove, true},  {Command::Loaddat, true},
+      {Command::Savedat, true},  {Command::Savedatas, true}, {Command::Neudat, true},
+      {Command::Statistik, true}, {Command::Plotdat, true},  {Command::Vast1, true},
+      {Command::Zoom2, false},   {Command::Gitter, false},   {Command::Drucken, false},
+      {Command::Knsearch, false}, {Command::HelpContents, false}, {Command::Pgdwnscroll, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(commandName(c.command)));
+    EXPECT_EQ(changesDrawing(c.command), c.changes);
+    AppState state = stateIn(0);
+    FakeStarter starter;
+    starter.result.started = true;
+    ScriptedInteraction ui;
+    CommandRegistry registry;
+    int ran = 0;
+    registry.set(c.command, [&] {
+      ++ran;
+      return kStayOpen;
+    });
+    refuseDrawingChangesWhileWaiting(registry, starter, state, ui);
+    // A menu item that toggles a flag before its command (as the grid item
+    // does) leaves the flag alone when the command is refused.
+    const Action toggled{[](AppState& s) -> std::int32_t& { return s.options.grid; }, c.command};
+    if (c.changes) {
+      ui.queueAnswer(MessageAnswer::No);
+      ui.queueAnswer(MessageAnswer::No);
+    }
+    starter.during = [&] {
+      EXPECT_EQ(registry.run(c.command), kStayOpen);
+      runAction(toggled, state, registry);
+    };
+    STARTPRG(state, starter, ui, "/usr/bin/paint", {"PUMP.bmp"}, 1);
+    EXPECT_EQ(ran, c.changes ? 0 : 2);
+    EXPECT_EQ(state.options.grid, c.changes ? 0 : 1);
+    EXPECT_EQ(ui.records().size(), c.changes ? 2u : 0u);
+
+    // Once the program has ended, every command runs again without a word.
+    EXPECT_EQ(registry.run(c.command), kStayOpen);
+    EXPECT_EQ(ran, c.changes ? 1 : 3);
+    EXPECT_EQ(ui.records().size(), c.changes ? 2u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace kalviro

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "core/files/drawing_file.h"
 #include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
 #include "data_dialog_fixture.h"
@@ -150,6 +153,63 @@ TEST_F(Daten, CancelOfANewElementDeletesItUndoablyAndSelectsTheHeadRowBeforeIt) 
   EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
   ADDDELOBJ(view);
   EXPECT_TRUE(table().isLiveHead(g));
+}
+
+// The calculator started from the dialog keeps the window alive; the user
+// closes the dialog and, while the wait goes on, a command changes the edit
+// mode or the current element.  The cancel that follows the wait is the
+// cancel of the element the dialog was opened for.
+TEST_F(Daten, WhatRanWhileTheCalculatorWasAwaitedDoesNotDecideHowTheDialogEnds) {
+  const struct {
+    const char* meanwhile;
+    std::int32_t mode;
+    bool otherCurrent;
+  } cases[] = {
+      {"insert mode", EDIT_INSERTING, false},
+      {"moving mode", EDIT_MOVING, false},
+      {"insert mode with another element current", EDIT_INSERTING, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    const std::int32_t other = add(LOD, {600, 600});
+    const std::int32_t g = add(GEN, {300, 300});
+    name(g, 1, 3, "G1");
+    state.edit.editMode = EDIT_MODIFY;
+    dialog.script = [&](DataDialogController& ctl) {
+      ctl.edit(1, 3, "G2");
+      state.edit.editMode = c.mode;
+      if (c.otherCurrent) table().curRow = other;
+      return DialogClose::Cancel;
+    };
+    EXPECT_EQ(daten(g), -1);
+    EXPECT_TRUE(table().isLiveHead(g));
+    EXPECT_TRUE(table().isLiveHead(other));
+    EXPECT_EQ(nameOf(g, 1, 3), "G1");
+    EXPECT_EQ(state.edit.editMode, EDIT_MODIFY);
+  }
+}
+
+// The long names of the import's name file are the tooltips of the name
+// fields; the file is read for the first dialog, not for every field nor
+// for every dialog after it.
+TEST_F(Daten, NameTooltipsComeFromTheNameFileReadOnce) {
+  TempDir folder;
+  std::ofstream(folder.path() / "plant.nam", std::ios::binary)
+      << "N1        BUS NORTH\r\nN2        BUS SOUTH\r\nG1        UNIT 1\r\n";
+  state.file.drawingPath = (folder.path() / "plant.kvr").string();
+  state.file.nameFilePresent = 1;
+  const std::int32_t g = add(GEN, {300, 300});
+  name(g, 1, 1, "N1");
+  name(g, 1, 3, "G1");
+  std::vector<std::string> tips;
+  dialog.script = [&](DataDialogController& ctl) {
+    for (int row = 1; row <= 3; ++row) tips.push_back(ctl.sheet(1).row(row).tooltip);
+    return DialogClose::Cancel;
+  };
+  daten(g);
+  daten(g);
+  EXPECT_EQ(tips, (std::vector<std::string>{" BUS NORTH", "", " UNIT 1", " BUS NORTH", "", " UNIT 1"}));
+  EXPECT_EQ(state.nameFiles.reads(), 1u);
 }
 
 TEST_F(Daten, CancelAfterADragRestoresEveryCellTheConnectionChanged) {
@@ -765,6 +825,52 @@ TEST_F(LibraryOverDialog, ALineOfTwoSheetsKeepsItsReliabilityPageInRowTwo) {
     return DialogClose::Cancel;
   };
   daten(h);
+}
+
+// A damaged or foreign library whose texts hold line breaks or NULs: what
+// reaches the breaker is what its line in the drawing file can hold, so the
+// saved drawing reads back as it was.  A line break pasted into a box is
+// taken the same way.
+TEST_F(LibraryOverDialog, LineBreaksAndNulsNeverReachTheElementNorItsFile) {
+  const struct {
+    std::string_view stored;  // in the library, or typed
+    std::string_view loaded;  // in the element, trailing blanks left out
+  } cases[] = {
+      {"1\n2", "1 2"},
+      {"1\r\n2", "1  2"},
+      {"\r", ""},
+      {std::string_view("AB\0CD", 5), "AB"},
+      {std::string_view("\0" "12", 3), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.stored)));
+    LibraryRow row;
+    row.param[5] = Param6::truncated(c.stored);
+    row.code = Code2::truncated(c.stored.substr(0, 2));
+    LibraryBytes b;
+    b.header().entry(BRK, "AECDamaged", 1).row(row);
+    install(b);
+    const std::int32_t h = add(BRK, {300, 300});
+    dialog.script = [&](DataDialogController& ctl) {
+      load(ctl);
+      ctl.edit(1, 5, c.stored);
+      return pressOk(ctl);
+    };
+    ASSERT_EQ(daten(h), 0);
+    EXPECT_EQ(paramOf(h, 1, 6), c.loaded);
+    EXPECT_EQ(paramOf(h, 1, 1), c.loaded);
+    EXPECT_FALSE(holdsRecordBreak(table().code(h).view()));
+
+    const std::string file = (folder.path() / "PLAN.KVR").string();
+    ScriptedInteraction saveUi;
+    const SaveResult saved = SAVEDATA(state, file, saveUi);
+    ASSERT_TRUE(saved.saved()) << saved.message;
+    const LoadResult back = loadDrawing(file, {});
+    ASSERT_TRUE(back.loaded());
+    EXPECT_EQ(back.doc.table.rowsInUse, table().rowsInUse) << "no phantom row, none lost";
+    EXPECT_EQ(back.doc.table.param(back.doc.table.rowsInUse, 6).trimmed(), c.loaded);
+    EXPECT_EQ(back.doc.table.param(back.doc.table.rowsInUse, 1).trimmed(), c.loaded);
+  }
 }
 
 // ---- Three-winding transformer --------------------------------------------------

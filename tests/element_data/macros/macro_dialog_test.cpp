@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,7 +319,7 @@ TEST(MacroDataDialog, ATakenNodeNameLeavesTheRegistryOnceTheConnectedElementsCar
   EXPECT_EQ(f.state.doc.matrixAvailable, 1);
 }
 
-TEST(MacroDataDialog, ANewBranchNameErasesTheOldOneAndDrawsTheNew) {
+TEST(MacroDataDialog, ANewBranchNameIsShownAtOnceAndTheOldOneIsPaintedOver) {
   MacroDialog f;
   const std::int32_t h = f.macro("M");
   f.table().name(h, 3) = Name8::truncated("OLD");
@@ -328,13 +329,23 @@ TEST(MacroDataDialog, ANewBranchNameErasesTheOldOneAndDrawsTheNew) {
     c.setName(1, 3, Name8::truncated("NEW"));
     return DialogResult::Ok;
   };
+  f.view.GITTER();
+  const std::optional<Rect> before = f.view.shownExtent(h);
+  ASSERT_TRUE(before.has_value());
   f.device.clear();
   f.run();
   std::vector<std::pair<std::string, Rgb>> names;
-  for (const Primitive& p : f.device.primitives())
+  bool oldPlacePainted = false;
+  for (const Primitive& p : f.device.primitives()) {
     if (const auto* t = p.as<Primitive::Text>(); t && (t->text == "OLD" || t->text == "NEW"))
       names.emplace_back(t->text, p.state.textColour);
-  EXPECT_EQ(names, (std::vector<std::pair<std::string, Rgb>>{{"OLD", colours::kWhite}, {"NEW", colours::kBlack}}));
+    if (const auto* r = p.as<Primitive::Rectangle>(); r && p.state.pen.style == PenStyle::Null)
+      oldPlacePainted |= r->box.left <= before->left && r->box.top <= before->top &&
+                         r->box.right >= before->right && r->box.bottom >= before->bottom;
+  }
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, Rgb>>{{"NEW", colours::kBlack}}))
+      << "nothing is written in white";
+  EXPECT_TRUE(oldPlacePainted);
   EXPECT_TRUE(f.branch("NEW"));
   EXPECT_FALSE(f.branch("OLD"));
   EXPECT_EQ(f.state.view.colourIndex, 1);
@@ -420,10 +431,62 @@ TEST(MacroDataDialog, AfterAProgramRanOnItsFilesEveryMacroOfTheNameIsDrawnAgain)
       return DialogResult::Ok;
     };
     f.table().curRow = h;
+    f.view.GITTER();
     f.device.clear();
     EXPECT_EQ(f.run(), 0);
     // The new white bitmap replaces both frames, whatever dialog ends.
     EXPECT_EQ(f.device.shapes<Primitive::DrawBitmap>().size(), painted ? 2u : 0u) << painted;
+  }
+}
+
+// Edit > *.bmp, the paint program keeps running, the user closes the
+// dialog with Cancel and, while the wait goes on, a command changes the
+// edit mode or the current element (as the toolbar did before it learnt to
+// wait too).  When the wait ends, the cancel is the cancel of the macro
+// the dialog was opened for, in the mode it was opened in.
+TEST(MacroDataDialog, WhatRanWhileAProgramWasAwaitedDoesNotDecideHowTheDialogEnds) {
+  const struct {
+    const char* meanwhile;
+    std::function<void(MacroDialog&, std::int32_t other)> act;
+  } cases[] = {
+      {"a toolbar button put the editor into insert mode",
+       [](MacroDialog& f, std::int32_t) { f.state.edit.editMode = EDIT_INSERTING; }},
+      {"a drag began elsewhere", [](MacroDialog& f, std::int32_t) { f.state.edit.editMode = EDIT_MOVING; }},
+      {"another element became current",
+       [](MacroDialog& f, std::int32_t other) {
+         f.table().curRow = other;
+         f.state.edit.editMode = EDIT_INSERTING;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    MacroDialog f;
+    const std::int32_t other = f.macro("Other", 450, 450);
+    const std::int32_t h = f.macro("Pump");
+    f.table().name(h, 1) = Name8::truncated("K1");
+    f.state.edit.editMode = EDIT_MODIFY;
+    const ElementRow head = f.table().row(h);
+    RecordingStarter starter;
+    starter.during = [&](const RecordingStarter::Call&) { c.act(f, other); };
+    f.dialog.script = [&](MacroDialogController& ctl) {
+      ctl.setName(1, 1, Name8::truncated("TYPED"));
+      PickingChooser chooser;
+      chooser.pick = MacroFile::Symbol;
+      ctl.editFiles(chooser, starter);
+      return DialogResult::Cancelled;
+    };
+    f.table().curRow = h;
+
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_TRUE(f.table().isLiveHead(h));
+    EXPECT_TRUE(f.table().isLiveHead(other));
+    // Still the same macro (its redraw after the edit may set its points).
+    EXPECT_EQ(f.table().row(h).attr[1], head.attr[1]);
+    EXPECT_EQ(f.table().row(h).attr[2], head.attr[2]);
+    EXPECT_EQ(f.name(h, 1), "K1");
+    EXPECT_EQ(f.value(h, 1), "Pump");
+    EXPECT_EQ(f.state.edit.editMode, EDIT_MODIFY);
+    EXPECT_EQ(f.table().curRow, h);
   }
 }
 

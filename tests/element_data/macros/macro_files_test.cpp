@@ -207,6 +207,50 @@ TEST(MacroFileEditor, ABlankOrUnusableNameIsRefusedBeforeTheChoice) {
   }
 }
 
+// A received macro folder holds links where the macro's files would be:
+// a dangling one would make the template appear where it points, outside
+// the folder; one to an existing file would open that file as if it were
+// the macro's.  Neither is followed: the user is told, nothing is written
+// and no program starts.
+TEST(MacroFileEditor, ALinkInTheMacroFolderIsNeitherFollowedNorOpened) {
+  const struct {
+    const char* what;
+    MacroFile file;
+    const char* link;  // in the drawing's ("d") or the library's ("l") macro folder
+    bool dangling;
+  } cases[] = {
+      {"a dangling description link", MacroFile::Description, "d/Pump.txt", true},
+      {"a dangling model link", MacroFile::Model, "d/PUMP.MAC", true},
+      {"a dangling symbol link", MacroFile::Symbol, "d/Pump.bmp", true},
+      {"a description link to a file", MacroFile::Description, "d/Pump.txt", false},
+      {"a symbol link to a file", MacroFile::Symbol, "d/pump.bmp", false},
+      {"a library model link to a file", MacroFile::Model, "l/Pump.mac", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor e;
+    testing_support::TempDir outside;
+    const fs::path target = outside.path() / "autostart.desktop";
+    if (!c.dangling) std::ofstream(target, std::ios::binary) << "the user's own file";
+    const fs::path folder = (c.link[0] == 'd' ? e.dir.path() : e.library.path()) / "macro";
+    fs::create_directories(folder);
+    const fs::path link = folder / (c.link + 2);
+    fs::create_symlink(target, link);
+    e.ui.queueAnswer(MessageAnswer::Ok);
+
+    EXPECT_FALSE(e.edit("Pump", c.file).started);
+    EXPECT_TRUE(e.starter.calls.empty());
+    EXPECT_EQ(fs::exists(target), !c.dangling);
+    if (!c.dangling) EXPECT_EQ(contentOf(target), "the user's own file");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    ASSERT_EQ(e.ui.records().size(), 1u);
+    EXPECT_EQ(e.ui.records()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(e.ui.records()[0].title, "Warning");
+    EXPECT_EQ(e.ui.records()[0].text,
+              link.string() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  }
+}
+
 TEST(MacroFileEditor, AFileThatCannotBeCreatedIsReportedAndNothingStarts) {
   for (MacroFile file : {MacroFile::Description, MacroFile::Symbol}) {
     Editor e;

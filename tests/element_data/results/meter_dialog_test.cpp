@@ -431,10 +431,21 @@ struct MeterEntry : MeterDialogFixture {
     state.file.stamp = {20240310, 120000};
     state.edit.editMode = EDIT_INSERTING;
   }
+  // The dialog on a screen that shows the drawing as it is.
   int run() {
+    view.GITTER();
     device.clear();
     table().curRow = h;
     return meterDialog(view, dialog);
+  }
+  // Nothing drawn in white but the fills that paint a region again.
+  bool nothingWrittenWhite() const {
+    for (const auto& p : device.primitives()) {
+      if (p.as<Primitive::Text>() ? p.state.textColour == colours::kWhite
+                                  : p.state.pen.style != PenStyle::Null && p.state.pen.colour == colours::kWhite)
+        return false;
+    }
+    return true;
   }
 };
 
@@ -456,7 +467,7 @@ TEST(MeterDialogEntry, WithoutTheDialogANewMeterIsStillCountedAndMarksTheDrawing
   EXPECT_EQ(f.state.file.savedFlag, 1);
 }
 
-TEST(MeterDialogEntry, OkErasesTheBoxStoresAndCountsANewMeter) {
+TEST(MeterDialogEntry, OkStoresCountsANewMeterAndShowsItsBox) {
   MeterEntry f;
   f.dialog.script = [](MeterDialogController& c) {
     c.setTicked(MeterPage::LoadFlow, 1, true);
@@ -466,7 +477,8 @@ TEST(MeterDialogEntry, OkErasesTheBoxStoresAndCountsANewMeter) {
   EXPECT_EQ(f.run(), 0);
   EXPECT_EQ(f.dialog.guardWhileOpen, 1);
   EXPECT_EQ(f.state.edit.dialogGuard, 0);
-  EXPECT_TRUE(f.allWhite()) << "the box as it was drawn is erased";
+  EXPECT_TRUE(f.view.shownExtent(f.h).has_value()) << "the box as it now is";
+  EXPECT_TRUE(f.nothingWrittenWhite());
   EXPECT_EQ(f.table().name(f.h, 1).trimmed(), "K1");
   EXPECT_EQ(f.table().name(f.h, 3).trimmed(), "G1");
   EXPECT_EQ(f.table().name(f.h, 2).view(), "-0.5+0.0");
@@ -489,7 +501,8 @@ TEST(MeterDialogEntry, CancelWhileInsertingDeletesTheNewMeterForUndo) {
     return DialogResult::Cancelled;
   };
   EXPECT_EQ(f.run(), -1);
-  EXPECT_TRUE(f.allWhite());
+  EXPECT_FALSE(f.view.shownExtent(f.h).has_value()) << "taken off the screen";
+  EXPECT_TRUE(f.nothingWrittenWhite());
   EXPECT_TRUE(f.table().isDeletedHead(f.h));
   EXPECT_EQ(f.table().deletionCounter, -2);
   EXPECT_EQ(f.table().typeCounts[MET], 2) << "never counted";

@@ -633,8 +633,12 @@ void MainWindow::finish(int answer) {
 void MainWindow::runEntry(std::size_t entry) { finish(runAction(mainMenu()[entry].action, state_, commands_)); }
 
 void MainWindow::onToolbarButton(int button) {
-  // A refused insertion leaves the buttons as they were.
-  if (commands_.has(Command::Xdraw0) && commands_.refuses(Command::Xdraw0)) return;
+  // A button turned down stays as it was: pressing it would change the
+  // edit mode under a command that waits.
+  if (commands_.refused(toolbarButtonPressed(state_.edit, button) ? Command::Modify : Command::Xdraw0)) {
+    refreshFromState();
+    return;
+  }
   // A second click on the pressed button releases it.
   const Command command = clickToolbarButton(state_.edit, button);
   syncToolbar();

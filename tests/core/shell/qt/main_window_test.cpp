@@ -254,6 +254,33 @@ TEST(MainWindow, ASecondClickReleasesTheToolbarButtonAndModifies) {
   EXPECT_EQ(w.statusModeLabel()->text(), QString("Modify network element"));
 }
 
+TEST(MainWindow, AToolbarButtonTheGateTurnsDownStaysAsItWas) {
+  AppState state;
+  CommandRegistry commands;
+  MainWindow w(state, commands, screenOf(1280, 1024));
+  std::vector<std::string> log;
+  commands.set(Command::Xdraw0, [&] { return recorder(log, "XDRAW0"); });
+  ScriptedInteraction ui;
+  registerCoreCommands(commands, state, ui, {});
+  bool waiting = true;
+  commands.setGate([&](Command c) { return waiting && changesDrawing(c); });
+
+  // Neither pressing a button nor releasing the pressed one reaches the
+  // edit state while the gate is shut.
+  w.toolbarButton(5)->click();
+  EXPECT_FALSE(w.toolbarButton(5)->isChecked());
+  EXPECT_EQ(state.edit.toolbarButtons, (std::array<std::int32_t, 15>{}));
+  waiting = false;
+  w.toolbarButton(5)->click();
+  waiting = true;
+  state.edit.editMode = EDIT_INSERTING;
+  w.toolbarButton(5)->click();
+  EXPECT_TRUE(w.toolbarButton(5)->isChecked());
+  EXPECT_TRUE(toolbarButtonPressed(state.edit, 5));
+  EXPECT_EQ(state.edit.editMode, EDIT_INSERTING);
+  EXPECT_EQ(log, (std::vector<std::string>{"XDRAW0"}));
+}
+
 TEST(MainWindow, OneToolbarRowOnAWideScreen) {
   AppState state;
   CommandRegistry commands;

@@ -1,0 +1,421 @@
+#include "import/arrangement.h"
+
+#include <optional>
+#include <utility>
+
+#include "core/model/app_state.h"
+#include "drawing/view_mapping.h"
+#include "import/builder_support.h"
+
+namespace kalviro {
+
+namespace {
+
+constexpr std::int32_t G = kGridStepUnits;
+
+struct Pt {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// The autotransformer mark of a three-winding transformer.
+constexpr std::string_view kAutoMark = "SPAR  ";
+
+// The per-kind rules of the one-port steps: where the voltage text is
+// (row offset, PARAM index), how wide a parked element is, the
+// orientation every element of the kind gets first (0: none), and the
+// side of the busbar it hangs on.
+struct OnePort {
+  std::int32_t type;
+  std::int32_t voltageRow;
+  int voltageParam;
+  std::int32_t parkWidth;
+  std::int32_t firstOrientation;
+  bool lower;
+};
+
+constexpr OnePort kFeeder{NET, 1, 2, 3, 0, false};
+constexpr OnePort kGenerator{GEN, 1, 3, 3, 1, false};
+constexpr OnePort kMotor{MOT, 0, 4, 3, 1, true};
+constexpr OnePort kLoad{LOD, 0, 8, 4, 0, true};
+
+class Arranger {
+ public:
+  Arranger(ImportRun& run, const PlaceNode& place) : run_(run), st_(run.st), place_(place) {}
+
+  // One step: the element heads of `type` among the rows in use at its
+  // start, each handled by `handle`; false when the arrangement was
+  // aborted (or the drawing ran out of room).
+  template <typename F>
+  bool step(std::int32_t type, F&& handle) {
+    const std::int32_t used = t().rowsInUse;
+    for (std::int32_t r = 1; r <= used; ++r) {
+      if (!st_.arrangementRunning) return false;
+      if (!t().isLiveHead(r) || t().typeOf(r) != type) continue;
+      if (!handle(r)) return false;
+    }
+    return true;
+  }
+
+  bool traf3(std::int32_t h) {
+    const Name8 n1 = t().name(h, 1);
+    if (n1.isBlank()) {
+      const bool autoTransformer = t().param(h, 9) == kAutoMark;
+      park(h, 4);
+      t().attr(h, 3) = autoTransformer ? 7 : 1;
+      st_.parkColumn += autoTransformer ? 3 : 1;
+      return true;
+    }
+    std::optional<std::size_t> e = entryOf(n1);
+    if (e) {
+      if (st_.busList[*e].lowerCount == 0)
+        setP2(h, p2(busOf(*e)));
+      else if (!ARR_BUSBAR(run_, *e, h, true))
+        return false;
+      ++st_.busList[*e].lowerCount;
+    } else {
+      e = placeByUser(n1, t().param(h, 2), 1, 0);
+      if (!e) return false;
+      setP2(h, p2(busOf(*e)));
+    }
+    const Pt p = p2(h);
+    setP2(h + 2, {p.x, p.y + 6 * G});
+    setP2(h + 4, {p.x + 4 * G, p.y + 3 * G});
+    t().attr(h, 3) = 7;
+
+    const Name8 n2 = t().name(h + 2, 1);
+    if (const std::optional<std::size_t> e2 = entryOf(n2))
+      setP2(busOf(*e2), p2(h + 2));
+    else if (!newBusbar(n2, t().param(h + 2, 2), 1, p2(h + 2), 0, 0))
+      return false;
+    const Name8 n3 = t().name(h + 4, 1);
+    if (const std::optional<std::size_t> e3 = entryOf(n3)) {
+      setP2(busOf(*e3), p2(h + 4));
+      t().attr(busOf(*e3), 3) = 0;
+    } else if (!newBusbar(n3, t().param(h + 4, 2), 0, p2(h + 4), 0, 0)) {
+      return false;
+    }
+    return true;
+  }
+
+  bool trafo(std::int32_t h) {
+    const Name8 n1 = t().name(h, 1);
+    if (n1.isBlank()) {
+      park(h, 3);
+      t().attr(h, 3) = 1;
+      return true;
+    }
+    const Name8 n2 = t().name(h + 1, 1);
+    const Param6 v1 = t().param(h, 2);
+    const Param6 v2 = t().param(h + 1, 2);
+    const std::optional<std::size_t> e1 = entryOf(n1);
+    if (!e1) {
+      const std::optional<std::size_t> placed = placeByUser(n1, v1, 1, 0);
+      if (!placed) return false;
+      setP2(h, p2(busOf(*placed)));
+      hangBelow(h);
+      return newBusbar(n2, v2, 1, p1(h), 0, 1).has_value();
+    }
+    const std::int32_t b1 = busOf(*e1);
+    setP2(h, p2(b1));
+    t().param(b1, 1) = v1;
+    const std::optional<std::size_t> e2 = entryOf(n2);
+    if (!e2) {
+      // The far node is not known yet: the transformer hangs below the
+      // first busbar in its next lower slot, and its second winding gets a
+      // busbar of its own, as when the first node is placed by the user.
+      if (st_.busList[*e1].lowerCount != 0 && !ARR_BUSBAR(run_, *e1, h, true)) return false;
+      hangBelow(h);
+      ++st_.busList[*e1].lowerCount;
+      return newBusbar(n2, v2, 1, p1(h), 0, 1).has_value();
+    }
+
+    const std::int32_t b2 = busOf(*e2);
+    const Pt p = p2(h);
+    const Pt q = p2(b2);
+    struct Case {
+      bool slotLower;
+      Pt offset;
+      std::int32_t orientation;
+      bool raiseUpper1;  // else: UPPER of e2 and LOWER of e1 are raised
+      bool vertical;
+    };
+    Case c{};
+    if (p.x == q.x && p.y < q.y)
+      c = {true, {0, 5 * G}, 1, false, false};
+    else if (p.x == q.x)
+      c = {false, {0, -5 * G}, 3, true, false};
+    else if (p.y == q.y && p.x < q.x)
+      c = {true, {5 * G, 0}, 2, true, true};
+    else if (p.y == q.y)
+      c = {true, {-5 * G, 0}, 0, false, true};
+    else
+      c = {false, {0, 5 * G}, 1, false, false};
+
+    const std::int32_t counter = c.slotLower ? st_.busList[*e1].lowerCount : st_.busList[*e1].upperCount;
+    if (counter != 0 && !ARR_BUSBAR(run_, *e1, h, c.slotLower)) return false;
+    const Pt terminal = p2(h);
+    setP1(h, {terminal.x + c.offset.x, terminal.y + c.offset.y});
+    t().attr(h, 3) = c.orientation;
+    if (c.raiseUpper1) {
+      ++st_.busList[*e1].upperCount;
+      ++st_.busList[*e2].lowerCount;
+    } else {
+      ++st_.busList[*e2].upperCount;
+      ++st_.busList[*e1].lowerCount;
+    }
+    if (c.vertical) {
+      t().attr(b1, 3) = 0;
+      t().attr(b2, 3) = 0;
+    }
+    setP2(b2, p1(h));
+    return true;
+  }
+
+  // Breakers and serial impedances: upright, point 1 three steps above
+  // point 2, the upper end on a busbar of its own.
+  bool upright(std::int32_t h, bool serial) {
+    Name8 a = t().name(h, 1);
+    Name8 b = t().name(h, 2);
+    if (a.isBlank() && b.isBlank()) {
+      park(h, 3);
+      t().attr(h, 3) = 1;
+      return true;
+    }
+    const Param6 v = t().param(h, 6);
+    // A node that a line touches goes on top, where the line will find it.
+    for (std::int32_t r = 1; r <= t().rowsInUse; ++r) {
+      if (!t().isLiveHead(r) || t().typeOf(r) != LIN) continue;
+      if (t().name(r, 1) == a || t().name(r, 2) == a) {
+        std::swap(a, b);
+        t().name(h, 1) = a;
+        t().name(h, 2) = b;
+      }
+    }
+    Name8 top = b;
+    std::int32_t topPoint1 = 0;  // 1: the top busbar's own point 1 is set
+    if (const std::optional<std::size_t> ea = entryOf(a)) {
+      if (!upperSlot(*ea, h)) return false;
+    } else if (const std::optional<std::size_t> eb = entryOf(b)) {
+      if (serial) {
+        if (!upperSlot(*eb, h)) return false;
+      } else {
+        setP2(h, p2(busOf(*eb)));
+      }
+      top = a;
+      topPoint1 = 1;
+    } else {
+      const std::optional<std::size_t> placed = placeByUser(a, v, 0, 1);
+      if (!placed) return false;
+      setP2(h, p2(busOf(*placed)));
+    }
+    const Pt p = p2(h);
+    setP1(h, {p.x, p.y - 3 * G});
+    t().attr(h, 3) = 1;
+    const std::optional<std::size_t> far = newBusbar(top, v, 1, p1(h), 1, 0);
+    if (!far) return false;
+    if (topPoint1 == 1) {
+      const std::int32_t bus = busOf(*far);
+      setP1(bus, {p.x, p.y - 6 * G});
+    }
+    return true;
+  }
+
+  bool line(std::int32_t h) {
+    t().attr(h, 3) = 0;
+    const Name8 a = t().name(h, 1);
+    const Name8 b = t().name(h, 2);
+    if (a.isBlank() && b.isBlank()) {
+      st_.parkColumn += 3;
+      t().attr(h, 8) = 1;
+      setP1(h, {st_.parkColumn * G, 2 * G});
+      setP2(h, {st_.parkColumn * G, 6 * G});
+      return true;
+    }
+    const Param6 v = t().param(h, 6);
+    std::optional<std::size_t> ea = entryOf(a);
+    if (!ea) ea = placeByUser(a, v, 0, 0);
+    if (!ea) return false;
+    setP1(h, p2(busOf(*ea)));
+    std::optional<std::size_t> eb = entryOf(b);
+    if (!eb) eb = placeByUser(b, v, 0, 0);
+    if (!eb) return false;
+    setP2(h, p2(busOf(*eb)));
+    if (p2(h).y < p1(h).y) {
+      st_.busList[*ea].upperCount = 1;
+      st_.busList[*eb].lowerCount = 1;
+    } else {
+      st_.busList[*ea].lowerCount = 1;
+      st_.busList[*eb].upperCount = 1;
+    }
+    return true;
+  }
+
+  bool onePort(std::int32_t h, const OnePort& k) {
+    if (k.firstOrientation != 0) t().attr(h, 3) = k.firstOrientation;
+    const Name8 n = t().name(h, 1);
+    if (n.isBlank()) {
+      park(h, k.parkWidth);
+      if (k.type == MOT || k.type == LOD) t().attr(h, 3) = 1;
+      return true;
+    }
+    std::optional<std::size_t> e = entryOf(n);
+    if (e) {
+      std::int32_t& side = k.lower ? st_.busList[*e].lowerCount : st_.busList[*e].upperCount;
+      const std::int32_t bus = busOf(*e);
+      if (side == 0) {
+        side = 1;
+        setP2(h, p2(bus));
+        if (k.type == GEN) t().param(h + 1, 3) = t().param(bus, 1);
+      } else if (!ARR_BUSBAR(run_, *e, h, k.lower)) {
+        return false;
+      }
+      if (k.type == NET) t().attr(h, 3) = 3;
+      if (k.type == LOD) t().param(h, 8) = t().param(bus, 1);
+    } else {
+      e = placeByUser(n, t().param(h + k.voltageRow, k.voltageParam), k.lower ? 1 : 0, k.lower ? 0 : 1);
+      if (!e) return false;
+      setP2(h, p2(busOf(*e)));
+    }
+    if (k.type == NET || k.type == GEN) transformerRule(h, n, *e);
+    if (k.type == LOD) t().attr(h, 3) = t().attr(busOf(*e), 3) == 0 ? 4 : 3;
+    return true;
+  }
+
+ private:
+  ElementTable& t() { return run_.s.doc.table; }
+  std::int32_t busOf(std::size_t e) const { return st_.busList[e].busRow; }
+  Pt p1(std::int32_t row) { return {t().attr(row, 4), t().attr(row, 5)}; }
+  Pt p2(std::int32_t row) { return {t().attr(row, 6), t().attr(row, 7)}; }
+  void setP1(std::int32_t row, Pt p) {
+    t().attr(row, 4) = p.x;
+    t().attr(row, 5) = p.y;
+  }
+  void setP2(std::int32_t row, Pt p) {
+    t().attr(row, 6) = p.x;
+    t().attr(row, 7) = p.y;
+  }
+
+  std::optional<std::size_t> entryOf(const Name8& node) {
+    for (std::size_t i = 0; i < st_.busList.size(); ++i) {
+      const std::int32_t row = st_.busList[i].busRow;
+      if (row >= 1 && row <= t().rowsInUse && t().name(row, 1) == node) return i;
+    }
+    return std::nullopt;
+  }
+
+  void park(std::int32_t h, std::int32_t width) {
+    t().attr(h, 8) = 1;
+    st_.parkColumn += width;
+    setP2(h, {st_.parkColumn * G, 2 * G});
+  }
+
+  // A two-winding transformer on its first node's busbar, hanging down.
+  void hangBelow(std::int32_t h) {
+    const Pt p = p2(h);
+    setP1(h, {p.x, p.y + 5 * G});
+    t().attr(h, 3) = 1;
+  }
+
+  std::optional<std::size_t> placeByUser(const Name8& node, const Param6& voltage, std::int32_t lower,
+                                         std::int32_t upper) {
+    const std::int32_t row = place_ ? place_(node, voltage) : 0;
+    if (row <= 0) return std::nullopt;
+    st_.busList.push_back(BusEntry{row, lower, upper});
+    return st_.busList.size() - 1;
+  }
+
+  std::optional<std::size_t> newBusbar(const Name8& node, const Param6& voltage, std::int32_t orientation, Pt at,
+                                       std::int32_t lower, std::int32_t upper) {
+    const std::int32_t h = appendImported(run_, BUS);
+    if (h == 0) return std::nullopt;
+    t().attr(h, 3) = orientation;
+    t().name(h, 1) = node;
+    t().param(h, 1) = voltage;
+    setP2(h, at);
+    st_.busList.push_back(BusEntry{h, lower, upper});
+    return st_.busList.size() - 1;
+  }
+
+  // The free test and mark of the upper side, else its next slot.
+  bool upperSlot(std::size_t e, std::int32_t h) {
+    if (st_.busList[e].upperCount == 0) {
+      setP2(h, p2(busOf(e)));
+      st_.busList[e].upperCount = 1;
+      return true;
+    }
+    return ARR_BUSBAR(run_, e, h, false);
+  }
+
+  // A feeder or generator turns away from the first two-winding
+  // transformer on its node.
+  void transformerRule(std::int32_t h, const Name8& node, std::size_t e) {
+    for (std::int32_t r = 1; r <= t().rowsInUse; ++r) {
+      if (!t().isLiveHead(r) || t().typeOf(r) != TRF) continue;
+      const bool hangs = t().attr(r, 3) == 1;
+      bool below = false;
+      if (t().name(r, 1) == node)
+        below = !hangs;
+      else if (t().name(r + 1, 1) == node)
+        below = hangs;
+      else
+        continue;
+      t().attr(h, 3) = below ? 1 : 3;
+      ++(below ? st_.busList[e].lowerCount : st_.busList[e].upperCount);
+      return;
+    }
+  }
+
+  ImportRun& run_;
+  ImportState& st_;
+  const PlaceNode& place_;
+};
+
+}  // namespace
+
+bool ARR_BUSBAR(ImportRun& run, std::size_t e, std::int32_t h, bool lower) {
+  ImportState& st = run.st;
+  ElementTable& t = run.s.doc.table;
+  const std::int32_t g = lower ? st.busList[e].lowerCount : st.busList[e].upperCount;
+  const std::int32_t bus = st.busList[e].busRow;
+  const std::int32_t current = t.curRow;
+  const std::int32_t piece = appendImported(run, BUS);
+  if (piece == 0) return false;
+  t.curRow = current;
+  t.name(piece, 1) = t.name(bus, 1);
+  t.param(piece, 1) = t.param(bus, 1);
+  t.attr(piece, 4) = 0;
+  t.attr(piece, 5) = 0;
+  const std::int32_t xb = t.attr(bus, 6);
+  const std::int32_t yb = t.attr(bus, 7);
+  // Even slots to the right of (above) the busbar's point, odd ones to
+  // the left of (below) it, each two steps beyond the last on that side.
+  const std::int32_t offset = g % 2 == 0 ? g * G : -(g + 1) * G;
+  const bool horizontal = t.attr(bus, 3) != 0;
+  t.attr(piece, 3) = horizontal ? 1 : 0;
+  t.attr(piece, 6) = horizontal ? xb + offset : xb;
+  t.attr(piece, 7) = horizontal ? yb : yb - offset;
+  t.attr(h, 6) = t.attr(piece, 6);
+  t.attr(h, 7) = t.attr(piece, 7);
+  (lower ? st.busList[e].lowerCount : st.busList[e].upperCount) = g + 1;
+  return true;
+}
+
+int TOPOLOGY2(ImportRun& run, const PlaceNode& place) {
+  run.st.parkColumn = 6;
+  Arranger a(run, place);
+  const auto done = [&](bool finished) {
+    if (finished) run.s.hooks.redrawAll();
+    return finished;
+  };
+  if (!done(a.step(TR3, [&](std::int32_t h) { return a.traf3(h); }))) return 0;
+  if (!done(a.step(TRF, [&](std::int32_t h) { return a.trafo(h); }))) return 0;
+  if (!done(a.step(BRK, [&](std::int32_t h) { return a.upright(h, false); }))) return 0;
+  if (!done(a.step(LIN, [&](std::int32_t h) { return a.line(h); }))) return 0;
+  if (!done(a.step(SER, [&](std::int32_t h) { return a.upright(h, true); }))) return 0;
+  for (const OnePort* k : {&kFeeder, &kGenerator, &kMotor, &kLoad})
+    if (!done(a.step(k->type, [&](std::int32_t h) { return a.onePort(h, *k); }))) return 0;
+  return 0;
+}
+
+}  // namespace kalviro

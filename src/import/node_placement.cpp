@@ -1,0 +1,62 @@
+#include "import/node_placement.h"
+
+#include <string>
+
+#include "core/shell/menu_model.h"
+#include "editor/element_handoff.h"
+#include "editor/insertion.h"
+
+namespace kalviro {
+
+namespace {
+
+constexpr int kBusbarButton = 5;
+
+void setPrompt(AppState& s, std::string_view text) {
+  s.status.arrangePrompt = FixedText<60>::truncated(text);
+  s.hooks.notifyStatus();
+}
+
+bool following(const AppState& s, std::int32_t h) {
+  return s.edit.editMode == EDIT_INSERTING && s.edit.insertingRow == h;
+}
+
+bool placed(const AppState& s, std::int32_t h) {
+  const ElementTable& t = s.doc.table;
+  return !following(s, h) && h >= 1 && h <= t.rowsInUse && t.isLiveHead(h) && t.typeOf(h) == BUS;
+}
+
+}  // namespace
+
+std::int32_t placeNodeByUser(ImportState& st, EditorView& view, const std::function<void()>& waitForEvents,
+                             const Name8& node, const Param6& voltage) {
+  if (!waitForEvents) return 0;
+  AppState& s = view.state();
+  const std::string prompt =
+      std::string(s.language() == Language::German ? "Positioniere Knoten " : "Position Node ") + node.str();
+  std::int32_t result = 0;
+  while (result == 0 && st.arrangementRunning) {
+    s.hooks.redrawAll();
+    s.edit.placementWaitFlag = 1;
+    pressToolbarButton(s.edit, kBusbarButton);
+    setPrompt(s, prompt);
+    XDRAW1(view, node, voltage);
+    const std::int32_t h = s.edit.insertingRow;
+    for (;;) {
+      while (s.edit.placementWaitFlag != 0 && st.arrangementRunning) waitForEvents();
+      if (!st.arrangementRunning || !following(s, h)) break;
+      // Another element was edited; this busbar still follows the pointer.
+      s.edit.placementWaitFlag = 1;
+    }
+    if (placed(s, h)) result = h;
+  }
+  if (result == 0 && s.edit.editMode == EDIT_INSERTING) {
+    dropUnplacedElement(view);
+    finishDataStep(s);
+  }
+  s.edit.placementWaitFlag = 0;
+  setPrompt(s, "");
+  return result;
+}
+
+}  // namespace kalviro
