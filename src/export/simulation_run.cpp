@@ -10,6 +10,7 @@
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
 #include "export/line_prepass.h"
+#include "export/measuring_pass.h"
 #include "export/simulation_texts.h"
 #include "external_runs/rimo_run.h"
 
@@ -118,8 +119,13 @@ void prepareComtradeFolder(std::string_view netPath) {
   const std::filesystem::path net(netPath);
   const std::filesystem::path folder = net.parent_path() / "COMTRADE";
   std::error_code ignored;
-  std::filesystem::create_directory(folder, ignored);
-  // The program may look for the file; an existing one is left as it is.
+  // A missing folder is created, and nothing in it.
+  if (!std::filesystem::is_directory(folder, ignored)) {
+    std::filesystem::create_directory(folder, ignored);
+    return;
+  }
+  // In a folder that is there, the program may look for the file: an empty
+  // one is made when missing, an existing one is left as it is.
   const std::filesystem::path cfg = folder / std::filesystem::path(withExtension(net.filename().string(), "CFG", PathSource::Native));
   if (!std::filesystem::exists(cfg, ignored)) std::ofstream(cfg, std::ios::binary | std::ios::app);
 }
@@ -265,6 +271,16 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     work.f12Run = 1;
     mode = SIM_SCREEN;
   }
+  switch (measuringElementPass(s, ui)) {
+    case MeasuringPassResult::Done: break;
+    case MeasuringPassResult::Cancelled:
+      tell(ui, runStopped(work.netPath, language));
+      abortRun(s);
+      return;
+    case MeasuringPassResult::Stopped:  // told by the pass
+      abortRun(s);
+      return;
+  }
 
   linePrePass(s);
   if (work.pairCount == 2 && sv.coupledPair && !sv.coupledPair(s, ui)) {
@@ -294,6 +310,11 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     return;
   }
   if (kind != KIND_NETWORK_DATA && mode != SIM_FILES_ONLY) {
+    // The batch answers of an F12 run differ from those of a screen run.
+    if (sv.batchFile && !sv.batchFile(s, ui, work.f12Run != 0 ? SIM_F12 : mode, kind)) {
+      abortRun(s);
+      return;
+    }
     if (mode == SIM_COMTRADE) prepareComtradeFolder(work.netPath);
     tell(ui, startNotBuiltYet(work.netPath, language));
   }

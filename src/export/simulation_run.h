@@ -103,6 +103,11 @@ struct SimulationRunServices {
   // The run files written before the network file (kinds 0 to 2); false
   // stops the run.  Empty: none are written yet.
   std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};
+  // The batch answers of a run that starts the program, written after the
+  // network file (mode -1 for an F12 run); it sets redrawAfterRun for runs
+  // whose results the drawing shows.  False stops the run.  Empty: none is
+  // written yet.
+  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> batchFile{};
 };
 
 // The file a run writes, for the drawing at `drawingPath`: the drawing's
@@ -123,9 +128,10 @@ std::int32_t shortCircuitFaultType(const AppState& state, std::int32_t mode);
 bool writeNetworkFile(ExportRun& run, const NetworkSections& sections);
 
 // Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
-// network file, holding a file of the network file's name with the
-// extension "CFG" (created empty when missing, never emptied).  Failures
-// pass silently: the program reports a missing folder itself.
+// network file: a missing folder is created (empty); in a folder that is
+// there, a file of the network file's name with the extension "CFG" is
+// created empty when missing, never emptied.  Failures pass silently: the
+// program reports a missing folder itself.
 void prepareComtradeFolder(std::string_view netPath);
 
 // The driver.  Outcome in state.exportWork (abortFlag 1 after a failure or

@@ -1,6 +1,7 @@
 #include "export/simulation_texts.h"
 
 #include "core/text/cp1252.h"
+#include "core/text/fixed_text.h"
 
 namespace kalviro {
 
@@ -94,6 +95,35 @@ SimulationMessage saturationStepWarning(Language language) {
   return {"VASTRON simulation",
           "For correct calculation\rof saturation effects\rsimulation timestep in\rcontrol data must be \r<= 0.1 s!",
           MessageIcon::Exclamation};
+}
+
+SimulationMessage manyTimeSteps(std::int32_t steps, Language language) {
+  const std::string n = std::to_string(steps);
+  if (isGerman(language))
+    return {"Warnung",
+            "Mehr als 100000 Zeitschritte!\r\rF\xFCr schnellste Ausgabe muss die Variable PLOSIZE\rin VASTRON.CFG auf \xFC"
+            "ber" + n + " gesetzt werden!",
+            MessageIcon::Exclamation};
+  return {"Warning",
+          "More than 100000 timesteps!\r\rFor best performance set variable PLOSIZE\rin VASTRON.CFG to more than " + n +
+              "!",
+          MessageIcon::Exclamation};
+}
+
+SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::string_view plotStep, Language language) {
+  const std::string integration = "\"" + std::string(trimRight(integrationStep)) + "\"";
+  const std::string plot = "\"" + std::string(trimRight(plotStep)) + "\"";
+  if (isGerman(language))
+    return {simulationTitle(language),
+            "Die Zahl der Zeitschritte (Plotzeitschritt / Integrationszeitschritt)\r"
+            "kann aus den Steuerdaten nicht bestimmt werden:\r"
+            "Integrationszeitschritt " + integration + ", Plotzeitschritt " + plot + ".\r"
+            "Der Lauf wurde beendet; es wurde keine Datei geschrieben.\r\r-> VASTRON-Steuerdaten"};
+  return {simulationTitle(language),
+          "The number of time steps (plot time step / integration time step)\r"
+          "cannot be determined from the control data:\r"
+          "integration time step " + integration + ", plot time step " + plot + ".\r"
+          "The run was stopped; no file was written.\r\r-> VASTRON control data"};
 }
 
 SimulationMessage notBuiltYet(SimulationPiece, Language language) {

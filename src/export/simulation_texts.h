@@ -3,6 +3,7 @@
 // in the two languages it knows, and the messages of the driver and its
 // commands.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,12 @@ SimulationMessage vastronPathMissing(Language language);
 SimulationMessage vastronPathNotAbsolute(std::string_view program, Language language);
 SimulationMessage eigenvaluesNeedStability(Language language);
 SimulationMessage saturationStepWarning(Language language);
+// More than 100000 time steps in a closed loop: the program's plot buffer
+// should be set larger (a warning; the run goes on).
+SimulationMessage manyTimeSteps(std::int32_t steps, Language language);
+// The control data give no number of time steps (a step that is no number,
+// an integration step of zero, or too many steps to count): the run stops.
+SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::string_view plotStep, Language language);
 
 // Parts of the runs that the program cannot do yet.
 enum class SimulationPiece { Railway };

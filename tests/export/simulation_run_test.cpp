@@ -455,3 +455,148 @@ TEST_F(SimulationRun, AValidCoupledPairIsCheckedFirst) {
 
 }  // namespace
 }  // namespace kalviro
+
+namespace kalviro {
+namespace {
+
+// The measuring element is read before any file is written: a cancel in
+// its data dialog, or control data that give no number of time steps for
+// its closed loop, stop the run and leave the previous file; a warning
+// about many time steps lets it go on.
+TEST_F(SimulationRun, TheMeasuringElementIsReadBeforeTheFile) {
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  ElementTable& t = run.state.doc.table;
+  const std::int32_t relay = t.appendElement(PRB, 5);
+  t.code(relay) = Code2::truncated("1 ");
+  t.midcode(relay + 1) = Code2::truncated("1");
+  t.param(relay + 1, 4) = Param6::truncated("100");
+  t.param(relay + 1, 5) = Param6::truncated("20000");
+  ControlRecord& control = run.state.doc.control.record(CTL_SIMULATION);
+  const std::string previous = "****\r\nOLD\r\n";
+
+  const struct {
+    const char* type;
+    const char* integration;
+    const char* plot;
+    bool written;
+    const char* told;  // start of the one message shown
+  } cases[] = {
+      {"", "0.5", "10", false, "VASTRON simulation|The run stopped"},  // dialog cancelled
+      {"1", "0", "10", false, "VASTRON simulation|The number of time steps"},
+      {"1", "0.5", "50001.", true, "Warning|More than 100000 timesteps!"},
+      {"1", "0.5", "10", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.integration + " / " + c.plot);
+    run.ui = ScriptedInteraction{};
+    writeBytes(netFile(), previous);
+    t.param(relay + 1, 6) = Param6::truncated(c.type);
+    control.param[1] = Param6::truncated(c.integration);
+    control.param[2] = Param6::truncated(c.plot);
+    t.curRow = 1;
+    run.ui.queueElementDialog(DialogResult::Cancelled);
+    if (c.told) run.ui.queueAnswer(MessageAnswer::Ok);
+
+    VAST1(run.state, services);
+    EXPECT_EQ(readBytes(netFile()), c.written ? golden("FRAME_EN.NET") : previous);
+    EXPECT_EQ(run.state.exportWork.abortFlag, c.written ? 0 : 1);
+    EXPECT_EQ(t.curRow, 1);
+    const auto shown = messages(run.ui);
+    ASSERT_EQ(shown.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(shown[0].rfind(c.told, 0), 0u) << shown[0];
+    }
+    if (c.written) {
+      EXPECT_EQ(run.state.exportWork.measuringRow, relay);
+    }
+  }
+}
+
+// The batch answers are written after the network file of a run that
+// starts the program (an F12 run's as mode -1); a failure there stops the
+// run, and a run whose results the drawing shows redraws it at its end.
+TEST_F(SimulationRun, TheBatchFileFollowsTheNetworkFileAndMayAskForARedraw) {
+  openEmpty();
+  int redraws = 0;
+  run.state.hooks.fullRedraw = [&] { ++redraws; };
+  std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+  bool accepted = true;
+  services.batchFile = [&](AppState& s, UserInteraction&, std::int32_t mode, std::int32_t kind) {
+    EXPECT_EQ(readBytes(s.exportWork.netPath), golden("FRAME_EN.NET"));  // the network file is complete
+    runs.emplace_back(mode, kind);
+    if (mode == SIM_IEC) s.exportWork.redrawAfterRun = 1;
+    return accepted;
+  };
+  markSaved(run.state, {});
+
+  run.state.options.fileOnly = 1;
+  VAST1(run.state, services);  // files only: no batch answers
+  VAST11(run.state, services);
+  EXPECT_TRUE(runs.empty());
+
+  run.state.options.fileOnly = 0;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST8(run.state, services);
+  run.state.options.resultKindMarks = {0, 1, 0};
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST10(run.state, services);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{SIM_F12, KIND_DYNAMIC},
+                                                                         {SIM_IEC, KIND_DYNAMIC}};
+  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+
+  // Refused: the run stops before the start is even considered.
+  accepted = false;
+  run.ui = ScriptedInteraction{};
+  VAST1(run.state, services);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_TRUE(messages(run.ui).empty());
+  EXPECT_EQ(redraws, 1);
+}
+
+// The COMTRADE folder beside the network file: a missing one is created
+// and left empty; in one that is there, an empty file of the network
+// file's name with the extension CFG is made when missing, and an existing
+// one is left alone.
+TEST(ComtradeFolder, IsCreatedOrGivenItsEmptyFile) {
+  testing_support::TempDir dir;
+  const fs::path net = dir.path() / "PLAN.NET";
+  const fs::path folder = dir.path() / "COMTRADE";
+  const fs::path cfg = folder / "PLAN.CFG";
+
+  prepareComtradeFolder(net.string());
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  prepareComtradeFolder(net.string());
+  ASSERT_TRUE(fs::exists(cfg));
+  EXPECT_EQ(fs::file_size(cfg), 0u);
+
+  writeBytes(cfg.string(), "kept");
+  prepareComtradeFolder(net.string());
+  EXPECT_EQ(readBytes(cfg.string()), "kept");
+
+  // A file where the folder should be: nothing happens, nothing fails.
+  testing_support::TempDir other;
+  writeBytes((other.path() / "COMTRADE").string(), "x");
+  prepareComtradeFolder((other.path() / "PLAN.NET").string());
+  EXPECT_EQ(readBytes((other.path() / "COMTRADE").string()), "x");
+}
+
+// The COMTRADE run prepares its folder after the network file.
+TEST_F(SimulationRun, TheComtradeRunPreparesItsFolder) {
+  openEmpty();
+  run.state.options.fileOnly = 0;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST4(run.state, services);
+  EXPECT_TRUE(fs::is_directory(run.beside("COMTRADE")));
+  run.state.options.fileOnly = 1;
+  fs::remove_all(run.beside("COMTRADE"));
+  VAST4(run.state, services);
+  EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
+}
+
+}  // namespace
+}  // namespace kalviro
