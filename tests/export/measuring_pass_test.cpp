@@ -56,9 +56,9 @@ TEST(MeasuringPass, FetchesWhatTheCodeAndModeNeed) {
   } cases[] = {
       // Evaluation, closed loop, distance: both limits.
       {{"1 ", "1", "1"}, 1, 0, 1, 1, 100.0f, 20000.0f},
-      // Fraction of the type cut off, mode rounded (1.5 is 2); no voltage.
-      {{"1 ", "1.5", "2.7", "50", "junk"}, 1, 0, 2, 2, 50.0f, 0.0f},
-      {{"1 ", "0.5", "3.9", "7", "junk"}, 1, 0, 3, 1, 7.0f, 0.0f},
+      // Fraction of the type cut off, mode rounded (.5 is 1); no voltage.
+      {{"1 ", "2.", "2.7", "50", "junk"}, 1, 0, 2, 2, 50.0f, 0.0f},
+      {{"1 ", ".5", "3.9", "7", "junk"}, 1, 0, 3, 1, 7.0f, 0.0f},
       // "9 " forces the closed loop: the mode field is not read at all.
       {{"9 ", "xx", "1"}, 1, 1, 1, 1, 100.0f, 20000.0f},
       // No evaluation: only the mode; a closed loop stops there.
@@ -66,7 +66,7 @@ TEST(MeasuringPass, FetchesWhatTheCodeAndModeNeed) {
       {{"  ", "3", "junk", "junk", "junk"}, 0, 0, 0, 0, 0.0f, 0.0f},
       // No evaluation, open loop: type and limits.
       {{"0 ", "2", "2", "30", "junk"}, 0, 0, 2, 2, 30.0f, 0.0f},
-      {{"0 ", "2.4", "1", "30", "40"}, 0, 0, 1, 2, 30.0f, 40.0f},
+      {{"0 ", "2.", "1", "30", "40"}, 0, 0, 1, 2, 30.0f, 40.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.relay.code) + "/" + c.relay.mode + "/" + c.relay.type);
@@ -100,7 +100,8 @@ TEST(MeasuringPass, AsksAgainForAnUnusableTypeOrMode) {
       {{"1 ", "1", "4"}, 1, ElementField::Param, 6, "4", "2"},
       {{"1 ", "1", "0.5"}, 1, ElementField::Param, 6, "0.5", "3"},
       {{"1 ", "1", "-1E20"}, 1, ElementField::Param, 6, "-1E20", "1"},
-      {{"1 ", "2.5", "1"}, 1, ElementField::MidCode, 0, "2.5", "2"},
+      {{"1 ", "3", "1"}, 1, ElementField::MidCode, 0, "3", "2"},
+      {{"1 ", "-1", "1"}, 1, ElementField::MidCode, 0, "-1", "1"},
       {{"0 ", "2", "9E9"}, 1, ElementField::Param, 6, "9E9", "1"},
   };
   for (const auto& c : cases) {
