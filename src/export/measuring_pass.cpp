@@ -70,14 +70,17 @@ bool fetchLimits(AppState& s, UserInteraction& ui) {
   return RCHECK(s, ui, w.maxVoltage, kPage2, ElementField::Param, kMaxVoltage, kMandatory) == 0;
 }
 
-// A closed loop: many time steps want a larger plot buffer of the program.
+// A closed loop: many time steps want a larger plot buffer of the program;
+// steps that cannot be counted stop the run.
 bool timeStepCheck(AppState& s, UserInteraction& ui) {
-  const ControlRecord& r = s.doc.control.record(CTL_SIMULATION);
   const std::optional<std::int32_t> n = timeStepCount(s);
-  const SimulationMessage m =
-      n ? manyTimeSteps(*n, s.language()) : timeStepsUnusable(r.param[1].view(), r.param[2].view(), s.language());
-  if (!n || *n > kManySteps) ui.messageBox(m.title, m.text, m.icon, MessageButtons::Ok);
-  return n.has_value();
+  if (!n) {
+    const ControlRecord& r = s.doc.control.record(CTL_SIMULATION);
+    tell(ui, timeStepsUnusable(r.param[1].view(), r.param[2].view(), s.language()));
+    return false;
+  }
+  if (*n > kManySteps) tell(ui, manyTimeSteps(*n, s.language()));
+  return true;
 }
 
 MeasuringPassResult evaluate(AppState& s, UserInteraction& ui, std::int32_t h) {
