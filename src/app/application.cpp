@@ -27,6 +27,7 @@
 #include "import/import_state.h"
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
+#include "export/simulation_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
@@ -90,6 +91,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerImportCommands(commands_, s, *import_, *importServices_);
   externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
   externalRuns_->registerCommands(commands_);
+  simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
+  registerSimulationCommands(commands_, s, *simulation_);
   registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());

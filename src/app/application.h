@@ -27,6 +27,7 @@ class SoundPlayer;
 class QtPlotLibrary;
 struct ImportState;
 struct ImportServices;
+struct SimulationRunServices;
 
 class Application {
  public:
@@ -68,6 +69,7 @@ class Application {
   std::unique_ptr<ImportState> import_;
   std::unique_ptr<ImportServices> importServices_;
   std::unique_ptr<ExternalRunWiring> externalRuns_;
+  std::unique_ptr<SimulationRunServices> simulation_;
 };
 
 }  // namespace kalviro

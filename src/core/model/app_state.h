@@ -209,9 +209,43 @@ struct MatrixToolSettings {
   std::array<std::int32_t, 3> transformerModelMarks = {1, 0, 0};
 };
 
-// Working variables of one export run that the core resets.
+// Working variables of the simulation export run in progress, shared by
+// the driver and every writer it calls.  A run starts from startRun(), so
+// no run exports values of an earlier one; only the curve count (which
+// kept plot files rely on) and abortFlag (read after the run by its
+// caller) outlive a run.
 struct ExportWorkBlock {
   std::int32_t plotCurveCount = 0;
+
+  std::string netPath;                    // the network file, or the macro form
+  std::int32_t abortFlag = 0;             // 1: the run ended through its failure exit
+  std::int32_t savedRow = 0;              // CUR_ROW at the start of the run
+  std::int32_t redrawAfterRun = 0;
+  std::int32_t faultDefined = 0;
+  std::int32_t sweepFlag = 0;
+  std::int32_t sweepCount = 0;
+  std::int32_t pairCount = 0;
+  std::array<std::int32_t, 2> pairRow{};
+  std::int32_t probexEvaluation = 0;
+  std::int32_t measuringRow = 0;
+  std::int32_t protectionType = 0;
+  std::int32_t calculationMode = 0;
+  float maxCurrent = 0.0f;
+  float maxVoltage = 0.0f;
+  std::int32_t faultedMeasuringRow = 0;
+  std::int32_t protectionPage = 0;
+  std::int32_t arcFaultRow = 0;
+  std::int32_t plotFigureCount = 0;
+  std::int32_t plotCurvesWritten = 0;
+  std::int32_t f12Run = 0;
+  std::int32_t forcedClosedLoop = 0;
+  std::int32_t shortCircuitFaultType = 0;
+
+  void startRun() {
+    const std::int32_t curves = plotCurveCount;
+    *this = ExportWorkBlock{};
+    plotCurveCount = curves;
+  }
 };
 
 struct AppState {

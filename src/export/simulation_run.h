@@ -1,0 +1,151 @@
+#pragma once
+// The runs of the simulation program: one driver, VASTRON(mode, kind), that
+// checks the run, names and writes the network file beside the drawing (or
+// its macro form in the folder MACRO beside it), and completes the run.
+//
+// The network file is collected in memory and replaces the file on disk
+// only when it is complete: a run that stops (no program path, a kept write
+// protection, a cancelled data dialog, a failed write) leaves the previous
+// file as it was.  A failed write is reported by the line sink; the user's
+// own cancel is told as such, never as a failure.
+//
+// The element cards of the sections come from the writers of
+// NetworkSections; a writer left empty writes nothing, so every section
+// then consists of its frame alone.  The run files that a run of the
+// program needs before the network file (run control, disturbance, plot
+// files) come from SimulationRunServices::runFiles, and the program itself
+// is not started yet: a run that would start it stops after its files and
+// says so.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/model/app_state.h"
+#include "core/shell/file_commands.h"
+#include "external_runs/deck_writer.h"
+#include "platform/file_replace.h"
+#include "platform/program_starter.h"
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+// Output modes of a run.
+enum SimulationMode : std::int32_t {
+  SIM_FILES_ONLY = 0,
+  SIM_SCREEN = 1,
+  SIM_PRINTER = 2,
+  SIM_METAFILE = 3,
+  SIM_COMTRADE = 4,
+  SIM_DISTANCE_FEED = 9,
+  SIM_F12 = -1,
+  SIM_IEC = -5,
+  SIM_ANSI = -6,
+};
+
+// Calculation kinds of a run.
+enum SimulationKind : std::int32_t {
+  KIND_DYNAMIC = 0,
+  KIND_EIGENVALUES = 1,
+  KIND_LOADFLOW = 2,
+  KIND_NETWORK_DATA = 3,  // the network data alone, as a macro; nothing started
+};
+
+// What a section writer is given: the file, the run's mode (an F12 run is
+// a screen run here) and kind, and the fault type that frames the network
+// data in sequence systems.
+struct ExportRun {
+  AppState& state;
+  UserInteraction& ui;
+  DeckWriter& writer;
+  std::int32_t mode;
+  std::int32_t kind;
+  std::int32_t faultType;
+};
+
+// A writer of one element's cards, called with CUR_ROW on the element's
+// head row and its ELEMENT_TYPE; false when the user cancelled (the run
+// then stops).
+using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
+// A writer called once per file.
+using FileBlock = std::function<bool(ExportRun&)>;
+
+struct NetworkSections {
+  ElementCards sourceData;       // feeders
+  ElementCards machineData;      // generators, then motors
+  ElementCards netSources;       // feeders
+  ElementCards netMachines;      // generators, then motors
+  ElementCards netTransformers;  // two- and three-winding, in table order
+  ElementCards netBreakers;
+  ElementCards netLines;         // lines and busbars, in table order
+  ElementCards netSerial;
+  ElementCards netLoads;
+  FileBlock macros;              // writes its own "$--- Macros" head when set
+  ElementCards netInstruments;
+  // Whether the element writes saturation cards, and its cards.
+  std::function<bool(ExportRun&, std::int32_t type)> hasNonlinearity;
+  ElementCards nonlinearCards;
+  FileBlock measuringControllers;
+  FileBlock arcModel;
+};
+
+struct SimulationRunServices {
+  UserInteraction& ui;
+  ProgramStarter& starter;
+  // The save of Shift+F2 (with its file dialog for an untitled drawing).
+  FileCommandServices& files;
+  FileReplaceOptions replace{};
+  NetworkSections sections{};
+  // The check of the coupled line pair and its macro, called when the pass
+  // over the lines found a valid pair; false stops the run.  Empty: the
+  // pair's macro is not written yet.
+  std::function<bool(AppState&, UserInteraction&)> coupledPair{};
+  // The run files written before the network file (kinds 0 to 2); false
+  // stops the run.  Empty: none are written yet.
+  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};
+  // The batch answers of a run that starts the program, written after the
+  // network file (mode -1 for an F12 run); it sets redrawAfterRun for runs
+  // whose results the drawing shows.  False stops the run.  Empty: none is
+  // written yet.
+  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> batchFile{};
+};
+
+// The file a run writes, for the drawing at `drawingPath`: the drawing's
+// name with the extension "NET" beside it, or for kind 3 the extension
+// "MAC" in the folder "MACRO" beside it.  Only the file name's extension is
+// replaced (a point in a folder's name never counts); a name without one
+// gets it appended.  Empty for an empty path.
+std::string simulationFilePath(std::string_view drawingPath, std::int32_t kind);
+
+// The fault type that frames the network data: 0 for every run but the IEC
+// (-5) and ANSI (-6) short circuits; for those, name field 1 of their
+// control record read as an integer, 3 when blank, 0 or unreadable.
+std::int32_t shortCircuitFaultType(const AppState& state, std::int32_t mode);
+
+// Writes the network file's lines into `run.writer` from the head line to
+// "ENDE" (the macro form: to its last "##"); false when a section writer
+// stopped.
+bool writeNetworkFile(ExportRun& run, const NetworkSections& sections);
+
+// Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
+// network file: a missing folder is created (empty); in a folder that is
+// there, a file of the network file's name with the extension "CFG" is
+// created empty when missing, never emptied.  Failures pass silently: the
+// program reports a missing folder itself.
+void prepareComtradeFolder(std::string_view netPath);
+
+// The driver.  Outcome in state.exportWork (abortFlag 1 after a failure or
+// a cancel); CUR_ROW as it was.
+void VASTRON(AppState& state, SimulationRunServices& services, std::int32_t mode, std::int32_t kind);
+
+// The commands; each returns 2.
+int VAST1(AppState& state, SimulationRunServices& services);   // F2, Screen
+int VAST2(AppState& state, SimulationRunServices& services);   // Printer
+int VAST3(AppState& state, SimulationRunServices& services);   // Metafile
+int VAST4(AppState& state, SimulationRunServices& services);   // Ctrl+Shift+F2, COMTRADE
+int VAST7(AppState& state, SimulationRunServices& services);   // F7, eigenvalues
+int VAST8(AppState& state, SimulationRunServices& services);   // F12
+int VAST10(AppState& state, SimulationRunServices& services);  // Shift+F2, by the result kind
+int VAST11(AppState& state, SimulationRunServices& services);  // Shift+Alt+F2, network data only
+
+}  // namespace kalviro

@@ -1,0 +1,162 @@
+#include "export/simulation_texts.h"
+
+#include "core/text/cp1252.h"
+#include "core/text/fixed_text.h"
+
+namespace kalviro {
+
+namespace {
+
+bool isGerman(Language l) { return l == Language::German; }
+
+}  // namespace
+
+const NetworkHeads& networkHeads(Language language) {
+  static const NetworkHeads german{
+      "$ Einspeisungsdaten",
+      "$ Maschinendaten",
+      "$ Netzdaten",
+      "$--- Mitsystem",
+      "$--- Einspeisungen",
+      "$--- Maschinen",
+      "$--- Transformatoren",
+      "$--- Schalter",
+      "$--- Leitungen (Mit Fehlerorten und Fehlerzweig)",
+      "$--- Reihenimpedanzen",
+      "$--- Lasten",
+      "$--- Wandler",
+      "$--- Gegensystem",
+      "$--- Nullsystem",
+      "REGLER IM LASTFLUSS:",
+      "$ Reglerdaten",
+      "$ Lastmomente von Motoren",
+  };
+  static const NetworkHeads english{
+      "$ Fixed Frequency Source Data",
+      "$ Machine Data",
+      "$ Network Data",
+      "$--- Positive-sequence System",
+      "$--- Fixed Frequency Sources",
+      "$--- Machines",
+      "$--- Transformers",
+      "$--- Breakers",
+      "$--- Lines (With Fault Locations and Fault Branches)",
+      "$--- Serial Impedances",
+      "$--- Loads",
+      "$--- Instrumentation Transformers",
+      "$--- Negative-sequence System",
+      "$--- Zero-sequence System",
+      "CONTROLLER IN LOADFLOW:",
+      "$ Controller Data",
+      "$ Load Torque of Working Machines",
+  };
+  return isGerman(language) ? german : english;
+}
+
+void tell(UserInteraction& ui, const SimulationMessage& m) { ui.messageBox(m.title, m.text, m.icon, MessageButtons::Ok); }
+
+std::string simulationTitle(Language language) {
+  switch (language) {
+    case Language::German: return "VASTRON-Simulation";
+    case Language::French: return "Simulation-VASTRON";
+    default: return "VASTRON simulation";
+  }
+}
+
+SimulationMessage vastronPathMissing(Language language) {
+  if (isGerman(language))
+    return {simulationTitle(language), "Kein Pfad im Men\xFC Parameter/Suchpfade\rf\xFCr das Programm VASTRON definiert"};
+  return {simulationTitle(language), "No path defined for program VASTRON\rin menu Parameters/Pathnames"};
+}
+
+SimulationMessage vastronPathNotAbsolute(std::string_view program, Language language) {
+  const std::string shown = utf8ToCp1252Lossy(program);
+  if (isGerman(language))
+    return {simulationTitle(language), "Der Pfad des Programms VASTRON ist kein vollst\xE4ndiger Pfad:\r" + shown +
+                                           "\rBitte im Men\xFC Parameter/Suchpfade korrigieren."};
+  return {simulationTitle(language), "The path of the program VASTRON is not a full path:\r" + shown +
+                                         "\rPlease correct it in menu Parameters/Pathnames."};
+}
+
+SimulationMessage eigenvaluesNeedStability(Language language) {
+  if (isGerman(language))
+    return {"VASTRON-ORVA-Eigenwerte",
+            "Die Eigenwertanalyse kann nur\rim Stabilit\xE4tsteil ausgef\xFChrt werden!\r\r-> VASTRON-Steuerdaten"};
+  return {"VASTRON-ORVA-Eigenvalues",
+          "Eigenvalues analysis can only\rbe done in stability mode!\r\r-> VASTRON control data"};
+}
+
+SimulationMessage saturationStepWarning(Language language) {
+  if (isGerman(language))
+    return {"VASTRON-Simulation",
+            "F\xFCr die richtige Berechnung\rvon S\xE4ttigungsvorg\xE4ngen\rmuss der Simulationszeitschritt\r"
+            "in den Steuerdaten <= 0.1 s\reingestellt werden!",
+            MessageIcon::Exclamation};
+  return {"VASTRON simulation",
+          "For correct calculation\rof saturation effects\rsimulation timestep in\rcontrol data must be \r<= 0.1 s!",
+          MessageIcon::Exclamation};
+}
+
+SimulationMessage manyTimeSteps(std::int32_t steps, Language language) {
+  const std::string n = std::to_string(steps);
+  if (isGerman(language))
+    return {"Warnung",
+            "Mehr als 100000 Zeitschritte!\r\rF\xFCr schnellste Ausgabe muss die Variable PLOSIZE\rin VASTRON.CFG auf \xFC"
+            "ber" + n + " gesetzt werden!",
+            MessageIcon::Exclamation};
+  return {"Warning",
+          "More than 100000 timesteps!\r\rFor best performance set variable PLOSIZE\rin VASTRON.CFG to more than " + n +
+              "!",
+          MessageIcon::Exclamation};
+}
+
+SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::string_view plotStep, Language language) {
+  const std::string integration = "\"" + std::string(trimRight(integrationStep)) + "\"";
+  const std::string plot = "\"" + std::string(trimRight(plotStep)) + "\"";
+  if (isGerman(language))
+    return {simulationTitle(language),
+            "Die Zahl der Zeitschritte (Plotzeitschritt / Integrationszeitschritt)\r"
+            "kann aus den Steuerdaten nicht bestimmt werden:\r"
+            "Integrationszeitschritt " + integration + ", Plotzeitschritt " + plot + ".\r"
+            "Der Lauf wurde beendet; es wurde keine Datei geschrieben.\r\r-> VASTRON-Steuerdaten"};
+  return {simulationTitle(language),
+          "The number of time steps (plot time step / integration time step)\r"
+          "cannot be determined from the control data:\r"
+          "integration time step " + integration + ", plot time step " + plot + ".\r"
+          "The run was stopped; no file was written.\r\r-> VASTRON control data"};
+}
+
+SimulationMessage notBuiltYet(SimulationPiece, Language language) {
+  if (isGerman(language))
+    return {simulationTitle(language),
+            "Die Simulation von 16,7-Hz-Bahnnetzen ist in dieser Version noch nicht verf\xFCgbar.\r"
+            "Es wurde keine Datei geschrieben."};
+  return {simulationTitle(language),
+          "The simulation of 16.7 Hz railway networks is not available in this version yet.\r"
+          "No file was written."};
+}
+
+SimulationMessage startNotBuiltYet(std::string_view netPath, Language language) {
+  const std::string shown = utf8ToCp1252Lossy(netPath);
+  if (isGerman(language))
+    return {simulationTitle(language),
+            "Die Netzdatei\r" + shown +
+                "\rwurde geschrieben.\rDas Starten von VASTRON ist in dieser Version noch nicht verf\xFCgbar;"
+                "\rder Lauf endet nach seinen Dateien.",
+            MessageIcon::Information};
+  return {simulationTitle(language),
+          "The network file\r" + shown +
+              "\rhas been written.\rStarting VASTRON is not available in this version yet;\rthe run ends after its files.",
+          MessageIcon::Information};
+}
+
+SimulationMessage runStopped(std::string_view netPath, Language language) {
+  const std::string shown = utf8ToCp1252Lossy(netPath);
+  if (isGerman(language))
+    return {simulationTitle(language), "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r" + shown + "\rblieb unver\xE4ndert.",
+            MessageIcon::Information};
+  return {simulationTitle(language), "The run stopped before its files were written.\rThe file\r" + shown + "\rwas left unchanged.",
+          MessageIcon::Information};
+}
+
+}  // namespace kalviro

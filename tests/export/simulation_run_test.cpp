@@ -1,0 +1,602 @@
+// The simulation runs up to their network file: the commands and what they
+// run, the file's name and frame in both forms and both heading languages,
+// the sequence-system frame of the unbalanced short circuits, the section
+// loop the element writers are called through, and what a stopped run
+// leaves on disk.
+
+#include "export/simulation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/files/line_sink.h"
+#include "core/files/modified_state.h"
+#include "external_runs/run_fixture.h"
+#include "support/fault_injection.h"
+
+namespace kalviro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::headOf;
+using testing_support::messages;
+using testing_support::readBytes;
+using testing_support::RunFixture;
+using testing_support::writeBytes;
+
+std::string golden(const std::string& name) {
+  return readBytes(fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / name);
+}
+
+class SimulationRun : public testing::Test {
+ protected:
+  SimulationRun() { run.state.config.paths.vastron = "/opt/vastron/vastron.exe"; }
+
+  // An empty drawing with a name of its own in the test folder.
+  void openEmpty(const std::string& name = "EMPTY.KVR") {
+    CLEAR(run.state);
+    DEFAULTS(run.state);
+    run.drawing = (run.dir.path() / name).string();
+    run.state.file.drawingPath = run.drawing;
+    run.state.file.savedFlag = 1;
+  }
+  void openSmall() {
+    run.open("LFNET.KVR");
+    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+  }
+  std::string netFile() const { return run.beside(fs::path(run.drawing).stem().string() + ".NET"); }
+
+  RunFixture run;
+  SimulationRunServices services{run.ui, run.starter, run.files};
+};
+
+TEST(SimulationFilePath, ReplacesOnlyTheFileNamesExtension) {
+  const struct {
+    const char* drawing;
+    std::int32_t kind;
+    const char* file;
+  } cases[] = {
+      {"/net/TEST.KVR", KIND_DYNAMIC, "/net/TEST.NET"},
+      {"/net/TEST.KVR", KIND_LOADFLOW, "/net/TEST.NET"},
+      {"/net/TEST.KVR", KIND_NETWORK_DATA, "/net/MACRO/TEST.MAC"},
+      {"/net/NETS.OLD/PLAN", KIND_DYNAMIC, "/net/NETS.OLD/PLAN.NET"},
+      {"/net/NETS.OLD/PLAN", KIND_NETWORK_DATA, "/net/NETS.OLD/MACRO/PLAN.MAC"},
+      {"/net/a.b.KVR", KIND_DYNAMIC, "/net/a.b.NET"},
+      {"", KIND_DYNAMIC, ""},
+      {"", KIND_NETWORK_DATA, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(simulationFilePath(c.drawing, c.kind), c.file) << c.drawing << " " << c.kind;
+}
+
+// "File only" writes the network file of the drawing and starts nothing;
+// without element cards the file is its frame, identical for an empty and
+// a populated drawing, English in every language but German.
+TEST_F(SimulationRun, FileOnlyWritesTheNetworkFileByteForByte) {
+  const struct {
+    bool small;
+    std::int32_t language;
+    const char* expected;
+  } cases[] = {
+      {false, 0, "FRAME_EN.NET"}, {false, 1, "FRAME_DE.NET"}, {false, 2, "FRAME_EN.NET"},
+      {true, 0, "FRAME_EN.NET"},  {true, 1, "FRAME_DE.NET"},  {true, 4, "FRAME_EN.NET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.small ? "small" : "empty") + " language " + std::to_string(c.language));
+    run.ui = ScriptedInteraction{};
+    if (c.small) openSmall(); else openEmpty();
+    run.state.currentLanguage = c.language;
+    run.state.options.fileOnly = 1;
+    run.state.doc.table.curRow = 5;
+
+    EXPECT_EQ(VAST1(run.state, services), 2);
+    EXPECT_EQ(readBytes(netFile()), golden(c.expected));
+    EXPECT_TRUE(messages(run.ui).empty());
+    EXPECT_TRUE(run.starter.calls.empty());
+    EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+    EXPECT_EQ(run.state.doc.table.curRow, 5);
+    fs::remove(netFile());
+  }
+}
+
+TEST_F(SimulationRun, NetworkDataOnlyWritesTheMacroFormIntoItsFolder) {
+  for (std::int32_t language : {0, 1}) {
+    openSmall();
+    run.state.currentLanguage = language;
+    run.state.options.fileOnly = 1;  // ignored
+    fs::remove_all(run.beside("MACRO"));
+
+    VAST11(run.state, services);
+    EXPECT_EQ(readBytes(run.beside("MACRO/LFNET.MAC")), golden(language == 1 ? "FRAME_DE.MAC" : "FRAME_EN.MAC"));
+    EXPECT_FALSE(fs::exists(netFile()));
+    EXPECT_TRUE(messages(run.ui).empty());
+  }
+}
+
+// Every command but those of the dynamic simulation ignores "File only";
+// a run that would start the program stops after its file and says so.
+TEST_F(SimulationRun, CommandsRunTheirModeAndKind) {
+  const struct {
+    int (*command)(AppState&, SimulationRunServices&);
+    std::int32_t fileOnly;
+    bool told;  // the run would start the program
+  } cases[] = {
+      {VAST1, 1, false}, {VAST2, 1, false}, {VAST3, 1, false}, {VAST4, 1, false},
+      {VAST1, 0, true},  {VAST2, 0, true},  {VAST3, 0, true},  {VAST4, 0, true},
+      {VAST8, 1, true},  {VAST8, 0, true},
+  };
+  openEmpty();
+  for (const auto& c : cases) {
+    run.ui = ScriptedInteraction{};
+    run.state.options.fileOnly = c.fileOnly;
+    fs::remove(netFile());
+    if (c.told) run.ui.queueAnswer(MessageAnswer::Ok);
+    c.command(run.state, services);
+    EXPECT_EQ(readBytes(netFile()), golden("FRAME_EN.NET"));
+    const auto shown = messages(run.ui);
+    EXPECT_EQ(shown.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_NE(shown[0].find("Starting VASTRON is not available"), std::string::npos);
+      EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Information);
+    }
+  }
+  // The F12 run is a screen run for the writers, every time.
+  EXPECT_EQ(run.state.exportWork.f12Run, 1);
+}
+
+TEST_F(SimulationRun, EigenvaluesNeedTheStabilityMode) {
+  openEmpty();
+  for (const char* code : {"0 ", "  ", "4x", "4 "}) {
+    run.ui = ScriptedInteraction{};
+    fs::remove(netFile());
+    run.state.doc.control.record(CTL_SIMULATION).code = Code2::truncated(code);
+    run.ui.queueAnswer(MessageAnswer::Ok);  // the message, or the start that is not there yet
+    VAST7(run.state, services);
+    const bool stability = std::string(code) == "4 ";
+    EXPECT_EQ(fs::exists(netFile()), stability) << code;
+    if (!stability) {
+      EXPECT_EQ(messages(run.ui), std::vector<std::string>{
+                                      "VASTRON-ORVA-Eigenvalues|Eigenvalues analysis can only\rbe done in stability "
+                                      "mode!\r\r-> VASTRON control data"});
+    }
+  }
+}
+
+TEST_F(SimulationRun, ShiftF2AsksToSaveAndRunsByTheResultKind) {
+  openEmpty();
+  markSaved(run.state, {});
+  // Saved: no question; the result kind decides.
+  run.state.options.resultKindMarks = {0, 1, 0};
+  run.state.doc.control.record(CTL_SIM_IEC).name[0] = Name8::truncated("1");
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST10(run.state, services);
+  EXPECT_NE(readBytes(netFile()).find("OEINPHAS POSITIVECOMPLEX"), std::string::npos);
+  EXPECT_EQ(run.ui.pendingAnswers(), 0u);
+
+  // Modified, answered No: the run goes on, the drawing stays modified.
+  fs::remove(netFile());
+  UNSAVED(run.state);
+  run.ui = ScriptedInteraction{};
+  run.ui.queueAnswer(MessageAnswer::No);
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST10(run.state, services);
+  EXPECT_TRUE(fs::exists(netFile()));
+  EXPECT_EQ(run.state.file.savedFlag, 0);
+  ASSERT_FALSE(messages(run.ui).empty());
+  EXPECT_EQ(messages(run.ui)[0],
+            "Save data|The graphic must be saved before the calculation!\rSave changes?");
+
+  // Cancel: nothing.
+  fs::remove(netFile());
+  run.ui = ScriptedInteraction{};
+  run.ui.queueAnswer(MessageAnswer::Cancel);
+  VAST10(run.state, services);
+  EXPECT_FALSE(fs::exists(netFile()));
+
+  // No result kind: nothing.
+  markSaved(run.state, {});
+  run.state.options.resultKindMarks = {0, 0, 0};
+  VAST10(run.state, services);
+  EXPECT_FALSE(fs::exists(netFile()));
+}
+
+TEST_F(SimulationRun, AMissingOrRelativeProgramPathWritesNothing) {
+  const struct {
+    const char* path;
+    const char* told;
+  } cases[] = {
+      {"", "No path defined for program VASTRON\rin menu Parameters/Pathnames"},
+      {"vastron.exe", "The path of the program VASTRON is not a full path:\rvastron.exe\r"},
+  };
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  for (const auto& c : cases) {
+    run.ui = ScriptedInteraction{};
+    run.state.config.paths.vastron = c.path;
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    VAST1(run.state, services);
+    EXPECT_FALSE(fs::exists(netFile()));
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_NE(messages(run.ui)[0].find(c.told), std::string::npos) << messages(run.ui)[0];
+  }
+}
+
+// A stopped run leaves the previous file exactly as it was: a cancelled
+// data dialog in a section (told as a stop, not as a failure), a kept write
+// protection, a disk that fills up.
+TEST_F(SimulationRun, AStoppedRunLeavesThePreviousFile) {
+  openSmall();
+  run.state.options.fileOnly = 1;
+  const std::string previous = "****\r\nOLD\r\n";
+  const std::int32_t load = headOf(run.state, "LD1");
+  services.sections.netLoads = [](ExportRun& r, std::int32_t) {
+    float value = 0;
+    return r.writer.requiredValue(value, 0, ElementField::Param, 1);
+  };
+
+  writeBytes(netFile(), previous);
+  run.state.doc.table.param(load, 1) = Param6{};
+  run.state.doc.table.curRow = 3;
+  run.ui.queueElementDialog(DialogResult::Cancelled);
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST1(run.state, services);
+  EXPECT_EQ(readBytes(netFile()), previous);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_EQ(run.state.doc.table.curRow, 3);
+  ASSERT_EQ(messages(run.ui).size(), 1u);
+  EXPECT_NE(messages(run.ui)[0].find("was left unchanged"), std::string::npos);
+  EXPECT_NE(run.ui.records().back().icon, MessageIcon::Stop);
+
+  // A full disk is reported by the file's writer; the old file stays.
+  services.sections.netLoads = {};
+  services.replace = testing_support::diskFullAfter(100);
+  run.ui = ScriptedInteraction{};
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST1(run.state, services);
+  EXPECT_EQ(readBytes(netFile()), previous);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_EQ(messages(run.ui).size(), 1u);
+
+  // The next run that completes clears the abort flag and replaces it.
+  services.replace = {};
+  VAST1(run.state, services);
+  EXPECT_EQ(readBytes(netFile()), golden("FRAME_EN.NET"));
+  EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+}
+
+TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  ExportWorkBlock& w = run.state.exportWork;
+  w.plotCurveCount = 7;
+  w.faultDefined = w.sweepFlag = w.pairCount = w.measuringRow = w.protectionType = 1;
+  w.calculationMode = w.arcFaultRow = w.faultedMeasuringRow = w.f12Run = 1;
+  w.maxCurrent = 5.0f;
+  VAST1(run.state, services);
+  EXPECT_EQ(w.plotCurveCount, 7);
+  EXPECT_EQ(w.faultDefined + w.sweepFlag + w.pairCount + w.measuringRow + w.protectionType + w.calculationMode +
+                w.arcFaultRow + w.faultedMeasuringRow + w.f12Run,
+            0);
+  EXPECT_EQ(w.maxCurrent, 0.0f);
+  EXPECT_EQ(w.netPath, netFile());
+}
+
+TEST(ShortCircuitFaultType, IsReadFromTheRecordOfTheRun) {
+  const struct {
+    std::int32_t mode;
+    const char* iec;
+    const char* ansi;
+    std::int32_t type;
+  } cases[] = {
+      {SIM_IEC, "", "1", 3},        {SIM_IEC, "1", "", 1},     {SIM_IEC, "       2", "", 2},
+      {SIM_IEC, "0", "", 3},        {SIM_IEC, "x", "", 3},     {SIM_IEC, "12", "", 12},
+      {SIM_IEC, "-1", "", -1},      {SIM_ANSI, "1", "", 3},    {SIM_ANSI, "", "2", 2},
+      {SIM_SCREEN, "1", "1", 0},    {SIM_FILES_ONLY, "2", "2", 0},
+  };
+  for (const auto& c : cases) {
+    AppState s;
+    s.doc.control.record(CTL_SIM_IEC).name[0] = Name8::truncated(c.iec);
+    s.doc.control.record(CTL_SIM_ANSI).name[0] = Name8::truncated(c.ansi);
+    EXPECT_EQ(shortCircuitFaultType(s, c.mode), c.type) << c.mode << " <" << c.iec << "> <" << c.ansi << ">";
+  }
+}
+
+std::vector<std::string> fileLines(ExportRun& r, const NetworkSections& sections, LineSink& sink) {
+  EXPECT_TRUE(writeNetworkFile(r, sections));
+  std::vector<std::string> out;
+  for (auto l : sink.lines()) out.emplace_back(l);
+  return out;
+}
+
+TEST(NetworkFile, UnbalancedFaultsFrameTheNetworkDataInSequenceSystems) {
+  for (std::int32_t language : {0, 1}) {
+    AppState s;
+    s.currentLanguage = language;
+    ScriptedInteraction ui;
+    LineSink sink("unused");
+    DeckWriter w(s, ui, sink, "t");
+    ExportRun r{s, ui, w, SIM_IEC, KIND_DYNAMIC, 2};
+    const auto lines = fileLines(r, {}, sink);
+    const bool german = language == 1;
+    const std::vector<std::string> head = {
+        german ? "$ Netzdaten" : "$ Network Data",
+        std::string(kRulerLine),
+        "$",
+        german ? "$--- Mitsystem" : "$--- Positive-sequence System",
+        "OEINPHAS POSITIVECOMPLEX",
+        "$",
+        german ? "$--- Einspeisungen" : "$--- Fixed Frequency Sources"};
+    const std::vector<std::string> tail = {
+        german ? "$--- Wandler" : "$--- Instrumentation Transformers",
+        "E",
+        "$",
+        german ? "$--- Gegensystem" : "$--- Negative-sequence System",
+        "OEINPHAS NEGATIVECOMPLEX",
+        "E",
+        "$",
+        german ? "$--- Nullsystem" : "$--- Zero-sequence System",
+        "OEINPHAS ZERO    COMPLEX P",
+        "E",
+        german ? "REGLER IM LASTFLUSS:" : "CONTROLLER IN LOADFLOW:"};
+    const auto at = [&](const std::string& first) {
+      return std::find(lines.begin(), lines.end(), first) - lines.begin();
+    };
+    const auto h = static_cast<std::size_t>(at(head[0]));
+    const auto t = static_cast<std::size_t>(at(tail[0]));
+    ASSERT_LE(h + head.size(), lines.size());
+    ASSERT_LE(t + tail.size(), lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + h, lines.begin() + h + head.size()), head);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + t, lines.begin() + t + tail.size()), tail);
+    EXPECT_EQ(lines.size(), 26u + 12u);
+  }
+}
+
+// The element writers are called per element in table order, live and
+// active elements only, each section with its kinds; the non-linearities
+// get their head (and in the macro form "##7." when a two-winding
+// transformer comes first) only when an element has saturation data.
+TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
+  RunFixture f;
+  f.open("LFNET.KVR");
+  AppState& s = f.state;
+  ElementTable& t = s.doc.table;
+  // A line made inactive is not written.
+  std::vector<std::int32_t> lines;
+  t.forEachLiveElement([&](std::int32_t h) {
+    if (t.typeOf(h) == LIN) lines.push_back(h);
+  });
+  ASSERT_GE(lines.size(), 1u);
+  t.attr(lines[0], 8) = 1;
+
+  std::map<std::string, std::vector<std::int32_t>> calls;
+  const auto record = [&calls](const char* section) {
+    return [&calls, section](ExportRun& r, std::int32_t type) {
+      EXPECT_EQ(r.state.doc.table.typeOf(r.state.doc.table.curRow), type);
+      calls[section].push_back(r.state.doc.table.curRow);
+      r.writer.line(std::string("card ") + section);
+      return true;
+    };
+  };
+  NetworkSections sections;
+  sections.sourceData = record("sourceData");
+  sections.netMachines = record("netMachines");
+  sections.netTransformers = record("netTransformers");
+  sections.netLines = record("netLines");
+  sections.nonlinearCards = record("nonlinear");
+  sections.hasNonlinearity = [](ExportRun& r, std::int32_t type) { return type == LOD || type == TRF; };
+
+  for (std::int32_t kind : {KIND_DYNAMIC, KIND_NETWORK_DATA}) {
+    calls.clear();
+    f.ui = ScriptedInteraction{};
+    s.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated("0.5");
+    LineSink sink("unused");
+    DeckWriter w(s, f.ui, sink, "t");
+    f.ui.queueAnswer(MessageAnswer::Ok);
+    ExportRun r{s, f.ui, w, SIM_FILES_ONLY, kind, 0};
+    const auto out = fileLines(r, sections, sink);
+
+    std::map<std::string, std::vector<std::int32_t>> expected;
+    std::int32_t firstNonlinear = 0;
+    t.forEachLiveElement([&](std::int32_t h) {
+      if (t.attr(h, 8) != 0) return;
+      const std::int32_t type = t.typeOf(h);
+      if (type == NET) expected["sourceData"].push_back(h);
+      if (type == TRF || type == TR3) expected["netTransformers"].push_back(h);
+      if (type == LIN || type == BUS) expected["netLines"].push_back(h);
+      if (type == LOD || type == TRF) {
+        expected["nonlinear"].push_back(h);
+        if (firstNonlinear == 0) firstNonlinear = type;
+      }
+    });
+    for (std::int32_t type : {GEN, MOT})
+      t.forEachLiveElement([&](std::int32_t h) {
+        if (t.attr(h, 8) == 0 && t.typeOf(h) == type) expected["netMachines"].push_back(h);
+      });
+    EXPECT_EQ(calls, expected);
+
+    const auto head = std::find(out.begin(), out.end(), "$ Non-linearities");
+    ASSERT_NE(head, out.end());
+    const bool macroForm = kind == KIND_NETWORK_DATA;
+    EXPECT_EQ(*(head - 1), !macroForm ? "E" : firstNonlinear == TRF ? "##7." : "$--- Instrumentation Transformers");
+    EXPECT_EQ(std::count(out.begin(), out.end(), "##7."), kind == KIND_NETWORK_DATA && firstNonlinear == TRF);
+    // The simulation step of 0.5 is too long for saturation effects.
+    ASSERT_EQ(messages(f.ui).size(), 1u);
+    EXPECT_EQ(f.ui.records()[0].icon, MessageIcon::Exclamation);
+  }
+}
+
+}  // namespace
+}  // namespace kalviro
+
+namespace kalviro {
+namespace {
+
+// A valid coupled pair is handed to its check before any file is written;
+// a refusal there stops the run.
+TEST_F(SimulationRun, AValidCoupledPairIsCheckedFirst) {
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  ElementTable& t = run.state.doc.table;
+  for (int i = 0; i < 2; ++i) t.midcode(t.appendElement(LIN, 7)) = Code2::truncated("K ");
+  for (bool accepted : {false, true}) {
+    int checks = 0;
+    services.coupledPair = [&](AppState& s, UserInteraction&) {
+      ++checks;
+      EXPECT_EQ(s.exportWork.pairCount, 2);
+      return accepted;
+    };
+    VAST11(run.state, services);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(fs::exists(run.beside("MACRO/EMPTY.MAC")), accepted);
+    EXPECT_EQ(run.state.exportWork.abortFlag, accepted ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace kalviro
+
+namespace kalviro {
+namespace {
+
+// The measuring element is read before any file is written: a cancel in
+// its data dialog, or control data that give no number of time steps for
+// its closed loop, stop the run and leave the previous file; a warning
+// about many time steps lets it go on.
+TEST_F(SimulationRun, TheMeasuringElementIsReadBeforeTheFile) {
+  openEmpty();
+  run.state.options.fileOnly = 1;
+  ElementTable& t = run.state.doc.table;
+  const std::int32_t relay = t.appendElement(PRB, 5);
+  t.code(relay) = Code2::truncated("1 ");
+  t.midcode(relay + 1) = Code2::truncated("1");
+  t.param(relay + 1, 4) = Param6::truncated("100");
+  t.param(relay + 1, 5) = Param6::truncated("20000");
+  ControlRecord& control = run.state.doc.control.record(CTL_SIMULATION);
+  const std::string previous = "****\r\nOLD\r\n";
+
+  const struct {
+    const char* type;
+    const char* integration;
+    const char* plot;
+    bool written;
+    const char* told;  // start of the one message shown
+  } cases[] = {
+      {"", "0.5", "10", false, "VASTRON simulation|The run stopped"},  // dialog cancelled
+      {"1", "0", "10", false, "VASTRON simulation|The number of time steps"},
+      {"1", "0.5", "50001.", true, "Warning|More than 100000 timesteps!"},
+      {"1", "0.5", "10", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.integration + " / " + c.plot);
+    run.ui = ScriptedInteraction{};
+    writeBytes(netFile(), previous);
+    t.param(relay + 1, 6) = Param6::truncated(c.type);
+    control.param[1] = Param6::truncated(c.integration);
+    control.param[2] = Param6::truncated(c.plot);
+    t.curRow = 1;
+    run.ui.queueElementDialog(DialogResult::Cancelled);
+    if (c.told) run.ui.queueAnswer(MessageAnswer::Ok);
+
+    VAST1(run.state, services);
+    EXPECT_EQ(readBytes(netFile()), c.written ? golden("FRAME_EN.NET") : previous);
+    EXPECT_EQ(run.state.exportWork.abortFlag, c.written ? 0 : 1);
+    EXPECT_EQ(t.curRow, 1);
+    const auto shown = messages(run.ui);
+    ASSERT_EQ(shown.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(shown[0].rfind(c.told, 0), 0u) << shown[0];
+    }
+    if (c.written) {
+      EXPECT_EQ(run.state.exportWork.measuringRow, relay);
+    }
+  }
+}
+
+// The batch answers are written after the network file of a run that
+// starts the program (an F12 run's as mode -1); a failure there stops the
+// run, and a run whose results the drawing shows redraws it at its end.
+TEST_F(SimulationRun, TheBatchFileFollowsTheNetworkFileAndMayAskForARedraw) {
+  openEmpty();
+  int redraws = 0;
+  run.state.hooks.fullRedraw = [&] { ++redraws; };
+  std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+  bool accepted = true;
+  services.batchFile = [&](AppState& s, UserInteraction&, std::int32_t mode, std::int32_t kind) {
+    EXPECT_EQ(readBytes(s.exportWork.netPath), golden("FRAME_EN.NET"));  // the network file is complete
+    runs.emplace_back(mode, kind);
+    if (mode == SIM_IEC) s.exportWork.redrawAfterRun = 1;
+    return accepted;
+  };
+  markSaved(run.state, {});
+
+  run.state.options.fileOnly = 1;
+  VAST1(run.state, services);  // files only: no batch answers
+  VAST11(run.state, services);
+  EXPECT_TRUE(runs.empty());
+
+  run.state.options.fileOnly = 0;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST8(run.state, services);
+  run.state.options.resultKindMarks = {0, 1, 0};
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST10(run.state, services);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{SIM_F12, KIND_DYNAMIC},
+                                                                         {SIM_IEC, KIND_DYNAMIC}};
+  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+
+  // Refused: the run stops before the start is even considered.
+  accepted = false;
+  run.ui = ScriptedInteraction{};
+  VAST1(run.state, services);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_TRUE(messages(run.ui).empty());
+  EXPECT_EQ(redraws, 1);
+}
+
+// The COMTRADE folder beside the network file: a missing one is created
+// and left empty; in one that is there, an empty file of the network
+// file's name with the extension CFG is made when missing, and an existing
+// one is left alone.
+TEST(ComtradeFolder, IsCreatedOrGivenItsEmptyFile) {
+  testing_support::TempDir dir;
+  const fs::path net = dir.path() / "PLAN.NET";
+  const fs::path folder = dir.path() / "COMTRADE";
+  const fs::path cfg = folder / "PLAN.CFG";
+
+  prepareComtradeFolder(net.string());
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  prepareComtradeFolder(net.string());
+  ASSERT_TRUE(fs::exists(cfg));
+  EXPECT_EQ(fs::file_size(cfg), 0u);
+
+  writeBytes(cfg.string(), "kept");
+  prepareComtradeFolder(net.string());
+  EXPECT_EQ(readBytes(cfg.string()), "kept");
+
+  // A file where the folder should be: nothing happens, nothing fails.
+  testing_support::TempDir other;
+  writeBytes((other.path() / "COMTRADE").string(), "x");
+  prepareComtradeFolder((other.path() / "PLAN.NET").string());
+  EXPECT_EQ(readBytes((other.path() / "COMTRADE").string()), "x");
+}
+
+// The COMTRADE run prepares its folder after the network file.
+TEST_F(SimulationRun, TheComtradeRunPreparesItsFolder) {
+  openEmpty();
+  run.state.options.fileOnly = 0;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST4(run.state, services);
+  EXPECT_TRUE(fs::is_directory(run.beside("COMTRADE")));
+  run.state.options.fileOnly = 1;
+  fs::remove_all(run.beside("COMTRADE"));
+  VAST4(run.state, services);
+  EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
+}
+
+}  // namespace
+}  // namespace kalviro
