@@ -356,6 +356,33 @@ TEST_F(MachineCards, IecGeneratorCardsCarryCorrectionsOfEveryCheck) {
                                       "Z" + blanks(26) + "0.00800.25  " + blanks(24) + "1.1  "}));
 }
 
+// The IEC "Z" card names the one active two-winding transformer at the
+// generator's node by its far node and branch; two, or only inactive ones,
+// name none.
+TEST_F(MachineCards, IecGeneratorNamesTheOneTransformerAtItsNode) {
+  addGenerator(table(), "G1");
+  const auto transformer = [&](const char* node1, const char* node2, const char* branch, bool active) {
+    const std::int32_t t = add(TRF, 4);
+    name(t, 1, node1);
+    name(t + 1, 1, node2);
+    name(t, 3, branch);
+    table().attr(t, 8) = active ? 0 : 1;
+  };
+  const auto zNames = [&] {
+    run.ui = ScriptedInteraction{};
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    VASTRON(run.state, services, SIM_IEC, KIND_DYNAMIC);
+    return cardsAfter("$ Machine Data").at(2).substr(0, 25);
+  };
+  EXPECT_EQ(zNames(), "Z" + blanks(24));
+  transformer("GN", "MV", "T1", false);
+  EXPECT_EQ(zNames(), "Z" + blanks(24));
+  transformer("HV", "GN", "T2", true);
+  EXPECT_EQ(zNames(), "ZHV      " + blanks(8) + "T2      ");
+  transformer("GN", "LV", "T3", true);
+  EXPECT_EQ(zNames(), "Z" + blanks(24));
+}
+
 // Fields of five columns take a six-character text only when it loses no
 // more than a last decimal; anything else stops the run naming the field.
 TEST_F(MachineCards, ASixCharacterTextThatWouldChangeInFiveColumnsStopsTheRun) {
