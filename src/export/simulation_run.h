@@ -23,6 +23,8 @@
 
 #include "core/model/app_state.h"
 #include "core/shell/file_commands.h"
+#include "export/machine_cards.h"
+#include "export/source_cards.h"
 #include "external_runs/deck_writer.h"
 #include "platform/file_replace.h"
 #include "platform/program_starter.h"
@@ -71,10 +73,10 @@ using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
 using FileBlock = std::function<bool(ExportRun&)>;
 
 struct NetworkSections {
-  ElementCards sourceData;       // feeders
-  ElementCards machineData;      // generators, then motors
-  ElementCards netSources;       // feeders
-  ElementCards netMachines;      // generators, then motors
+  ElementCards sourceData = sourceDataCards;     // feeders
+  ElementCards machineData = machineDataCards;   // generators, then motors
+  ElementCards netSources = netSourceCards;       // feeders
+  ElementCards netMachines = netMachineCards;     // generators, then motors
   ElementCards netTransformers;  // two- and three-winding, in table order
   ElementCards netBreakers;
   ElementCards netLines;         // lines and busbars, in table order

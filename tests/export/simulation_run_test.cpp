@@ -32,7 +32,12 @@ std::string golden(const std::string& name) {
 
 class SimulationRun : public testing::Test {
  protected:
-  SimulationRun() { run.state.config.paths.vastron = "/opt/vastron/vastron.exe"; }
+  SimulationRun() {
+    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    // The frame alone: the element writers are tested with their cards.
+    services.sections.sourceData = services.sections.machineData = {};
+    services.sections.netSources = services.sections.netMachines = {};
+  }
 
   // An empty drawing with a name of its own in the test folder.
   void openEmpty(const std::string& name = "EMPTY.KVR") {
@@ -379,6 +384,7 @@ TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
     };
   };
   NetworkSections sections;
+  sections.machineData = sections.netSources = {};
   sections.sourceData = record("sourceData");
   sections.netMachines = record("netMachines");
   sections.netTransformers = record("netTransformers");
