@@ -70,6 +70,9 @@ using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
 // A writer called once per file.
 using FileBlock = std::function<bool(ExportRun&)>;
 
+// The line section's writer (line_cards.h).
+bool lineSectionCards(ExportRun& run, std::int32_t type);
+
 struct NetworkSections {
   ElementCards sourceData;       // feeders
   ElementCards machineData;      // generators, then motors
@@ -77,7 +80,7 @@ struct NetworkSections {
   ElementCards netMachines;      // generators, then motors
   ElementCards netTransformers;  // two- and three-winding, in table order
   ElementCards netBreakers;
-  ElementCards netLines;         // lines and busbars, in table order
+  ElementCards netLines = lineSectionCards;  // lines and busbars, in table order
   ElementCards netSerial;
   ElementCards netLoads;
   FileBlock macros;              // writes its own "$--- Macros" head when set
