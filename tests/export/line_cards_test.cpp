@@ -465,6 +465,7 @@ TEST(SingleLine, PhaseNodesOfTwoLinesMustDiffer) {
     l.code("H ").param(4, "").set(3, "HOV123");
     ElementTable& t = l.table();
     const std::int32_t other = t.appendElement(LIN, 7);
+    t.curRow = l.head;
     t.name(other, 3) = Name8::truncated("HOV12X");
     t.code(other) = Code2::truncated(c.otherCode);
     t.param(other, 4) = Param6::truncated(c.otherCb);
@@ -501,6 +502,7 @@ TEST(LineSectionCards, TheCoupledPairAndBusbarsAreNotSingleLines) {
     SCOPED_TRACE(c.count);
     OneLine l;
     const std::int32_t other = l.table().appendElement(LIN, 7);
+    l.table().curRow = l.head;
     l.state.exportWork.pairCount = c.count;
     l.state.exportWork.pairRow = {other, l.head};
     if (!c.ok) l.ui.queueAnswer(MessageAnswer::Ok);
