@@ -72,6 +72,9 @@ using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
 // A writer called once per file.
 using FileBlock = std::function<bool(ExportRun&)>;
 
+// The line section's writer (line_cards.h).
+bool lineSectionCards(ExportRun& run, std::int32_t type);
+
 struct NetworkSections {
   ElementCards sourceData = sourceDataCards;     // feeders
   ElementCards machineData = machineDataCards;   // generators, then motors
@@ -79,7 +82,7 @@ struct NetworkSections {
   ElementCards netMachines = netMachineCards;     // generators, then motors
   ElementCards netTransformers;  // two- and three-winding, in table order
   ElementCards netBreakers;
-  ElementCards netLines;         // lines and busbars, in table order
+  ElementCards netLines = lineSectionCards;  // lines and busbars, in table order
   ElementCards netSerial;
   ElementCards netLoads;
   FileBlock macros;              // writes its own "$--- Macros" head when set

@@ -76,8 +76,8 @@ TEST(SimulationFilePath, ReplacesOnlyTheFileNamesExtension) {
 }
 
 // "File only" writes the network file of the drawing and starts nothing;
-// without element cards the file is its frame, identical for an empty and
-// a populated drawing, English in every language but German.
+// the file is its frame with the cards of the elements written so far (the
+// small drawing's line), English in every language but German.
 TEST_F(SimulationRun, FileOnlyWritesTheNetworkFileByteForByte) {
   const struct {
     bool small;
@@ -85,7 +85,7 @@ TEST_F(SimulationRun, FileOnlyWritesTheNetworkFileByteForByte) {
     const char* expected;
   } cases[] = {
       {false, 0, "FRAME_EN.NET"}, {false, 1, "FRAME_DE.NET"}, {false, 2, "FRAME_EN.NET"},
-      {true, 0, "FRAME_EN.NET"},  {true, 1, "FRAME_DE.NET"},  {true, 4, "FRAME_EN.NET"},
+      {true, 0, "LFNET_EN.NET"},  {true, 1, "LFNET_DE.NET"},  {true, 4, "LFNET_EN.NET"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.small ? "small" : "empty") + " language " + std::to_string(c.language));
@@ -113,7 +113,7 @@ TEST_F(SimulationRun, NetworkDataOnlyWritesTheMacroFormIntoItsFolder) {
     fs::remove_all(run.beside("MACRO"));
 
     VAST11(run.state, services);
-    EXPECT_EQ(readBytes(run.beside("MACRO/LFNET.MAC")), golden(language == 1 ? "FRAME_DE.MAC" : "FRAME_EN.MAC"));
+    EXPECT_EQ(readBytes(run.beside("MACRO/LFNET.MAC")), golden(language == 1 ? "LFNET_DE.MAC" : "LFNET_EN.MAC"));
     EXPECT_FALSE(fs::exists(netFile()));
     EXPECT_TRUE(messages(run.ui).empty());
   }
@@ -266,7 +266,7 @@ TEST_F(SimulationRun, AStoppedRunLeavesThePreviousFile) {
   // The next run that completes clears the abort flag and replaces it.
   services.replace = {};
   VAST1(run.state, services);
-  EXPECT_EQ(readBytes(netFile()), golden("FRAME_EN.NET"));
+  EXPECT_EQ(readBytes(netFile()), golden("LFNET_EN.NET"));
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
 }
 
@@ -445,6 +445,7 @@ TEST_F(SimulationRun, AValidCoupledPairIsCheckedFirst) {
   run.state.options.fileOnly = 1;
   ElementTable& t = run.state.doc.table;
   for (int i = 0; i < 2; ++i) t.midcode(t.appendElement(LIN, 7)) = Code2::truncated("K ");
+  services.sections.netLines = {};  // the pair's own cards: line_cards_test
   for (bool accepted : {false, true}) {
     int checks = 0;
     services.coupledPair = [&](AppState& s, UserInteraction&) {

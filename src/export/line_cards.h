@@ -1,0 +1,104 @@
+#pragma once
+// The cards of a three-phase line or cable in the line section of the
+// network file (SINGLELINE), and the pieces a line split into sections is
+// written with.
+//
+// Every value goes into the cards as the text the user typed: the
+// simulation program gets the length and the per-kilometre values and
+// builds the model itself, so nothing is rescaled here.  Numbers are read
+// only to validate a field (through the typed access, which opens the data
+// dialog on a missing or bad value) and to choose a card shape.  Only the
+// lengths of the sections of a split line are computed; they must fit the
+// six columns of their field, or the run stops naming the line.
+//
+// The equivalent circuit is chosen by the line's code:
+//   "T "  T circuit: one L card (card code " T"), and when R0/R1 or X0/X1
+//         is given two M cards addressing its halves, named by the
+//         section's name cut to six characters followed by "-1" and "-2";
+//   "H "  homogeneous line: with Cb' above zero the line lies between two
+//         inner nodes ".B" and ".E" joined to its own nodes by resistances
+//         of 1.0E-8, and a ratio card follows its Y card; otherwise it is
+//         written phase by phase ("E" in column 26);
+//   else  PI circuit: one L card without card code, and one M card when a
+//         ratio is given.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/model/app_state.h"
+#include "export/simulation_run.h"
+#include "external_runs/deck_writer.h"
+
+namespace kalviro {
+
+enum class LineModel { TCircuit, Homogeneous, PiCircuit };
+
+LineModel lineModel(const Code2& code);
+
+// What every card of a line carries in its code field and value field 6.
+struct LineTexts {
+  // The number of parallel systems (a blank and the digit, for 2 to 9) or
+  // two blanks; its first character becomes "E" when the voltage was typed
+  // with a sign, and when a homogeneous line is written phase by phase.
+  Code2 code;
+  // The nominal voltage as typed, its first "+" (or, without one, its first
+  // "-") blanked.
+  Param6 voltage;
+};
+
+// From the fields "Number of parallel lines" and "Nominal system voltage".
+LineTexts lineTexts(const Code2& parallelLines, const Param6& nominalVoltage);
+
+// The branch name's first six (short name), five or four characters,
+// trailing blanks kept: derived names keep a short name's blanks inside.
+std::string leadingCharacters(const Name8& branch, std::size_t count);
+
+// The name of section 1 to 3 of a split line: the first four characters of
+// the branch name followed by ".1" to ".3" for a T circuit (its halves add
+// "-1" and "-2"), the first six followed by ".1" to ".3" for the others.
+Name8 sectionName(const Name8& branch, LineModel model, int section);
+
+// The text of a computed section length: one decimal from 1000 on, two from
+// 100 on, three below (negative values too), "1.0E-6" for exactly zero,
+// right-aligned in six characters.  Nothing when it does not fit there
+// (10000 and more, a value rounding up to the next power of ten in its
+// format, a negative one of -10 and less, infinities, NaN).
+std::optional<Param6> sectionLengthText(float length);
+// The same for the line at CUR_ROW: a length that does not fit is refused
+// with a message naming the line and the length (false).
+bool sectionLength(DeckWriter& w, float length, Param6& text);
+
+// One section of a line: its two nodes, its branch name and its length as
+// it goes into value field 1.  An unsplit line is the one section from its
+// node 1 to its node 2, named by its branch name, of its length as typed.
+struct LineSection {
+  Name8 from;
+  Name8 to;
+  Name8 name;
+  Param6 length;
+};
+
+// Writes the cards of the sections of the line at CUR_ROW in `model`, in
+// order: a T or PI circuit its L card and, with a ratio, its M cards; a
+// homogeneous line its Y card and the ratio card (the caller has checked
+// Cb' and Co').  R', X', Cb', Co', the ratios and the thermal current are
+// the line's own fields as typed.  False when a field was refused.
+bool writeLineSections(DeckWriter& w, LineModel model, const LineTexts& texts,
+                       std::span<const LineSection> sections);
+
+// SINGLELINE: the line at CUR_ROW, its fields checked through the typed
+// access, its branch name within the limit of its model, then its cards.
+// False when the user cancelled a data dialog or a value was refused; the
+// run then stops.  A line carrying a fault location of the run stops the
+// run with a message: lines split at a fault are not written yet.
+bool SINGLELINE(ExportRun& run);
+
+// The writer of the line section: every line goes to SINGLELINE, but the
+// lines of a valid coupled pair (whose cards are not written yet: the run
+// stops saying so) and, once written, the pair's second line.  Busbars
+// write nothing yet.
+bool lineSectionCards(ExportRun& run, std::int32_t type);
+
+}  // namespace kalviro
