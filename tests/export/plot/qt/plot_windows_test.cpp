@@ -73,7 +73,8 @@ TEST(CaptionWindow, LinesGoOverWithCrLfAndCharactersWithoutCodeAreRefused) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.editor()->moveCursor(QTextCursor::End);
   QTest::keyClick(w.editor(), Qt::Key_Return);
-  QTest::keyClicks(w.editor(), QString::fromUtf8("\xC3\xBC\xE2\x9C\x93"));  // a check mark has no code
+  w.editor()->insertPlainText(QString::fromUtf8("\xC3\xBC"));
+  w.editor()->insertPlainText(QString::fromUtf8("\xE2\x9C\x93"));  // a check mark has no code
   EXPECT_EQ(w.editor()->toPlainText(), QString::fromUtf8("A\nC\n\xC3\xBC"));
   w.accept();
   EXPECT_EQ(dialog.text, "A\r\nC\r\n\xFC");
