@@ -1,7 +1,8 @@
 // Macro description files of any content: the node and branch cells, the
 // terminals and the dialog's texts in each of the five interface languages
 // come out within the macro's five rows and the dialog's fields, never
-// with a crash.  The first bytes also go through the macro-name checks.
+// with a crash; the entries the rated-value lookups read stay within
+// the macro's cells.  The first bytes also go through the macro-name checks.
 //   ninja -C build-fuzz macro_description_fuzz && build-fuzz/fuzz/macro_description_fuzz fuzz/corpus/macro_description
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "core/files/macro_description.h"
 #include "element_data/macros/macro_dialog_texts.h"
 #include "elements/macro.h"
+#include "export/plot/rated_values.h"
 
 namespace {
 
@@ -58,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(t.number >= 1 && t.number <= (t.isString ? 40 : 15));
     check(withinMacro(t.cell) && (t.cell.kind == MacroCell::Param) == t.isString);
     if (t.voltage) check(withinMacro(*t.voltage) && t.voltage->kind == MacroCell::Param);
+  }
+
+  // The entries the rated-value lookups read name cells of the macro only.
+  for (const std::string_view header : {"[NODES]", "[BRANCHES]", "[MACHINES]"}) {
+    if (const auto entries = macroSectionEntries(bytes, header)) {
+      for (const MacroEntry& e : *entries) {
+        check(e.cell >= 1 && e.cell <= (e.isString ? 40 : 15));
+        if (e.param) check(*e.param >= 1 && *e.param <= 40);
+      }
+    }
   }
 
   const std::optional<std::string> text{std::string(bytes)};

@@ -28,6 +28,7 @@
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
 #include "export/simulation_commands.h"
+#include "export/plot/qt/plot_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
@@ -94,6 +95,7 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
   registerSimulationCommands(commands_, s, *simulation_);
   registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
+  registerPlotDefinitionCommands(commands_, s, ui_, *help_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
   plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);

@@ -1,0 +1,364 @@
+#include "export/plot/rated_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/model/element_types.h"
+#include "core/text/fixed_record.h"
+#include "core/text/fortran_number.h"
+#include "element_data/dialog/plot_rename.h"
+#include "element_data/macros/macro_dialog_texts.h"
+
+namespace kalviro {
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;
+
+// A parameter text as a number; a text that is not one counts as 0.
+float valueOf(const Param6& text) { return fortran::readReal(text.view()).value_or(0.0f); }
+
+bool counts(const ElementTable& t, std::int32_t r) { return t.attr(r, 1) > 0 && t.attr(r, 8) == 0; }
+
+// Row of page p of the element at `head`, when it lies in the table.
+std::optional<std::int32_t> pageRow(const ElementTable& t, std::int32_t head, int page) {
+  const std::int32_t r = head + page - 1;
+  if (r < 1 || r > t.capacity()) return std::nullopt;
+  return r;
+}
+
+const Name8& blankName() {
+  static const Name8 blank;
+  return blank;
+}
+const Param6& blankParam() {
+  static const Param6 blank;
+  return blank;
+}
+
+const Name8& nameAt(const ElementTable& t, std::int32_t head, int page, int k) {
+  const auto r = pageRow(t, head, page);
+  return r ? t.name(*r, k) : blankName();
+}
+const Param6& paramAt(const ElementTable& t, std::int32_t head, int page, int k) {
+  const auto r = pageRow(t, head, page);
+  return r ? t.param(*r, k) : blankParam();
+}
+
+// Lines of a text (LF or CRLF), each cut at 80 columns.
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line.substr(0, kLineWidth));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::optional<std::size_t> sectionStart(const std::vector<std::string_view>& lines, std::string_view header) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (upperAscii(lines[i]).find(header) != std::string::npos) return i + 1;
+  return std::nullopt;
+}
+
+std::optional<std::vector<MacroEntry>> entriesOf(const std::vector<std::string_view>& lines, std::string_view header) {
+  const auto start = sectionStart(lines, header);
+  if (!start) return std::nullopt;
+  std::vector<MacroEntry> entries;
+  for (std::size_t i = *start; i < lines.size(); ++i) {
+    if (lines[i].starts_with('[')) break;
+    if (auto e = parseMacroEntry(lines[i])) entries.push_back(*e);
+  }
+  return entries;
+}
+
+// Whether the entry's cell holds `name`: a name cell as 8 characters, a
+// parameter cell as 6 padded with blanks.
+bool entryHolds(const ElementTable& t, std::int32_t head, const MacroEntry& e, const Name8& name) {
+  if (e.isString) return macroParamCell(t, head, e.cell).view() == name.view().substr(0, 6) &&
+                         name.view().substr(6) == "  ";
+  return macroNameCell(t, head, e.cell) == name;
+}
+
+std::optional<std::string> descriptionOf(const AppState& state, std::int32_t head) {
+  const ElementTable& t = state.doc.table;
+  const Param6& macroName = t.param(head, 1);
+  if (macroName.isBlank()) return std::nullopt;
+  return findMacroDescription(upperAscii(macroName.view()), state);
+}
+
+enum class Side { None, High, Medium, Low };
+
+Side sideOf(const Name8& text) {
+  const std::string_view v = text.view();
+  if (v == "OS-Seite" || v == "h.v. sid") return Side::High;
+  if (v == "MS-Seite" || v == "m.v. sid") return Side::Medium;
+  if (v == "US-Seite" || v == "l.v. sid") return Side::Low;
+  return Side::None;
+}
+
+// The winding voltage of a side: highest, middle (three windings only) or lowest.
+float windingVoltage(std::vector<float> v, Side side) {
+  std::sort(v.begin(), v.end());
+  switch (side) {
+    case Side::High: return v.back();
+    case Side::Low: return v.front();
+    case Side::Medium: return v.size() == 3 ? v[1] : 0.0f;
+    default: return 0.0f;
+  }
+}
+
+// The branch names of a line: its own while it has no fault location,
+// else those of its sections and faults.
+bool lineCarries(const ElementTable& t, std::int32_t h, const Name8& branch) {
+  const Name8& fault = nameAt(t, h, 2, 1);
+  const Name8& sequential = nameAt(t, h, 3, 1);
+  if (fault.isBlank() && sequential.isBlank()) return nameAt(t, h, 1, 3) == branch;
+  if (fault.isBlank()) return false;
+  const auto sections = lineSectionCurveNames(nameAt(t, h, 1, 3));
+  const bool twoBranch = t.code(h).view() == "T ";
+  const int count = (sequential.isBlank() ? 2 : 3) * (twoBranch ? 2 : 1);
+  const std::size_t first = twoBranch ? 0 : 6;
+  for (int i = 0; i < count; ++i)
+    if (sections[first + static_cast<std::size_t>(i)] == branch) return true;
+  if (nameAt(t, h, 2, 3) == branch) return true;
+  return !sequential.isBlank() && nameAt(t, h, 3, 3) == branch;
+}
+
+}  // namespace
+
+std::optional<MacroEntry> parseMacroEntry(std::string_view line) {
+  MacroEntry e;
+  std::size_t keyword = 0;
+  if (line.starts_with("STRING")) {
+    e.isString = true;
+    keyword = 6;
+  } else if (line.starts_with("NAME")) {
+    keyword = 4;
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t end = trimmedLength(line);
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) eq = end;
+  if (eq <= keyword) return std::nullopt;
+  const auto cell = fortran::readInt(line.substr(keyword, eq - keyword));
+  if (!cell || *cell < 1 || *cell > (e.isString ? 40 : 15)) return std::nullopt;
+  e.cell = *cell;
+  const std::size_t p = line.find("PARAM");
+  if (p != std::string_view::npos) {
+    const std::size_t from = p + 5;
+    const auto m = from < end ? fortran::readInt(line.substr(from, end - from)) : std::nullopt;
+    if (!m || *m < 1 || *m > 40) return std::nullopt;
+    e.param = *m;
+  }
+  return e;
+}
+
+std::optional<std::vector<MacroEntry>> macroSectionEntries(std::string_view text, std::string_view header) {
+  return entriesOf(linesOf(text), header);
+}
+
+Name8 macroNameCell(const ElementTable& table, std::int32_t head, int n) {
+  if (n < 1 || n > 15) return {};
+  return nameAt(table, head, (n - 1) / 3 + 1, (n - 1) % 3 + 1);
+}
+
+Param6 macroParamCell(const ElementTable& table, std::int32_t head, int m) {
+  if (m < 1 || m > 40) return {};
+  return paramAt(table, head, (m - 1) / 8 + 1, (m - 1) % 8 + 2);
+}
+
+float GETKNTSPG(const AppState& state, const Name8& node) {
+  const ElementTable& t = state.doc.table;
+  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+  float voltage = 0.0f;
+  for (std::int32_t h = 1; h <= rows; ++h) {
+    if (!counts(t, h)) continue;
+    voltage = 0.0f;
+    const auto on = [&](int page, int k) { return nameAt(t, h, page, k) == node; };
+    switch (t.typeOf(h)) {
+      case GEN:
+        if (on(1, 1)) voltage = valueOf(paramAt(t, h, 2, 3));
+        break;
+      case TRF:
+        if (on(1, 1) || on(1, 2)) voltage = valueOf(paramAt(t, h, 1, 2));
+        else if (on(2, 1) || on(2, 2)) voltage = valueOf(paramAt(t, h, 2, 2));
+        break;
+      case BUS:
+        if (on(1, 1)) voltage = valueOf(paramAt(t, h, 1, 1));
+        break;
+      case LIN:
+        if (on(1, 1) || on(1, 2) || on(2, 1) || on(3, 1)) voltage = valueOf(paramAt(t, h, 1, 6));
+        break;
+      case LOD:
+        if (on(1, 1)) voltage = valueOf(paramAt(t, h, 1, 8));
+        break;
+      case NET:
+        if (on(1, 1)) voltage = valueOf(paramAt(t, h, 2, 2));
+        break;
+      case BRK:
+      case SER:
+        if (on(1, 1) || on(1, 2)) voltage = valueOf(paramAt(t, h, 1, 6));
+        break;
+      case WDL:
+        if (on(1, 1) || on(1, 2) || on(2, 2)) voltage = valueOf(paramAt(t, h, 1, 1));
+        break;
+      case TR3:
+        for (int page : {1, 3, 5}) {
+          if (on(page, 1) || on(page, 2)) {
+            voltage = valueOf(paramAt(t, h, page, 2));
+            break;
+          }
+        }
+        break;
+      case MAC: {
+        const auto text = descriptionOf(state, h);
+        if (!text) break;
+        const auto entries = macroSectionEntries(*text, "[NODES]");
+        if (!entries) break;
+        for (const MacroEntry& e : *entries) {
+          if (!entryHolds(t, h, e, node) || !e.param) continue;
+          voltage = valueOf(macroParamCell(t, h, *e.param));
+          break;
+        }
+        break;
+      }
+      default: break;
+    }
+    if (voltage != 0.0f) break;
+  }
+  return std::fabs(voltage);
+}
+
+float GETZWGSPG(const AppState& state, const Name8& branch, int curve) {
+  const Name8 side = curve >= 1 && curve <= PlotDefinition::kCurves ? state.doc.plot.curve(curve).firstName : Name8{};
+  return ratedVoltageOfBranchSide(state, branch, side);
+}
+
+float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& sideText) {
+  const ElementTable& t = state.doc.table;
+  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+  const Side side = sideOf(sideText);
+  float voltage = 0.0f;
+  for (std::int32_t h = 1; h <= rows; ++h) {
+    if (!counts(t, h)) continue;
+    voltage = 0.0f;
+    const auto named = [&](int page, int k) { return nameAt(t, h, page, k) == branch; };
+    bool stop = false;
+    switch (t.typeOf(h)) {
+      case GEN:
+        if (named(1, 3)) voltage = valueOf(paramAt(t, h, 2, 3));
+        break;
+      case TRF: {
+        const float v1 = valueOf(paramAt(t, h, 1, 2));
+        const float v2 = valueOf(paramAt(t, h, 2, 2));
+        if (named(1, 3)) {
+          voltage = windingVoltage({v1, v2}, side);
+          stop = true;
+        } else if (named(3, 3)) {
+          const auto r = pageRow(t, h, 3);
+          const std::string_view connection = r ? t.midcode(*r).view() : std::string_view{};
+          if (connection == "OS" || connection == "HV") {
+            voltage = std::max(v1, v2);
+            stop = true;
+          } else if (connection == "US" || connection == "LV") {
+            voltage = std::min(v1, v2);
+            stop = true;
+          }
+        }
+        break;
+      }
+      case BUS:
+        if (named(2, 1)) voltage = valueOf(paramAt(t, h, 1, 1));
+        break;
+      case LIN:
+        if (lineCarries(t, h, branch)) voltage = valueOf(paramAt(t, h, 1, 6));
+        break;
+      case LOD:
+        if (named(1, 3)) voltage = valueOf(paramAt(t, h, 1, 8));
+        break;
+      case NET:
+        if (named(1, 3)) voltage = valueOf(paramAt(t, h, 2, 2));
+        break;
+      case BRK:
+      case SER:
+        if (named(1, 3)) voltage = valueOf(paramAt(t, h, 1, 6));
+        break;
+      case WDL: {
+        const Param6& secondary = paramAt(t, h, 1, 9);
+        const bool secondaryMatches =
+            secondary.view() == branch.view().substr(0, 6) && branch.view().substr(6) == "  ";
+        if (named(1, 3) || secondaryMatches) voltage = valueOf(paramAt(t, h, 1, 1));
+        break;
+      }
+      case TR3:
+        if (named(1, 3)) {
+          voltage = windingVoltage(
+              {valueOf(paramAt(t, h, 1, 2)), valueOf(paramAt(t, h, 3, 2)), valueOf(paramAt(t, h, 5, 2))}, side);
+          stop = true;
+        }
+        break;
+      case MAC: {
+        const auto text = descriptionOf(state, h);
+        if (!text) break;
+        const auto lines = linesOf(*text);
+        const auto branches = entriesOf(lines, "[BRANCHES]");
+        if (!branches) break;
+        const bool matched = std::any_of(branches->begin(), branches->end(),
+                                         [&](const MacroEntry& e) { return entryHolds(t, h, e, branch); });
+        if (!matched) break;
+        // A macro's branch takes the voltage of its first node entry that
+        // names a parameter, whichever node that is.
+        const auto nodes = entriesOf(lines, "[NODES]");
+        if (!nodes) break;
+        for (const MacroEntry& e : *nodes) {
+          if (!e.param) continue;
+          voltage = valueOf(macroParamCell(t, h, *e.param));
+          break;
+        }
+        break;
+      }
+      default: break;
+    }
+    if (stop || voltage != 0.0f) break;
+  }
+  return std::fabs(voltage);
+}
+
+float GETMASCHLEIST(const AppState& state, const Name8& machine) {
+  const ElementTable& t = state.doc.table;
+  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+  float power = 1.0f;
+  // A text that is not a number leaves the power as it was.
+  const auto read = [&power](const Param6& text) {
+    if (const auto v = fortran::readReal(text.view())) power = *v;
+  };
+  for (std::int32_t h = 1; h <= rows; ++h) {
+    if (!counts(t, h)) continue;
+    if (t.typeOf(h) == GEN) {
+      if (nameAt(t, h, 1, 3) != machine) continue;
+      read(paramAt(t, h, 2, 1));
+      if (power != 0.0f) break;
+    } else if (t.typeOf(h) == MAC) {
+      const auto text = descriptionOf(state, h);
+      if (!text) continue;
+      const auto entries = macroSectionEntries(*text, "[MACHINES]");
+      if (!entries) continue;
+      const auto match = std::find_if(entries->begin(), entries->end(),
+                                      [&](const MacroEntry& e) { return entryHolds(t, h, e, machine); });
+      if (match == entries->end() || !match->param) continue;
+      read(macroParamCell(t, h, *match->param));
+      if (power != 0.0f) break;
+    }
+  }
+  return power;
+}
+
+}  // namespace kalviro
