@@ -28,6 +28,7 @@
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
 #include "matrix_tool/qt/matrix_commands.h"
+#include "matrix_tool/qt/triangularisation_dialog.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -90,7 +91,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerImportCommands(commands_, s, *import_, *importServices_);
   externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
   externalRuns_->registerCommands(commands_);
-  registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
+  // The iteration plot draws through the plot library, made below.
+  registerMatrixCommands(commands_, s, ui_, *help_, window_.get(),
+                         triangularisationHooks(ui_, *help_, [this] { return plot_ ? &plot_->library() : nullptr; }));
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());
   plot_ = std::make_unique<QtPlotLibrary>(s, ui_, &starter_);
