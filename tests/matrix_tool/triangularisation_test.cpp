@@ -15,6 +15,7 @@
 #include "matrix_tool/lf_factorisation.h"
 #include "matrix_tool/matrix_fixture.h"
 #include "matrix_tool/sc_factorisation.h"
+#include "plotlib/plot_fixture.h"
 #include "support/drawing_files.h"
 #include "support/fault_injection.h"
 #include "support/temp_dir.h"
@@ -320,6 +321,36 @@ TEST(LoadFlowTool, SteppingOpensTheVoltagesAfterTheLastMatrixStepAndStaysWithinT
   EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 0}, {5, 0}}));
 }
 
+TEST(LoadFlowTool, TheIterationPlotDrawsOneCurveAndLegendPerNodeOnTheMonitor) {
+  MatrixDrawing d;
+  buildLoadFlow(d);
+  d.state.matrixTool.iterations = 10;
+  Tool tool(d);
+  tool.open();
+  testing_support::PlotFixture plot;
+  plot.driver->colours = 2;
+  const Triangularisation t{d.session, tool.store, {}};
+  ITVERLAUF(t, plot.lib);
+  EXPECT_TRUE(plot.lines.empty()) << plot.lines.front();
+  std::vector<testing_support::DriverCall> legends;
+  for (const auto& call : plot.driver->of("text"))
+    if (call.text.find(", ") != std::string::npos) legends.push_back(call);
+  ASSERT_EQ(legends.size(), 3u);
+  EXPECT_EQ(legends[0].text, "V1, B");
+  EXPECT_EQ(legends[1].text, "V2, C");
+  EXPECT_EQ(legends[2].text, "VS, A");
+  // From the second curve on the legend takes its second line.
+  EXPECT_GT(legends[0].ya, legends[1].ya);
+  EXPECT_FLOAT_EQ(legends[1].ya, legends[2].ya);
+  EXPECT_LT(legends[1].xa, legends[2].xa);
+  // Pens 1, 2, then 1 again on a device of two colours.
+  std::vector<int> pens;
+  for (const auto& call : plot.driver->of("colour")) pens.push_back(call.code);
+  EXPECT_EQ(pens, (std::vector<int>{1, 2, 1}));
+  ASSERT_FALSE(plot.driver->of("close").empty());
+  EXPECT_TRUE(plot.driver->of("close").back().wait);
+}
+
 // ---- short circuit ------------------------------------------------------------------------
 
 TEST(ShortCircuitTool, TheFaultNodeMovesLastAndItsBranchesAreListed) {
@@ -392,6 +423,22 @@ TEST(ShortCircuitTool, AFaultLocationOnAnInactiveElementIsRefused) {
   d.ui.queueAnswer(MessageAnswer::Ok);
   EXPECT_EQ(DREIFKT(d.session, tool.store, {}), 2);
   EXPECT_EQ(messageTexts(d.ui), std::vector<std::string>{"Missing short circuit location!"});
+}
+
+TEST(ShortCircuitTool, ACancelInTheBranchSearchKeepsTheToolShut) {
+  MatrixDrawing d;
+  buildShortCircuit(d);
+  // A motor at the fault node without its system voltage, which only the
+  // branch search asks for.
+  d.add(MOT, {{{"B", "", "M1"}, {"1", "", "10", "", "0.8", "2", "", "0.9", "5"}}});
+  d.state.doc.nodeNames.clear();
+  d.registerNodes();
+  d.ui.queueElementDialog(DialogResult::Cancelled);
+  Tool tool(d);
+  tool.open();
+  EXPECT_EQ(tool.opened, 0);
+  EXPECT_EQ(d.ui.records().back().kind, ScriptedInteraction::Kind::ElementDialog);
+  EXPECT_TRUE(messageTexts(d.ui).empty());
 }
 
 // Eight parallel lines end at the fault node: the window shows seven, the

@@ -34,8 +34,15 @@ void buildLoadFlow(MatrixDrawing& d) {
   d.add(NET, {{{"A", "", "Q1"}, {"1.0", "0"}}, {{}, {"10", "10", "110", "0.1", "", "", "1.1"}}});
   d.add(LIN, {{{"A", "B", "L1"}, {"1", "1", "1", "", "", "10"}}});
   d.add(LIN, {{{"B", "C", "L2"}, {"1", "1", "2", "", "", "10"}}});
-  d.add(LOD, {{{"C", "", "LD2"}, {"-10", "-5", "", "", "", "", "", "10", "V"}}});
+  d.add(LOD, {{{"C", "", "LD2"}, {"-1", "-0.5", "", "", "", "", "", "10", "V"}}});
   d.registerNodes();
+}
+
+// What a label shows, without the blanks that pad its fixed-width text.
+QString shown(const QLabel* label) {
+  QString t = label->text();
+  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+  return t;
 }
 
 // Opens the tool on the drawing and runs `body` in place of its dialog.
@@ -45,6 +52,8 @@ void withTool(MatrixDrawing& d, const std::function<void(Triangularisation&)>& b
   d.session.dialog.modeLf = saved.modeLf;
   d.session.dialog.modeSc = saved.modeSc;
   d.session.dialog.editionNone = saved.editionNone;
+  d.session.dialog.editionIec60909_01 = saved.editionIec60909_01;
+  d.session.dialog.editionIec909_88 = saved.editionIec909_88;
   ASSERT_EQ(YMAIN(d.session), 2);
   FactorisationStore store;
   TriangularisationViews views;
@@ -65,27 +74,27 @@ TEST(TriangularisationDialog, ShowsTheStepAndFollowsItsButtons) {
     EXPECT_EQ(dialog.windowTitle(), "Triangularization (pu)");
     EXPECT_FALSE(dialog.previousButton()->isEnabled());
     EXPECT_TRUE(dialog.nextButton()->isEnabled());
-    EXPECT_EQ(dialog.realLabel(1, 1)->text(), "  0.7000");
-    EXPECT_EQ(dialog.imagLabel(1, 1)->text(), "-j0.9000");
-    EXPECT_EQ(dialog.rhsRealLabel(2)->text(), " -0.1000");
-    EXPECT_EQ(dialog.statusPane(0)->text(), " Step 1");
-    EXPECT_EQ(dialog.statusPane(1)->text(), "Slack node: A");
+    EXPECT_EQ(shown(dialog.realLabel(1, 1)), "  0.7000");
+    EXPECT_EQ(shown(dialog.imagLabel(1, 1)), "-j0.9000");
+    EXPECT_EQ(shown(dialog.rhsRealLabel(2)), " -0.0100");
+    EXPECT_EQ(shown(dialog.statusPane(0)), " Step 1");
+    EXPECT_EQ(shown(dialog.statusPane(1)), "Slack node: A");
     dialog.nextButton()->click();
-    EXPECT_EQ(dialog.statusPane(0)->text(), " Step 2");
+    EXPECT_EQ(shown(dialog.statusPane(0)), " Step 2");
     EXPECT_TRUE(dialog.previousButton()->isEnabled());
-    EXPECT_EQ(dialog.realLabel(1, 1)->text(), "  1.0000");
+    EXPECT_EQ(shown(dialog.realLabel(1, 1)), "  1.0000");
     // A cell that is exactly zero is grey.
     EXPECT_FALSE(dialog.realLabel(2, 1)->isEnabled());
     EXPECT_TRUE(dialog.realLabel(2, 2)->isEnabled());
     dialog.previousButton()->click();
-    EXPECT_EQ(dialog.realLabel(1, 1)->text(), "  0.7000");
+    EXPECT_EQ(shown(dialog.realLabel(1, 1)), "  0.7000");
 
     // Enter recomputes with the new base power at the step on screen.
     dialog.basePowerField()->setText("1000");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &enter);
     EXPECT_EQ(t.s.settings().basePower, 1000.0);
-    EXPECT_EQ(dialog.realLabel(1, 1)->text(), "  0.0700");
+    EXPECT_EQ(shown(dialog.realLabel(1, 1)), "  0.0700");
   });
 }
 
@@ -116,7 +125,7 @@ TEST(FactorisationOptionsDialog, PagesByModeAndTheFormatRedrawsTheStep) {
     EXPECT_EQ(tabTitles(options.pages()), (QStringList{"Matrix", "Save"}));
     CurrentsWindow currents(t, {});
     EXPECT_EQ(currents.valueColumns(), 2);
-    EXPECT_EQ(currents.valueLabel(1, 1)->text(), "-j1.1000");
+    EXPECT_EQ(shown(currents.valueLabel(1, 1)), "-j1.1000");
     EXPECT_FALSE(currents.powerStationsButton()->isEnabled());  // without correction factors
   });
 }
@@ -127,14 +136,14 @@ TEST(NodeVoltagesWindow, TheFirstAndTheLastIterationAndTheirOptions) {
   withTool(d, [&](Triangularisation& t) {
     NodeVoltagesWindow window(t, {});
     EXPECT_EQ(window.windowTitle(), "Node Voltages (pu)");
-    EXPECT_EQ(window.lastIterationLabel()->text(), "37");
+    EXPECT_EQ(shown(window.lastIterationLabel()), "37");
     const DisplayCell first = DVPLOT(t, 1, 1);
-    EXPECT_EQ(window.voltageLabel(0, 1)->text(), QString::fromLatin1(first.realText.view().data(), 10));
-    EXPECT_EQ(window.voltageLabel(0, 3)->text(), "  1.0000");  // the slack
+    EXPECT_EQ(shown(window.voltageLabel(0, 1)), QString::fromLatin1(first.realText.trimmed().data(), static_cast<int>(first.realText.trimmed().size())));
+    EXPECT_EQ(shown(window.voltageLabel(0, 3)), "  1.0000");  // the slack
     t.s.settings().iterations = 12;
     EXPECT_EQ(ITOPT(t, {}), 2);
     window.refresh();
-    EXPECT_EQ(window.lastIterationLabel()->text(), "12");
+    EXPECT_EQ(shown(window.lastIterationLabel()), "12");
   });
 }
 
