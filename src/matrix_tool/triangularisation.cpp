@@ -102,6 +102,11 @@ int DREIFKT(MatrixSession& s, FactorisationStore& f, const TriangularisationView
   }
   if (loadFlow) {
     if (DSLACKNAM(s, f) != 0) return 2;
+    // A feeder at a transformer's star point feeds no node of the equations.
+    if (std::find(names.begin(), names.end(), f.slackFaultNode) == names.end()) {
+      DSLACKERROR(s);
+      return 2;
+    }
   } else if (f.slackFaultNode.isBlank() ||
              std::find(names.begin(), names.end(), f.slackFaultNode) == names.end()) {
     missingFaultNode(s);

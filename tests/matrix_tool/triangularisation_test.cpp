@@ -235,6 +235,18 @@ TEST(LoadFlowTool, SlackCandidatesAreCountedAndRefused) {
   }
 }
 
+TEST(LoadFlowTool, AFeederAtATransformersStarPointIsNoSlack) {
+  MatrixDrawing d;
+  d.add(TRF, {{{"A", "S", "T1"}, {"110", "110", "40", "0.5", "12"}}, {{"B"}, {"20", "20"}}});
+  d.add(NET, {{{"S", "", "Q1"}, {"1.0"}}, {{}, {"110", "110", "5000", "0.1", "", "", "1.1"}}});
+  d.registerNodes();
+  d.ui.queueAnswer(MessageAnswer::Ok);
+  Tool tool(d);
+  tool.open();
+  EXPECT_EQ(tool.opened, 0);
+  EXPECT_EQ(messageTexts(d.ui), std::vector<std::string>{"No slack node found! "});
+}
+
 TEST(LoadFlowTool, ADivergenceAtOpeningLeavesStepOneAndNoResults) {
   MatrixDrawing d;
   d.add(NET, {{{"A", "", "Q1"}, {"1.0", "0"}}, {{}, {"10", "10", "110", "0.1", "", "", "1.1"}}});
