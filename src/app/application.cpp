@@ -30,6 +30,7 @@
 #include "export/simulation_commands.h"
 #include "export/plot/qt/plot_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
+#include "matrix_tool/qt/triangularisation_dialog.h"
 #include "platform/qt/alsa_pcm_output.h"
 #include "core/shell/qt/qt_help_viewer.h"
 #include "platform/sound_player.h"
@@ -94,7 +95,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   externalRuns_->registerCommands(commands_);
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
   registerSimulationCommands(commands_, s, *simulation_);
-  registerMatrixCommands(commands_, s, ui_, *help_, window_.get());
+  // The iteration plot draws through the plot library, made below.
+  registerMatrixCommands(commands_, s, ui_, *help_, window_.get(),
+                         triangularisationHooks(ui_, *help_, [this] { return plot_ ? &plot_->library() : nullptr; }));
   registerPlotDefinitionCommands(commands_, s, ui_, *help_, window_.get());
   ui_.setParentWidget(window_.get());
   starter_.setMainWindow(window_.get());

@@ -25,17 +25,11 @@ FixedText<30> drawingBaseName(std::string_view drawingPath) {
   return FixedText<30>::truncated(utf8ToCp1252Lossy(baseOfFileName(drawingPath)));
 }
 
-std::int32_t buildMatrixNodes(MatrixSession& s) {
-  ElementTable& t = s.state.doc.table;
+std::vector<Name8> collectMatrixNodeNames(AppState& state, std::int32_t& threeWindingCount) {
+  ElementTable& t = state.doc.table;
   const ElementTable& ct = std::as_const(t);
-  const NameList& registry = s.state.doc.nodeNames;
-  MatrixNodeList& nodes = s.nodes;
-  nodes = MatrixNodeList{};
-  std::int32_t count = 0;
-  auto append = [&](const Name8& name) {
-    if (count < kMaxMatrixNodes) nodes.node[static_cast<std::size_t>(count)] = name;
-    ++count;
-  };
+  const NameList& registry = state.doc.nodeNames;
+  std::vector<Name8> names;
 
   // A name used only as the star point of a transformer is no node of
   // the network's equations.
@@ -46,18 +40,27 @@ std::int32_t buildMatrixNodes(MatrixSession& s) {
     starPoints.push_back(ct.name(h + 1, 2));
   });
   for (std::int32_t i = 1; i <= registry.count(); ++i)
-    if (!containsName(starPoints, registry.entry(i))) append(registry.entry(i));
+    if (!containsName(starPoints, registry.entry(i))) names.push_back(registry.entry(i));
 
   std::vector<std::int32_t> threeWinding;
   ct.forEachLiveElement([&](std::int32_t h) {
     if (ct.typeOf(h) == TR3 && ct.attr(h, 8) == 0) threeWinding.push_back(h);
   });
-  s.threeWindingCount = 0;
+  threeWindingCount = 0;
   for (std::int32_t h : threeWinding) {
-    const Name8 internal = internalNodeName(++s.threeWindingCount);
-    append(internal);
+    const Name8 internal = internalNodeName(++threeWindingCount);
+    names.push_back(internal);
     t.name(h + 4, 3) = internal;
   }
+  return names;
+}
+
+std::int32_t buildMatrixNodes(MatrixSession& s) {
+  MatrixNodeList& nodes = s.nodes;
+  nodes = MatrixNodeList{};
+  const std::vector<Name8> names = collectMatrixNodeNames(s.state, s.threeWindingCount);
+  const std::int32_t count = static_cast<std::int32_t>(names.size());
+  for (std::int32_t i = 0; i < count && i < kMaxMatrixNodes; ++i) nodes.node[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)];
   nodes.n = std::min(count, kMaxMatrixNodes);
   return count;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "matrix_tool/matrix_session.h"
 
@@ -24,6 +25,8 @@ FixedText<30> drawingBaseName(std::string_view drawingPath);
 // name cell of the transformer's winding-3 page.  Returns the number of
 // nodes, internal ones included; at most 8 are kept.
 std::int32_t buildMatrixNodes(MatrixSession& s);
+// The same names, every one of them, for any tool that works on them.
+std::vector<Name8> collectMatrixNodeNames(AppState& state, std::int32_t& threeWindingCount);
 
 // The dialog's fields as a new opening has them, the export name and the
 // drawing's info file.

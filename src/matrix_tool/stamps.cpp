@@ -4,74 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
+#include "matrix_tool/stamp_fields.h"
 
 namespace kalviro {
 
-namespace {
-
-constexpr std::int32_t P = ElementField::Param;
-
-// The fields of the current element; every fetch answers true when the user
-// cancelled the data dialog.
-class Fields {
- public:
-  explicit Fields(MatrixSession& s) : s_(s) {}
-
-  bool number(float& v, std::int32_t rowOffset, std::int32_t column, std::int32_t optional = kMandatory) {
-    return RCHECK(s_.state, s_.ui, v, rowOffset, P, column, optional) != 0;
-  }
-  bool midcode(float& v, std::int32_t rowOffset) {
-    return RCHECK(s_.state, s_.ui, v, rowOffset, ElementField::MidCode, 0, kOptional) != 0;
-  }
-  // The data give a meaningless value: the dialog opens once on the field
-  // the user should change.  true when cancelled.
-  bool refuse(std::int32_t rowOffset, std::int32_t kind, std::int32_t column) {
-    return TCHECK(s_.state, s_.ui, rowOffset, kind, column, 0) != 0;
-  }
-  bool refuseParam(std::int32_t rowOffset, std::int32_t column) { return refuse(rowOffset, P, column); }
-
-  const ElementTable& table() const { return s_.state.doc.table; }
-  std::int32_t head() const { return table().curRow; }
-  const Name8& name(std::int32_t rowOffset, int column) const { return table().name(head() + rowOffset, column); }
-  const Code2& code(std::int32_t rowOffset) const { return table().code(head() + rowOffset); }
-  const Code2& midcodeText(std::int32_t rowOffset) const { return table().midcode(head() + rowOffset); }
-
- private:
-  MatrixSession& s_;
-};
-
-// The base admittance Sb / U^2 of an element's own voltage.
-double baseAdmittance(const MatrixSession& s, float u) { return s.settings().basePower / static_cast<double>(u * u); }
-
-// (Ur/Un)^2, formed as Ur*Ur/Un/Un.
-float ratioSquared(float ur, float un) { return ur * ur / un / un; }
-
-float voltageFactor(const MatrixSession& s, bool lowVoltage) {
-  return static_cast<float>(lowVoltage ? s.dialog.cmaxLv : s.dialog.cmaxHv);
-}
-
-// Impedance correction factor of a network transformer, from its relative
-// reactance.
-float transformerCorrection(float c, float ux) { return 0.95f * c / (1.0f + 0.6f * ux); }
-
-// The clock figure's phase angle in steps of 30 degrees; nothing for a
-// figure that names no vector group of the list the dialog offers.
-std::optional<int> clockFigure(const Code2& code) {
-  const std::string_view t = code.view();
-  if (t == "00") return 0;
-  if (t == "05") return 5;
-  if (t == "06") return 6;
-  if (t == "11") return 11;
-  return std::nullopt;
-}
-
-constexpr float kPi = 3.1415927f;
-
-float magnitude(const Complex32& z) { return std::hypot(z.re, z.im); }
-
-}  // namespace
+using namespace stamp_detail;
 
 int YCALC_LINE(MatrixSession& s, std::int32_t capacitance, std::int32_t model, Complex32& result, float omega,
                std::int32_t split, std::int32_t section) {
@@ -199,43 +137,9 @@ int YCALC_TRAFO2(MatrixSession& s, Complex32& result, std::int32_t model, std::i
       return 0;
     }
 
-    if (cIsZero(z)) return 0;
-    const Complex32 y = cDiv({1.0f, 0.0f}, z);
-    const MatrixToolSettings& m = s.settings();
-    const bool piReal = m.transformerModelMarks[1] == 1;
-    const bool piComplex = m.transformerModelMarks[2] == 1;
-    if (m.transformerModelMarks[0] == 1) {
-      result = cDivReal(y, side == 1 ? t1 : t2);
-      return 0;
-    }
-    if (!piReal && !piComplex) {
-      result = y;
-      return 0;
-    }
-    float n = (ur1 / un1) / (ur2 / un2);
-    if (ur1 < ur2) {
-      n = 1.0f / n;
-      side = side == 1 ? 0 : 1;
-    }
-    Complex32 t1c{n, 0.0f};
-    Complex32 t2c{n, 0.0f};
-    if (piComplex) {
-      const std::optional<int> k = clockFigure(f.midcodeText(1));
-      if (!k) {
-        if (f.refuse(1, ElementField::MidCode, 0)) return 1;
-        continue;
-      }
-      const float phi = static_cast<float>(*k * 30) * kPi / 180.0f;
-      const float cosPhi = std::cos(phi);
-      const float sinPhi = std::sin(phi);
-      t1c = {n * cosPhi, n * sinPhi};
-      t2c = {n * cosPhi, -(n * sinPhi)};
-    }
-    if (side == 1)
-      result = diagonal == 1 ? y : cMul(y, t2c);
-    else
-      result = diagonal == 1 ? cMul(cMul(y, t2c), t1c) : cMul(y, t1c);
-    return 0;
+    const int entry = loadFlowTransformerEntry(s, f, z, ur1, un1, ur2, un2, side, diagonal, result);
+    if (entry == kFetchAgain) continue;
+    return entry;
   }
 }
 
