@@ -181,8 +181,9 @@ namespace {
 
 bool between(std::int32_t v, std::int32_t a, std::int32_t b) { return std::min(a, b) <= v && v <= std::max(a, b); }
 
-// The value rounded to the grid, halves away from zero.
-std::int32_t grid(double v) { return kGridStepUnits * roundHalfAway(v / kGridStepUnits); }
+// The value rounded to the grid, halves away from zero.  A steep segment's
+// extension reaches far beyond the sheet, so the product is taken wide.
+std::int64_t grid(double v) { return std::int64_t{kGridStepUnits} * roundHalfAway(v / kGridStepUnits); }
 
 // Whether the click lies on the oblique segment from (ax, ay) to (bx, by) at
 // its x, with the segment's y rounded to the grid; the segment's extension
