@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/text/fortran_number.h"
+#include "matrix_tool/active_elements.h"
 #include "matrix_tool/stamps.h"
 
 namespace kalviro {
@@ -12,10 +13,6 @@ namespace kalviro {
 namespace {
 
 // Whether the unordered pair {a, b} is {x, y}.
-bool samePair(const Name8& a, const Name8& b, const Name8& x, const Name8& y) {
-  return (a == x && b == y) || (a == y && b == x);
-}
-
 class Assembly {
  public:
   Assembly(MatrixSession& s, std::int32_t model, float omega)

@@ -81,10 +81,9 @@ int YKS_TRAFO2(MatrixSession& s, Complex32& result, std::int32_t side) {
   const MatrixDialogState& d = s.dialog;
   for (;;) {
     result = {};
-    float sr = 0.0f, urr = 0.0f, ukr = 0.0f, ur1 = 0.0f, ur2 = 0.0f, un1 = 0.0f, un2 = 0.0f;
-    if (f.number(sr, 0, 3) || f.number(urr, 0, 4, kOptional) || f.number(ukr, 0, 5) || f.number(ur1, 0, 1) ||
-        f.number(ur2, 1, 1) || f.number(un1, 0, 2) || f.number(un2, 1, 2))
-      return 1;
+    TransformerRating rating;
+    if (fetchTransformerRating(f, rating)) return 1;
+    const auto [sr, urr, ukr, ur1, ur2, un1, un2] = rating;
     const float uk = ukr / 100.0f;
     const float ur = urr / 100.0f;
     const float radicand = uk * uk - ur * ur;
@@ -239,10 +238,9 @@ int DCALC_TRAFO2(MatrixSession& s, Complex32& result, std::int32_t& side, std::i
   Fields f(s);
   for (;;) {
     result = {};
-    float sr = 0.0f, urr = 0.0f, ukr = 0.0f, ur1 = 0.0f, ur2 = 0.0f, un1 = 0.0f, un2 = 0.0f;
-    if (f.number(sr, 0, 3) || f.number(urr, 0, 4, kOptional) || f.number(ukr, 0, 5) || f.number(ur1, 0, 1) ||
-        f.number(ur2, 1, 1) || f.number(un1, 0, 2) || f.number(un2, 1, 2))
-      return 1;
+    TransformerRating rating;
+    if (fetchTransformerRating(f, rating)) return 1;
+    const auto [sr, urr, ukr, ur1, ur2, un1, un2] = rating;
     // Per unit of the base power before the reactance is formed.
     const double toBase = s.settings().basePower / static_cast<double>(sr);
     const float uk = roundToFloat(toBase * static_cast<double>(ukr)) / 100.0f;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/files/typed_access.h"
+#include "matrix_tool/active_elements.h"
 #include "matrix_tool/assembly.h"
 #include "matrix_tool/factorisation_messages.h"
 #include "matrix_tool/factorisation_stamps.h"
@@ -11,24 +12,6 @@
 namespace kalviro {
 
 namespace {
-
-bool samePair(const Name8& a, const Name8& b, const Name8& x, const Name8& y) {
-  return (a == x && b == y) || (a == y && b == x);
-}
-
-template <typename F>
-int scanActive(MatrixSession& s, F&& f) {
-  ElementTable& t = s.state.doc.table;
-  const ElementTable& ct = std::as_const(t);
-  const std::int32_t last = ct.rowsInUse < ct.capacity() ? ct.rowsInUse : ct.capacity();
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (ct.attr(r, 1) <= 0 || ct.attr(r, 8) != 0) continue;
-    t.curRow = r;
-    s.state.edit.curType = ct.typeOf(r);
-    if (f(r, ct.typeOf(r)) != 0) return 1;
-  }
-  return 0;
-}
 
 Complex32 conj(Complex32 z) { return {z.re, -z.im}; }
 float magnitudeOf(Complex32 z) { return std::sqrt(z.re * z.re + z.im * z.im); }
@@ -88,7 +71,7 @@ int DCALC(MatrixSession& s, FactorisationStore& f) {
       Complex32& rhs = f.V(1, 1, r);
       int stopped = 0;
       if (r == c) {
-        stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+        stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
           Complex32 y, v;
           const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2);
           switch (kind) {
@@ -132,7 +115,7 @@ int DCALC(MatrixSession& s, FactorisationStore& f) {
           }
         });
       } else {
-        stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+        stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
           Complex32 y, v;
           const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2);
           switch (kind) {
@@ -263,7 +246,7 @@ int ITERATION(MatrixSession& s, FactorisationStore& f, std::int32_t it) {
       current = cDiv(value, conj(u));
       return true;
     };
-    const int stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+    const int stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
       Complex32 current, value, series;
       const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2);
       switch (kind) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/files/typed_access.h"
+#include "matrix_tool/active_elements.h"
 
 namespace kalviro {
 
@@ -11,22 +12,6 @@ namespace {
 
 void error(MatrixSession& s, std::string_view text) {
   s.ui.messageBox(s.text("Fehlermeldung", "Error Message"), text, MessageIcon::Stop, MessageButtons::Ok);
-}
-
-// The head rows of live elements active for calculation, made current in
-// turn; stops at f's first true.
-template <typename F>
-bool walkActive(MatrixSession& s, F&& f) {
-  ElementTable& t = s.state.doc.table;
-  const ElementTable& ct = std::as_const(t);
-  const std::int32_t last = ct.rowsInUse < ct.capacity() ? ct.rowsInUse : ct.capacity();
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (ct.attr(r, 1) <= 0 || ct.attr(r, 8) != 0) continue;
-    t.curRow = r;
-    s.state.edit.curType = ct.typeOf(r);
-    if (f(r, ct.typeOf(r))) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -45,7 +30,7 @@ int DFAULTNAM(MatrixSession& s, FactorisationStore& f) {
   const ElementTable& t = std::as_const(s.state.doc.table);
   const bool shortCircuit = s.dialog.modeLf != 1;
   std::int32_t count = 0;
-  walkActive(s, [&](std::int32_t h, std::int32_t kind) {
+  visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) {
     if (kind == LIN && !t.name(h + 1, 1).isBlank()) {
       ++count;
       f.lineFaultNode = t.name(h + 1, 1);
@@ -72,7 +57,7 @@ int DSLACKNAM(MatrixSession& s, FactorisationStore& f) {
   auto fetch = [&](float& v, std::int32_t column) {
     return RCHECK(s.state, s.ui, v, 0, ElementField::Param, column, kOptional) != 0;
   };
-  const bool cancelled = walkActive(s, [&](std::int32_t h, std::int32_t kind) {
+  const bool cancelled = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) {
     if (kind == NET) {
       ++feeders;
       feederNode = t.name(h, 1);

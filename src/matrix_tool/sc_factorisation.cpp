@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "matrix_tool/active_elements.h"
 #include "matrix_tool/assembly.h"
 #include "matrix_tool/factorisation_messages.h"
 #include "matrix_tool/factorisation_stamps.h"
@@ -11,26 +12,6 @@
 namespace kalviro {
 
 namespace {
-
-bool samePair(const Name8& a, const Name8& b, const Name8& x, const Name8& y) {
-  return (a == x && b == y) || (a == y && b == x);
-}
-
-// Calls f(head, kind) for every active element with the head row current;
-// stops at f's first 1.
-template <typename F>
-int scanActive(MatrixSession& s, F&& f) {
-  ElementTable& t = s.state.doc.table;
-  const ElementTable& ct = std::as_const(t);
-  const std::int32_t last = ct.rowsInUse < ct.capacity() ? ct.rowsInUse : ct.capacity();
-  for (std::int32_t r = 1; r <= last; ++r) {
-    if (ct.attr(r, 1) <= 0 || ct.attr(r, 8) != 0) continue;
-    t.curRow = r;
-    s.state.edit.curType = ct.typeOf(r);
-    if (f(r, ct.typeOf(r)) != 0) return 1;
-  }
-  return 0;
-}
 
 std::string paddedName(const Name8& name, std::size_t keep) {
   std::string text = "$" + std::string(name.view().substr(0, 7));
@@ -87,7 +68,7 @@ int SEARCH_BRANCH(MatrixSession& s, FactorisationStore& f) {
     add(capacitanceName(t.name(h, 3), k++), fault, cSub(whole, series));
     return 0;
   };
-  const int stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+  const int stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
     Complex32 y;
     const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2), name = t.name(h, 3);
     switch (kind) {
@@ -184,7 +165,7 @@ int KSCALC(MatrixSession& s, FactorisationStore& f) {
       };
       int stopped = 0;
       if (i == j) {
-        stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+        stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
           Complex32 y;
           const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2);
           switch (kind) {
@@ -238,7 +219,7 @@ int KSCALC(MatrixSession& s, FactorisationStore& f) {
           }
         });
       } else {
-        stopped = scanActive(s, [&](std::int32_t h, std::int32_t kind) -> int {
+        stopped = visitActiveElements(s, [&](std::int32_t h, std::int32_t kind) -> int {
           Complex32 y;
           const Name8 n1 = t.name(h, 1), n2 = t.name(h, 2);
           switch (kind) {

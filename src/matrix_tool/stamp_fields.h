@@ -45,6 +45,17 @@ class Fields {
   MatrixSession& s_;
 };
 
+// The rated data of a two-winding transformer, as its two pages hold them.
+struct TransformerRating {
+  float sr = 0.0f, urr = 0.0f, ukr = 0.0f, ur1 = 0.0f, ur2 = 0.0f, un1 = 0.0f, un2 = 0.0f;
+};
+
+// True when the user cancelled; uRr is optional, every other field is not.
+inline bool fetchTransformerRating(Fields& f, TransformerRating& v) {
+  return f.number(v.sr, 0, 3) || f.number(v.urr, 0, 4, kOptional) || f.number(v.ukr, 0, 5) ||
+         f.number(v.ur1, 0, 1) || f.number(v.ur2, 1, 1) || f.number(v.un1, 0, 2) || f.number(v.un2, 1, 2);
+}
+
 // The base admittance Sb / U^2 of an element's own voltage.
 inline double baseAdmittance(const MatrixSession& s, float u) { return s.settings().basePower / static_cast<double>(u * u); }
 
