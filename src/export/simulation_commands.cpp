@@ -8,7 +8,7 @@ void registerSimulationCommands(CommandRegistry& registry, AppState& state, Simu
   const std::pair<Command, Run> runs[] = {{Vast1, VAST1}, {Vast2, VAST2}, {Vast3, VAST3},   {Vast4, VAST4},
                                           {Vast7, VAST7}, {Vast8, VAST8}, {Vast10, VAST10}, {Vast11, VAST11}};
   for (const auto& [command, routine] : runs)
-    registry.set(command, [&state, &services, routine] { return routine(state, services); });
+    registry.set(command, [&state, &services, run = routine] { return run(state, services); });
 }
 
 }  // namespace kalviro
