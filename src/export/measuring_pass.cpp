@@ -131,7 +131,7 @@ MeasuringPassResult measuringElementPass(AppState& s, UserInteraction& ui) {
     const std::int32_t h = t.curRow;
     if (t.typeOf(h) != PRB || t.attr(h, 8) != 0 || !t.isLiveHead(h)) continue;
     // Also with neither a fault placed nor a protected object recorded.
-    if (s.doc.probex.links[1] == s.doc.faults.faultedElement[0]) w.faultedMeasuringRow = h;
+    if (s.doc.probex.links[1] == s.doc.faults.faultedElement[0]) w.relayRow = h;
     w.measuringRow = h;
     return evaluate(s, ui, h);
   }

@@ -31,7 +31,7 @@ enum class MeasuringPassResult {
   Stopped,    // the control data cannot give the number of time steps; told
 };
 
-// Fills measuringRow, faultedMeasuringRow, probexEvaluation,
+// Fills measuringRow, relayRow, probexEvaluation,
 // forcedClosedLoop, protectionType, calculationMode, maxCurrent and
 // maxVoltage of state.exportWork (cleared by the run before).  CUR_ROW is
 // left on the measuring element, or past the table when there is none.

@@ -177,13 +177,13 @@ TEST(MeasuringPass, TheFirstActiveElementCountsAndMayTakeTheFault) {
     EXPECT_EQ(measuringElementPass(s, ui), MeasuringPassResult::Done);
     EXPECT_TRUE(ui.records().empty());
     EXPECT_EQ(s.exportWork.measuringRow, first);
-    EXPECT_EQ(s.exportWork.faultedMeasuringRow, c.takesFault ? first : 0) << c.protectedRow << " " << c.faultRow;
+    EXPECT_EQ(s.exportWork.relayRow, c.takesFault ? first : 0) << c.protectedRow << " " << c.faultRow;
   }
   AppState none;
   ScriptedInteraction ui;
   EXPECT_EQ(measuringElementPass(none, ui), MeasuringPassResult::Done);
   EXPECT_EQ(none.exportWork.measuringRow, 0);
-  EXPECT_EQ(none.exportWork.faultedMeasuringRow, 0);
+  EXPECT_EQ(none.exportWork.relayRow, 0);
 }
 
 // Plot step over integration step in single precision, cut to an integer;

@@ -276,12 +276,12 @@ TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   ExportWorkBlock& w = run.state.exportWork;
   w.plotCurveCount = 7;
   w.faultDefined = w.sweepFlag = w.pairCount = w.measuringRow = w.protectionType = 1;
-  w.calculationMode = w.arcFaultRow = w.faultedMeasuringRow = w.f12Run = 1;
+  w.calculationMode = w.arcFaultRow = w.relayRow = w.f12Run = 1;
   w.maxCurrent = 5.0f;
   VAST1(run.state, services);
   EXPECT_EQ(w.plotCurveCount, 7);
   EXPECT_EQ(w.faultDefined + w.sweepFlag + w.pairCount + w.measuringRow + w.protectionType + w.calculationMode +
-                w.arcFaultRow + w.faultedMeasuringRow + w.f12Run,
+                w.arcFaultRow + w.relayRow + w.f12Run,
             0);
   EXPECT_EQ(w.maxCurrent, 0.0f);
   EXPECT_EQ(w.netPath, netFile());

@@ -15,6 +15,7 @@
 #include "core/files/name_file.h"
 #include "core/settings/configuration.h"
 #include "core/model/document.h"
+#include "core/model/fault_scenario.h"
 #include "core/model/field_labels.h"
 #include "core/text/fixed_text.h"
 #include "core/settings/ui_texts.h"
@@ -227,12 +228,15 @@ struct ExportWorkBlock {
   std::int32_t pairCount = 0;
   std::array<std::int32_t, 2> pairRow{};
   std::int32_t probexEvaluation = 0;
-  std::int32_t measuringRow = 0;
+  std::int32_t measuringRow = 0;          // the active protection relay (measuring element)
   std::int32_t protectionType = 0;
   std::int32_t calculationMode = 0;
   float maxCurrent = 0.0f;
   float maxVoltage = 0.0f;
-  std::int32_t faultedMeasuringRow = 0;
+  // Head row of the element whose protection data decide the trip (the
+  // relay protecting the first fault's element, else the faulted line);
+  // 0 when none.
+  std::int32_t relayRow = 0;
   std::int32_t protectionPage = 0;
   std::int32_t arcFaultRow = 0;
   std::int32_t plotFigureCount = 0;
@@ -240,6 +244,13 @@ struct ExportWorkBlock {
   std::int32_t f12Run = 0;
   std::int32_t forcedClosedLoop = 0;
   std::int32_t shortCircuitFaultType = 0;
+  // Set by the run-control writer.
+  std::int32_t faultElementRow = 0;       // head row of the first fault's element
+  std::int16_t faultAtStart = 0;          // the fault exists from the start of the simulation
+  std::int16_t switchingBeforeFault = 0;
+  float faultDelay = 0.0f;                // seconds
+  std::int32_t simulationModeCode = 0;
+  std::int32_t pairSectionCount = 0;      // sections of the coupled pair, 1 to 3
 
   void startRun() {
     const std::int32_t curves = plotCurveCount;
@@ -256,6 +267,7 @@ struct AppState {
   EditState edit;
   FileState file;
   ExportWorkBlock exportWork;
+  FaultScenarioBlock faultScenario;
   StatusLine status;
   ResultDisplaySettings resultDisplay;
   MatrixToolSettings matrixTool;
