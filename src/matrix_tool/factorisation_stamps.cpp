@@ -79,34 +79,26 @@ int YKS_GRID(MatrixSession& s, Complex32& result) {
 int YKS_TRAFO2(MatrixSession& s, Complex32& result, std::int32_t side) {
   Fields f(s);
   const MatrixDialogState& d = s.dialog;
-  for (;;) {
-    result = {};
-    TransformerRating rating;
-    if (fetchTransformerRating(f, rating)) return 1;
-    const auto [sr, urr, ukr, ur1, ur2, un1, un2] = rating;
-    const float uk = ukr / 100.0f;
-    const float ur = urr / 100.0f;
-    const float radicand = uk * uk - ur * ur;
-    if (radicand < 0.0f) {  // uRr above ukr
-      if (f.refuseParam(0, 5)) return 1;
-      continue;
+  result = {};
+  TransformerImpedance imp;
+  if (fetchTransformerImpedance(f, imp)) return 1;
+  const auto [sr, urr, ukr, ur1, ur2, un1, un2] = imp.rating;
+  const float ur = imp.ur;
+  const float ux = imp.ux;
+  Complex32 z{ur, ux};
+  const float c = voltageFactor(s, ur1 <= 1.0f || ur2 <= 1.0f);
+  const float t = side == 1 ? ratioSquared(ur1, un1) : ratioSquared(ur2, un2);
+  if (d.editionNone != 1) {
+    if (containsName(s.nodes.powerStationUnits, f.name(0, 3))) {
+      if (!unitTransformerAtFault(s, f)) z = cScaleWide(z, s.nodes.factorTrf(f.head()));
+    } else if (d.editionIec60909_01 == 1) {
+      z = cScale(z, transformerCorrection(c, ux));
     }
-    const float ux = std::sqrt(radicand);
-    Complex32 z{ur, ux};
-    const float c = voltageFactor(s, ur1 <= 1.0f || ur2 <= 1.0f);
-    const float t = side == 1 ? ratioSquared(ur1, un1) : ratioSquared(ur2, un2);
-    if (d.editionNone != 1) {
-      if (containsName(s.nodes.powerStationUnits, f.name(0, 3))) {
-        if (!unitTransformerAtFault(s, f)) z = cScaleWide(z, s.nodes.factorTrf(f.head()));
-      } else if (d.editionIec60909_01 == 1) {
-        z = cScale(z, transformerCorrection(c, ux));
-      }
-    }
-    if (cIsZero(z)) return 0;
-    z = cScaleWide(z, static_cast<double>(t) * (s.settings().basePower / static_cast<double>(sr)));
-    result = cInverseOrZero(z);
-    return 0;
   }
+  if (cIsZero(z)) return 0;
+  z = cScaleWide(z, static_cast<double>(t) * (s.settings().basePower / static_cast<double>(sr)));
+  result = cInverseOrZero(z);
+  return 0;
 }
 
 int YKS_GEN(MatrixSession& s, Complex32& result) {
@@ -171,31 +163,8 @@ int YKS_MOTOR(MatrixSession& s, Complex32& result) {
     float urm = 0.0f, un = 0.0f;
     if (f.number(urm, 0, 3) || f.number(un, 0, 4)) return 1;
     if (s.settings().inductionMachineMarks[1] != 1) return 0;
-    float rx = 0.0f, ilr = 0.0f;
-    if (f.number(rx, 1, 9, kOptional)) return 1;
-    float xm = 0.0f, rm = 0.0f;
-    if (rx > 0.0f && rx < 1.0f) {
-      if (f.number(ilr, 0, 9)) return 1;
-      const float zm = (1.0f / ilr) * urm * urm / sr;
-      xm = zm / std::sqrt(1.0f + rx * rx);
-      rm = rx * xm;
-    } else {
-      float polePairs = 0.0f;
-      if (f.number(polePairs, 0, 6) || f.number(ilr, 0, 9)) return 1;
-      const float zm = (1.0f / ilr) * urm * urm / sr;
-      const float perPolePair = pr / polePairs;
-      if (urm > 1.0f && perPolePair >= 1.0f) {
-        xm = zm / 1.0049876f;
-        rm = 0.10f * xm;
-      } else if (urm > 1.0f) {
-        xm = zm / 1.0111874f;
-        rm = 0.15f * xm;
-      } else {
-        xm = zm / 1.0846198f;
-        rm = 0.42f * xm;
-      }
-    }
-    const Complex32 z{rm, xm};
+    Complex32 z;
+    if (motorImpedance(f, urm, sr, pr, z)) return 1;
     if (cIsZero(z)) return 0;
     const std::optional<std::int32_t> parallel = fortran::readInt(f.code(0).view());
     if (!parallel) {

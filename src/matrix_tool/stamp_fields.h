@@ -56,6 +56,61 @@ inline bool fetchTransformerRating(Fields& f, TransformerRating& v) {
          f.number(v.ur1, 0, 1) || f.number(v.ur2, 1, 1) || f.number(v.un1, 0, 2) || f.number(v.un2, 1, 2);
 }
 
+// A two-winding transformer's rating with its relative resistance and
+// reactance (ux from uk and ur).  While uRr exceeds ukr the dialog opens on
+// ukr and the fields are fetched again.  True when the user cancelled.
+struct TransformerImpedance {
+  TransformerRating rating;
+  float ur = 0.0f, ux = 0.0f;
+};
+
+inline bool fetchTransformerImpedance(Fields& f, TransformerImpedance& v) {
+  for (;;) {
+    if (fetchTransformerRating(f, v.rating)) return true;
+    const float uk = v.rating.ukr / 100.0f;
+    v.ur = v.rating.urr / 100.0f;
+    const float radicand = uk * uk - v.ur * v.ur;
+    if (radicand >= 0.0f) {
+      v.ux = std::sqrt(radicand);
+      return false;
+    }
+    if (f.refuseParam(0, 5)) return true;
+  }
+}
+
+// An induction motor's short-circuit impedance in ohms: from its R/X when
+// that lies between 0 and 1, otherwise from the rated power per pole pair
+// (MW) by the usual R/X of 0.10, 0.15 or 0.42.  True when the user
+// cancelled.
+inline bool motorImpedance(Fields& f, float urm, float sr, float pr, Complex32& z) {
+  float rx = 0.0f, ilr = 0.0f;
+  if (f.number(rx, 1, 9, kOptional)) return true;
+  float xm = 0.0f, rm = 0.0f;
+  if (rx > 0.0f && rx < 1.0f) {
+    if (f.number(ilr, 0, 9)) return true;
+    const float zm = (1.0f / ilr) * urm * urm / sr;
+    xm = zm / std::sqrt(1.0f + rx * rx);
+    rm = rx * xm;
+  } else {
+    float polePairs = 0.0f;
+    if (f.number(polePairs, 0, 6) || f.number(ilr, 0, 9)) return true;
+    const float zm = (1.0f / ilr) * urm * urm / sr;
+    const float perPolePair = pr / polePairs;
+    if (urm > 1.0f && perPolePair >= 1.0f) {
+      xm = zm / 1.0049876f;
+      rm = 0.10f * xm;
+    } else if (urm > 1.0f) {
+      xm = zm / 1.0111874f;
+      rm = 0.15f * xm;
+    } else {
+      xm = zm / 1.0846198f;
+      rm = 0.42f * xm;
+    }
+  }
+  z = {rm, xm};
+  return false;
+}
+
 // The base admittance Sb / U^2 of an element's own voltage.
 inline double baseAdmittance(const MatrixSession& s, float u) { return s.settings().basePower / static_cast<double>(u * u); }
 

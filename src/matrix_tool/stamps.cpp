@@ -98,17 +98,11 @@ int YCALC_TRAFO2(MatrixSession& s, Complex32& result, std::int32_t model, std::i
   Fields f(s);
   for (;;) {
     result = {};
-    TransformerRating rating;
-    if (fetchTransformerRating(f, rating)) return 1;
-    const auto [sr, urr, ukr, ur1, ur2, un1, un2] = rating;
-    const float uk = ukr / 100.0f;
-    const float ur = urr / 100.0f;
-    const float radicand = uk * uk - ur * ur;
-    if (radicand < 0.0f) {  // uRr above ukr
-      if (f.refuseParam(0, 5)) return 1;
-      continue;
-    }
-    const float ux = std::sqrt(radicand);
+    TransformerImpedance imp;
+    if (fetchTransformerImpedance(f, imp)) return 1;
+    const auto [sr, urr, ukr, ur1, ur2, un1, un2] = imp.rating;
+    const float ur = imp.ur;
+    const float ux = imp.ux;
     Complex32 z = cScaleWide({ur, ux}, s.settings().basePower / static_cast<double>(sr));
     const float t1 = ratioSquared(ur1, un1);
     const float t2 = ratioSquared(ur2, un2);
@@ -355,31 +349,7 @@ int YCALC_MOTOR(MatrixSession& s, Complex32& result, std::int32_t model) {
       z = {r, std::sqrt(radicand)};
     } else {
       if (s.settings().inductionMachineMarks[1] != 1) return 0;
-      float rx = 0.0f, ilr = 0.0f;
-      if (f.number(rx, 1, 9, kOptional)) return 1;
-      float xm = 0.0f, rm = 0.0f;
-      if (rx > 0.0f && rx < 1.0f) {
-        if (f.number(ilr, 0, 9)) return 1;
-        const float zm = (1.0f / ilr) * urm * urm / sr;
-        xm = zm / std::sqrt(1.0f + rx * rx);
-        rm = rx * xm;
-      } else {
-        float polePairs = 0.0f;
-        if (f.number(polePairs, 0, 6) || f.number(ilr, 0, 9)) return 1;
-        const float zm = (1.0f / ilr) * urm * urm / sr;
-        const float perPolePair = pr / polePairs;  // MW per pole pair
-        if (urm > 1.0f && perPolePair >= 1.0f) {
-          xm = zm / 1.0049876f;
-          rm = 0.10f * xm;
-        } else if (urm > 1.0f) {
-          xm = zm / 1.0111874f;
-          rm = 0.15f * xm;
-        } else {
-          xm = zm / 1.0846198f;
-          rm = 0.42f * xm;
-        }
-      }
-      z = {rm, xm};
+      if (motorImpedance(f, urm, sr, pr, z)) return 1;
     }
     if (cIsZero(z)) return 0;
     const std::optional<std::int32_t> parallel = fortran::readInt(f.code(0).view());

@@ -1,6 +1,7 @@
 #include "matrix_tool/qt/admittance_dialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,76 @@ QLabel* pane(int widthChars, QWidget* parent) {
 }
 
 }  // namespace
+
+void addIterationFields(QWidget* page, MatrixToolSettings& m, bool german, QLineEdit*& count, QLineEdit*& factor) {
+  auto* form = new QVBoxLayout(page);
+  auto row = [&](QLineEdit*& field, int width, std::string_view label) {
+    auto* line = new QHBoxLayout;
+    field = new QLineEdit(page);
+    field->setFixedWidth((width + 2) * field->fontMetrics().averageCharWidth() + 8);
+    line->addWidget(field);
+    line->addWidget(new QLabel(text(label), page));
+    line->addStretch();
+    form->addLayout(line);
+  };
+  row(count, 2, german ? "Iterationsschritte (10 - 99)" : "No. of Iteration (10 - 99)");
+  row(factor, 3, german ? "Konvergenzfaktor G-Typ" : "Convergence Factor G-Type");
+  form->addStretch();
+  count->setMaxLength(2);
+  count->setText(QString::number(m.iterations));
+  factor->setText(realFieldText(m.convergenceFactor));
+  QLineEdit* c = count;
+  QLineEdit* k = factor;
+  // A value out of range is refused when the field is left.
+  QObject::connect(c, &QLineEdit::editingFinished, page, [c, &m] {
+    bool ok = false;
+    const int v = c->text().trimmed().toInt(&ok);
+    if (ok && v >= 10 && v <= 99) m.iterations = v;
+    c->setText(QString::number(m.iterations));
+  });
+  QObject::connect(k, &QLineEdit::editingFinished, page, [k, &m] {
+    if (const auto v = realFieldValue(k->text(), 0.0, 10.0)) m.convergenceFactor = *v;
+    k->setText(realFieldText(m.convergenceFactor));
+  });
+}
+
+SaveFormatPage addSaveFormatPage(QTabWidget& pages, MatrixToolSettings& m, bool german,
+                                 std::string_view textExtension, int nameLength, std::string_view saveCaptionDe,
+                                 std::string_view saveCaptionEn) {
+  SaveFormatPage out;
+  auto* page = new QWidget(&pages);
+  auto* layout = new QVBoxLayout(page);
+  auto row = [&](QCheckBox*& box, QLineEdit*& name, const char* caption, std::string_view extension,
+                 std::int32_t& mark) {
+    auto* line = new QHBoxLayout;
+    box = new QCheckBox(QString::fromLatin1(caption), page);
+    name = new QLineEdit(page);
+    name->setFixedWidth(10 * name->fontMetrics().averageCharWidth() + 8);
+    name->setMaxLength(nameLength);
+    line->addWidget(box);
+    line->addWidget(name);
+    line->addWidget(new QLabel(text(extension), page));
+    line->addStretch();
+    layout->addLayout(line);
+    box->setChecked(mark == 1);
+    QObject::connect(box, &QCheckBox::toggled, page, [&mark](bool on) { mark = on ? 1 : 0; });
+  };
+  row(out.text, out.textName, "txt -  Format:", textExtension, m.exportMarks[0]);
+  row(out.table, out.tableName, "xls -  Format:", " .xls", m.exportMarks[1]);
+  out.save = new QPushButton(text(german ? saveCaptionDe : saveCaptionEn), page);
+  out.save->setAutoDefault(false);
+  addCentredRow(*layout, out.save);
+  layout->addStretch();
+  pages.addTab(page, text(german ? "Speichern" : "Save"));
+  return out;
+}
+
+void SaveFormatPage::showName(const QString& name, const MatrixToolSettings& m) const {
+  for (QLineEdit* field : {textName, tableName})
+    if (field->text() != name) field->setText(name);
+  textName->setEnabled(m.exportMarks[0] == 1);
+  tableName->setEnabled(m.exportMarks[1] == 1);
+}
 
 QString realFieldText(double value) { return QString::number(static_cast<float>(value), 'g', 7); }
 

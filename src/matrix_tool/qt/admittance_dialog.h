@@ -10,13 +10,17 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "matrix_tool/matrix_session.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace kalviro {
 
@@ -78,6 +82,28 @@ class AdmittanceMatrixDialog : public QDialog {
   std::array<std::array<QLabel*, kMaxMatrixNodes>, kMaxMatrixNodes> real_{};
   std::array<std::array<QLabel*, kMaxMatrixNodes>, kMaxMatrixNodes> imag_{};
 };
+
+// The two iteration settings as fields that refuse values out of range.
+void addIterationFields(QWidget* page, MatrixToolSettings& settings, bool german, QLineEdit*& count,
+                        QLineEdit*& factor);
+
+// The Save page of an options dialog: for the text and the table format a
+// check box bound to the settings' export marks and a field for the file
+// name, and the Save button.  The caller connects the fields and the button.
+struct SaveFormatPage {
+  QCheckBox* text = nullptr;
+  QCheckBox* table = nullptr;
+  QLineEdit* textName = nullptr;
+  QLineEdit* tableName = nullptr;
+  QPushButton* save = nullptr;
+
+  // Both name fields show `name`; each can be typed into while its format
+  // is marked.
+  void showName(const QString& name, const MatrixToolSettings& settings) const;
+};
+SaveFormatPage addSaveFormatPage(QTabWidget& pages, MatrixToolSettings& settings, bool german,
+                                 std::string_view textExtension, int nameLength, std::string_view saveCaptionDe,
+                                 std::string_view saveCaptionEn);
 
 // A real number as a field shows it: the shortest text that reads back as
 // the same 32-bit value.

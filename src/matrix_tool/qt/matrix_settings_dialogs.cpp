@@ -102,60 +102,16 @@ MatrixOptionsDialog::MatrixOptionsDialog(MatrixSession& session, std::function<v
 
   if (d.modeLf == 1) {
     auto* iteration = new QWidget(pages_);
-    auto* form = new QVBoxLayout(iteration);
-    auto* countRow = new QHBoxLayout;
-    iterations_ = narrowField(2, iteration);
-    iterations_->setMaxLength(2);
-    iterations_->setText(QString::number(m.iterations));
-    countRow->addWidget(iterations_);
-    countRow->addWidget(new QLabel(text(s_.text("Iterationsschritte (10 - 99)", "No. of Iteration (10 - 99)")), iteration));
-    countRow->addStretch();
-    auto* factorRow = new QHBoxLayout;
-    convergence_ = narrowField(3, iteration);
-    convergence_->setText(realFieldText(m.convergenceFactor));
-    factorRow->addWidget(convergence_);
-    factorRow->addWidget(new QLabel(text(s_.text("Konvergenzfaktor G-Typ", "Convergence Factor G-Type")), iteration));
-    factorRow->addStretch();
-    form->addLayout(countRow);
-    form->addLayout(factorRow);
-    form->addStretch();
-    // A value outside the range is refused when the field is left: the
-    // field shows the value in force again.
-    connect(iterations_, &QLineEdit::editingFinished, this, [this] {
-      bool ok = false;
-      const int v = iterations_->text().trimmed().toInt(&ok);
-      if (ok && v >= 10 && v <= 99) s_.settings().iterations = v;
-      iterations_->setText(QString::number(s_.settings().iterations));
-    });
-    connect(convergence_, &QLineEdit::editingFinished, this, [this] {
-      if (const auto v = realFieldValue(convergence_->text(), 0.0, 10.0)) s_.settings().convergenceFactor = *v;
-      convergence_->setText(realFieldText(s_.settings().convergenceFactor));
-    });
+    addIterationFields(iteration, m, s_.german(), iterations_, convergence_);
     pages_->addTab(iteration, QStringLiteral("Iteration"));
   }
 
-  auto* save = new QWidget(pages_);
-  auto* saveLayout = new QVBoxLayout(save);
-  auto nameRow = [&](QCheckBox*& box, QLineEdit*& name, const char* caption, const char* extension) {
-    auto* row = new QHBoxLayout;
-    box = new QCheckBox(QString::fromLatin1(caption), save);
-    name = narrowField(8, save);
-    name->setMaxLength(30);
-    row->addWidget(box);
-    row->addWidget(name);
-    row->addWidget(new QLabel(QString::fromLatin1(extension), save));
-    row->addStretch();
-    saveLayout->addLayout(row);
-  };
-  nameRow(saveText_, textName_, "txt -  Format:", " .adm");
-  nameRow(saveTable_, tableName_, "xls -  Format:", " .xls");
-  bindCheck(this, saveText_, m.exportMarks[0]);
-  bindCheck(this, saveTable_, m.exportMarks[1]);
-  save_ = new QPushButton(text(s_.text("Speichern", "Save")), save);
-  save_->setAutoDefault(false);
-  addCentredRow(*saveLayout, save_);
-  saveLayout->addStretch();
-  pages_->addTab(save, text(s_.text("Speichern", "Save")));
+  const SaveFormatPage page = addSaveFormatPage(*pages_, m, s_.german(), " .adm", 30, "Speichern", "Save");
+  saveText_ = page.text;
+  saveTable_ = page.table;
+  textName_ = page.textName;
+  tableName_ = page.tableName;
+  save_ = page.save;
   connect(saveText_, &QCheckBox::toggled, this, [this] { updateOptions(); });
   connect(saveTable_, &QCheckBox::toggled, this, [this] { updateOptions(); });
   connect(textName_, &QLineEdit::textEdited, this, [this] { takeName(textName_); });
@@ -187,11 +143,8 @@ MatrixOptionsDialog::MatrixOptionsDialog(MatrixSession& session, std::function<v
 }
 
 void MatrixOptionsDialog::updateOptions() {
-  const QString name = cp1252ToQString(s_.dialog.exportName.trimmed());
-  for (QLineEdit* field : {textName_, tableName_})
-    if (field->text() != name) field->setText(name);
-  textName_->setEnabled(s_.settings().exportMarks[0] == 1);
-  tableName_->setEnabled(s_.settings().exportMarks[1] == 1);
+  SaveFormatPage{saveText_, saveTable_, textName_, tableName_, save_}.showName(
+      cp1252ToQString(s_.dialog.exportName.trimmed()), s_.settings());
 }
 
 void MatrixOptionsDialog::takeName(QLineEdit* from) {

@@ -278,38 +278,6 @@ void TriangularisationDialog::refresh() {
 
 // ---- options ------------------------------------------------------------------------
 
-void addIterationFields(QWidget* page, MatrixToolSettings& m, bool german, QLineEdit*& count, QLineEdit*& factor) {
-  auto* form = new QVBoxLayout(page);
-  auto row = [&](QLineEdit*& field, int width, std::string_view label) {
-    auto* line = new QHBoxLayout;
-    field = new QLineEdit(page);
-    field->setFixedWidth((width + 2) * field->fontMetrics().averageCharWidth() + 8);
-    line->addWidget(field);
-    line->addWidget(new QLabel(text(label), page));
-    line->addStretch();
-    form->addLayout(line);
-  };
-  row(count, 2, german ? "Iterationsschritte (10 - 99)" : "No. of Iteration (10 - 99)");
-  row(factor, 3, german ? "Konvergenzfaktor G-Typ" : "Convergence Factor G-Type");
-  form->addStretch();
-  count->setMaxLength(2);
-  count->setText(QString::number(m.iterations));
-  factor->setText(realFieldText(m.convergenceFactor));
-  QLineEdit* c = count;
-  QLineEdit* k = factor;
-  // A value out of range is refused when the field is left.
-  QObject::connect(c, &QLineEdit::editingFinished, page, [c, &m] {
-    bool ok = false;
-    const int v = c->text().trimmed().toInt(&ok);
-    if (ok && v >= 10 && v <= 99) m.iterations = v;
-    c->setText(QString::number(m.iterations));
-  });
-  QObject::connect(k, &QLineEdit::editingFinished, page, [k, &m] {
-    if (const auto v = realFieldValue(k->text(), 0.0, 10.0)) m.convergenceFactor = *v;
-    k->setText(realFieldText(m.convergenceFactor));
-  });
-}
-
 FactorisationOptionsDialog::FactorisationOptionsDialog(Triangularisation& t, std::function<void()> saved,
                                                        QWidget* parent, FileReplaceOptions replace)
     : QDialog(parent), t_(t), saved_(std::move(saved)), replace_(std::move(replace)) {
@@ -344,40 +312,17 @@ FactorisationOptionsDialog::FactorisationOptionsDialog(Triangularisation& t, std
   matrixLayout->addStretch();
   pages_->addTab(matrix, QStringLiteral("Matrix"));
 
-  auto* save = new QWidget(pages_);
-  auto* saveLayout = new QVBoxLayout(save);
-  auto nameRow = [&](QCheckBox*& box, QLineEdit*& name, const char* caption, const char* extension) {
-    auto* row = new QHBoxLayout;
-    box = new QCheckBox(QString::fromLatin1(caption), save);
-    name = new QLineEdit(save);
-    name->setFixedWidth(10 * name->fontMetrics().averageCharWidth() + 8);
-    name->setMaxLength(8);
-    row->addWidget(box);
-    row->addWidget(name);
-    row->addWidget(new QLabel(QString::fromLatin1(extension), save));
-    row->addStretch();
-    saveLayout->addLayout(row);
-  };
-  nameRow(saveText_, textName_, "txt -  Format:", " .fkt");
-  nameRow(saveTable_, tableName_, "xls -  Format:", " .xls");
-  MatrixToolSettings& m = s.settings();
-  saveText_->setChecked(m.exportMarks[0] == 1);
-  saveTable_->setChecked(m.exportMarks[1] == 1);
-  connect(saveText_, &QCheckBox::toggled, this, [this, &m](bool on) {
-    m.exportMarks[0] = on ? 1 : 0;
-    updateSave();
-  });
-  connect(saveTable_, &QCheckBox::toggled, this, [this, &m](bool on) {
-    m.exportMarks[1] = on ? 1 : 0;
-    updateSave();
-  });
+  const SaveFormatPage page =
+      addSaveFormatPage(*pages_, s.settings(), s.german(), " .fkt", 8, " Speichern ", "  Save  ");
+  saveText_ = page.text;
+  saveTable_ = page.table;
+  textName_ = page.textName;
+  tableName_ = page.tableName;
+  save_ = page.save;
+  connect(saveText_, &QCheckBox::toggled, this, [this] { updateSave(); });
+  connect(saveTable_, &QCheckBox::toggled, this, [this] { updateSave(); });
   connect(textName_, &QLineEdit::textEdited, this, [this] { takeName(textName_); });
   connect(tableName_, &QLineEdit::textEdited, this, [this] { takeName(tableName_); });
-  save_ = new QPushButton(text(s.text(" Speichern ", "  Save  ")), save);
-  save_->setAutoDefault(false);
-  addCentredRow(*saveLayout, save_);
-  saveLayout->addStretch();
-  pages_->addTab(save, text(s.text("Speichern", "Save")));
   connect(save_, &QPushButton::clicked, this, [this] {
     DSFILE(t_, replace_);
     updateSave();
@@ -389,11 +334,8 @@ FactorisationOptionsDialog::FactorisationOptionsDialog(Triangularisation& t, std
 }
 
 void FactorisationOptionsDialog::updateSave() {
-  const QString name = cp1252ToQString(t_.f.resultFileName.trimmed());
-  for (QLineEdit* field : {textName_, tableName_})
-    if (field->text() != name) field->setText(name);
-  textName_->setEnabled(t_.s.settings().exportMarks[0] == 1);
-  tableName_->setEnabled(t_.s.settings().exportMarks[1] == 1);
+  SaveFormatPage{saveText_, saveTable_, textName_, tableName_, save_}.showName(
+      cp1252ToQString(t_.f.resultFileName.trimmed()), t_.s.settings());
 }
 
 void FactorisationOptionsDialog::takeName(QLineEdit* from) {

@@ -111,10 +111,6 @@ class FactorisationOptionsDialog : public QDialog {
   QPushButton* save_ = nullptr;
 };
 
-// The two iteration settings as fields that refuse values out of range.
-void addIterationFields(QWidget* page, MatrixToolSettings& settings, bool german, QLineEdit*& count,
-                        QLineEdit*& factor);
-
 class CurrentsWindow : public QDialog {
   Q_OBJECT
  public:
