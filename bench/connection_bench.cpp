@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "core/model/app_state.h"
 #include "editor/connection/node_connection.h"
 #include "platform/sound_player.h"
@@ -20,29 +21,13 @@
 namespace kalviro {
 namespace {
 
+using bench::ensureApplication;
+using bench::Silent;
+using bench::YesUser;
+
 constexpr std::int32_t G = 15;
 
-class Silent : public SoundPlayer {
- public:
-  void play(Sound) override {}
-};
 
-// Says Yes to every question.
-class YesUser : public UserInteraction {
- public:
-  MessageAnswer messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageAnswer::Yes;
-  }
-  std::optional<std::string> openFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<SaveFileChoice> saveFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
-                                               std::string_view) override {
-    return std::nullopt;
-  }
-  DialogResult openElementDialog(std::int32_t, const ElementField&) override { return DialogResult::Ok; }
-};
 
 struct Drawing {
   AppState state;

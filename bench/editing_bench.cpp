@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "editor/editing.h"
 #include "editor/hit_test.h"
 #include "editor/insertion.h"
@@ -28,19 +29,13 @@
 namespace kalviro {
 namespace {
 
+using bench::ensureApplication;
+using bench::Silent;
+using bench::YesUser;
+
 constexpr int kElements = 10000;
 constexpr Size kArea{1280, 960};
 
-// Fonts need a GUI application; the bench has no window.  Another bench of
-// this program may have made one already.
-void ensureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "kalviro_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
 // 10,000 elements of the common kinds with names and voltages, three grid
 // steps apart over an A0 sheet, at zoom 1:1 on a 96-dpi screen.
@@ -81,15 +76,8 @@ class EditingScene {
   DrawingEditor& editor() { return *editor_; }
   EditorView& view() { return *view_; }
 
-  // The area pixel of a grid point (the inverse of the pointer's snapping).
-  Point pixel(ModelPoint m) const {
-    const float f = view_->output().devFac.x;
-    return {static_cast<int>(m.x * f + 0.5f), static_cast<int>(m.y * f + 0.5f)};
-  }
-  void event(ModelPoint at, int buttons) {
-    const Point p = pixel(at);
-    editor_->XDRAW({p.x, p.y, buttons, false, false});
-  }
+  Point pixel(ModelPoint m) const { return bench::areaPixel(*view_, m); }
+  void event(ModelPoint at, int buttons) { bench::pointerEvent(*editor_, *view_, at, buttons); }
 
   // The first element of `type` in the visible part, away from the edges.
   std::int32_t visible(std::int32_t type) const {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "core/files/drawing_file.h"
 #include "editor/connection/node_connection.h"
 #include "editor/editing.h"
@@ -41,38 +42,15 @@
 namespace kalviro {
 namespace {
 
+using bench::ensureApplication;
+using bench::Silent;
+using bench::YesUser;
+
 constexpr Size kArea{1280, 960};
 constexpr std::int32_t G = kGridStepUnits;
 
-void ensureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "kalviro_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
-class Silent : public SoundPlayer {
- public:
-  void play(Sound) override {}
-};
 
-class YesUser : public UserInteraction {
- public:
-  MessageAnswer messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageAnswer::Yes;
-  }
-  std::optional<std::string> openFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<SaveFileChoice> saveFileDialog(std::string_view, const std::vector<FileFilter>&, std::string_view,
-                                               std::string_view) override {
-    return std::nullopt;
-  }
-  DialogResult openElementDialog(std::int32_t, const ElementField&) override { return DialogResult::Ok; }
-};
 
 // Blocks of 16 elements, 12 by 12 grid steps, 40 blocks across: five
 // busbar pieces in a row, four named breakers below them, two lines, a
@@ -161,14 +139,8 @@ class Scene {
   EditorView& view() { return *view_; }
   DrawingEditor& editor() { return *editor_; }
 
-  Point pixel(ModelPoint m) const {
-    const float f = view_->output().devFac.x;
-    return {static_cast<int>(m.x * f + 0.5f), static_cast<int>(m.y * f + 0.5f)};
-  }
-  void event(ModelPoint at, int buttons) {
-    const Point p = pixel(at);
-    editor_->XDRAW({p.x, p.y, buttons, false, false});
-  }
+  Point pixel(ModelPoint m) const { return bench::areaPixel(*view_, m); }
+  void event(ModelPoint at, int buttons) { bench::pointerEvent(*editor_, *view_, at, buttons); }
   // The head row of the breaker named `name`.
   std::int32_t breaker(const char* name) const {
     const ElementTable& t = state_.doc.table;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "drawing/editor_view.h"
 #include "drawing/symbol_context.h"
 #include "editor/view_commands.h"
@@ -19,20 +20,13 @@
 namespace kalviro {
 namespace {
 
+using bench::ensureApplication;
+using bench::Silent;
+using bench::YesUser;
+
 constexpr int kElements = 10000;
 constexpr Size kArea{1280, 960};
 
-// Fonts need a GUI application; the bench has no window.
-void ensureGuiApplication() {
-  static QGuiApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "kalviro_bench";
-    static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 void standInSymbol(SymbolContext& ctx, const SymbolCall& c) {
   const std::int32_t colour = ctx.elementColour();
@@ -52,7 +46,7 @@ void standInSymbol(SymbolContext& ctx, const SymbolCall& c) {
 class Scene {
  public:
   explicit Scene(std::int32_t spacing) {
-    ensureGuiApplication();
+    ensureApplication();
     symbols_.set(GEN, {standInSymbol, nullptr});
     state_.options.grid = 1;
     state_.options.showNames = 1;
