@@ -236,24 +236,21 @@ std::vector<Edit> edits() {
                    s.moveTo({510, 270});
                    s.editor.modify();
                  }});
-  out.push_back({"a line being placed turned by a right click, then given up", [](Screen& s) {
-                   s.toolbar(kButton[LIN]);
-                   s.moveTo({450, 210});
-                   s.click({450, 210});
-                   s.moveTo({525, 255});
-                   s.rightClick({525, 255});
-                   s.moveTo({540, 270});
-                   s.editor.modify();
-                 }});
-  out.push_back({"a line being placed turned by a right click, then placed", [](Screen& s) {
-                   s.toolbar(kButton[LIN]);
-                   s.moveTo({450, 210});
-                   s.click({450, 210});
-                   s.moveTo({525, 255});
-                   s.rightClick({525, 255});
-                   s.moveTo({540, 270});
-                   s.click({540, 270});
-                 }});
+  for (const bool placed : {false, true}) {
+    out.push_back({std::string("a line being placed turned by a right click, then ") + (placed ? "placed" : "given up"),
+                   [placed](Screen& s) {
+                     s.toolbar(kButton[LIN]);
+                     s.moveTo({450, 210});
+                     s.click({450, 210});
+                     s.moveTo({525, 255});
+                     s.rightClick({525, 255});
+                     s.moveTo({540, 270});
+                     if (placed)
+                       s.click({540, 270});
+                     else
+                       s.editor.modify();
+                   }});
+  }
   const auto turn = [](std::function<std::int32_t(Screen&)> element) {
     return [element](Screen& s) {
       const std::int32_t h = element(s);
@@ -326,6 +323,17 @@ std::vector<Edit> edits() {
                      c.edit(2, 3, "DISTANCE");
                      return testing_support::pressOk(c);
                    });
+                 }});
+  out.push_back({"the first change after opening drops a transformer's tap position", [](Screen& s) {
+                   // Without a meter, becoming modified redraws nothing by itself:
+                   // the transformer must be repainted for the stale table.
+                   s.table().markDeleted(s.net.meter);
+                   s.table().name(s.net.transformer + 3, 3) = Name8::truncated("1");
+                   s.table().midcode(s.net.transformer + 3) = Code2::truncated("OS");
+                   s.tableBeside("tap_positions.lfr", "LFR");
+                   markSaved(s.state, fileResultStamp(s.drawing.string()).value());
+                   s.view.GITTER();
+                   s.edit(s.net.load, DataDialogFixture::typeAndOk(1, 5, "7"));
                  }});
   out.push_back({"meter box after a new table", [](Screen& s) {
                    s.tableBeside("GRID.LFR", "LFR");
