@@ -234,6 +234,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   ExportWorkBlock& work = s.exportWork;
   // Nothing of an earlier run is exported again.
   work.startRun();
+  s.faultScenario.clear();
   work.savedRow = s.doc.table.curRow;
   const Language language = s.language();
 

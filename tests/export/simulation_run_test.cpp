@@ -13,6 +13,7 @@
 
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
+#include "export/run_control_file.h"
 #include "external_runs/run_fixture.h"
 #include "support/fault_injection.h"
 
@@ -278,7 +279,12 @@ TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   w.faultDefined = w.sweepFlag = w.pairCount = w.measuringRow = w.protectionType = 1;
   w.calculationMode = w.arcFaultRow = w.relayRow = w.f12Run = 1;
   w.maxCurrent = 5.0f;
+  // Nor the fault scenario of an earlier run.
+  run.state.faultScenario.faultCode[0] = Code2::truncated("4 ");
+  run.state.faultScenario.tripMode = 2;
   VAST1(run.state, services);
+  EXPECT_TRUE(run.state.faultScenario.faultCode[0].isBlank());
+  EXPECT_EQ(run.state.faultScenario.tripMode, 0);
   EXPECT_EQ(w.plotCurveCount, 7);
   EXPECT_EQ(w.faultDefined + w.sweepFlag + w.pairCount + w.measuringRow + w.protectionType + w.calculationMode +
                 w.arcFaultRow + w.relayRow + w.f12Run,
@@ -603,6 +609,39 @@ TEST_F(SimulationRun, TheComtradeRunPreparesItsFolder) {
   fs::remove_all(run.beside("COMTRADE"));
   VAST4(run.state, services);
   EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
+}
+
+// The run files of a simulation: the run control file in the folder CTL
+// beside the network file, before it; a screen run asks for a missing end
+// time, and a cancel there stops the run before the network file.
+TEST_F(SimulationRun, RunsWriteTheirRunControlFileFirst) {
+  struct CancellingView : ControlDataView {
+    int shown = 0;
+    bool run(ControlDataSheet&) override {
+      ++shown;
+      return false;
+    }
+  } view;
+  services.runFiles = simulationRunFiles(view);
+  openEmpty("GRID1.KVR");
+  run.state.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
+  run.state.options.fileOnly = 1;
+  VAST1(run.state, services);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+  EXPECT_TRUE(fs::exists(run.beside("CTL/GRID1.CTL")));
+  EXPECT_TRUE(fs::exists(netFile()));
+  VAST11(run.state, services);  // network data only: no run control file
+  EXPECT_EQ(view.shown, 0);
+
+  fs::remove_all(run.beside("CTL"));
+  fs::remove(netFile());
+  run.state.doc.control.record(CTL_SIMULATION).param[3].clear();
+  run.state.options.fileOnly = 0;
+  VAST1(run.state, services);
+  EXPECT_EQ(view.shown, 1);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_FALSE(fs::exists(run.beside("CTL/GRID1.CTL")));
+  EXPECT_FALSE(fs::exists(netFile()));
 }
 
 }  // namespace
