@@ -222,8 +222,9 @@ std::string levelValue(const ElementTable& t, std::int32_t row) {
   return std::string(t.param(row, 5).view().substr(0, 5));
 }
 
-void maximumCard(DisturbanceEvents& ev, const Name8& ref, std::string_view code, const IntervalText& interval) {
-  InputCard c(" ");
+void maximumCard(DisturbanceEvents& ev, std::string_view letter, const Name8& ref, std::string_view code,
+                 const IntervalText& interval) {
+  InputCard c(letter);
   c.name(1, ref.view()).name(2, ref.view()).code(code).set(CardField::Value7, "0.");
   c.set(CardField::Value9, interval.view()).cardCode("02");
   ev.sink.card(c);
@@ -657,7 +658,7 @@ int BRK_ON(DisturbanceEvents& ev, std::int32_t breakerRow, float interval) {
     const bool german = language(ev) == Language::German;
     ev.ui.messageBox(german ? "Warnung" : "Warning",
                      german ? "Folgezeit f\xFCr 2. Schalter \rinnerhalb des Schaltverzugs \rder Pole des 1. Schalters!"
-                              "\rSchaltverzug der Pole \rdes 1. Schalters wird \rnicht ber\xFCcksichtigt!"
+                              "\rSchaltverzug der Pole \rdes 1. Schalters wird \rnicht ber\xFC" "cksichtigt!"
                             : "Sequence time of 2nd breaker \rwithin time delay \rof poles of 1st breaker!"
                               "\rTime delay of poles \rof 1st breaker \rwill be omitted!",
                      MessageIcon::Exclamation, MessageButtons::Ok);
@@ -755,14 +756,9 @@ int FEHLER1(DisturbanceEvents& ev, const IntervalText& interval) {
   const std::string_view letter = three ? "*" : " ";
   switch (entryKind(s.faultVoltageText[0])) {
     case Entry::Time: timeCard(ev, letter, interval.view()); break;
-    case Entry::Maximum: {
-      InputCard c(letter);
-      c.name(1, s.faultReferenceNode.view()).name(2, s.faultReferenceNode.view());
-      c.code(three ? "ST" : s.faultMaximumPhases[0].view()).set(CardField::Value7, "0.");
-      c.set(CardField::Value9, interval.view()).cardCode("02");
-      ev.sink.card(c);
+    case Entry::Maximum:
+      maximumCard(ev, letter, s.faultReferenceNode, three ? "ST" : s.faultMaximumPhases[0].view(), interval);
       break;
-    }
     case Entry::Level:
       levelCard(ev, letter, s.faultReferenceNode, three ? "  " : s.faultVoltagePhase[0].view(),
                 levelValue(table(ev), h + 1), interval);
@@ -832,13 +828,9 @@ int FFEHLER(DisturbanceEvents& ev, const IntervalText& interval) {
       ev.sink.card(c);
       break;
     }
-    case Entry::Maximum: {
-      InputCard c(letter);
-      c.name(1, ref.view()).name(2, ref.view()).code(three ? "ST" : s.faultMaximumPhases[1].view());
-      c.set(CardField::Value7, "0.").set(CardField::Value9, interval.view()).cardCode("02");
-      ev.sink.card(c);
+    case Entry::Maximum:
+      maximumCard(ev, letter, ref, three ? "ST" : s.faultMaximumPhases[1].view(), interval);
       break;
-    }
     case Entry::Level:
       levelCard(ev, letter, ref, three ? "  " : s.faultVoltagePhase[1].view(), levelValue(t, h2 + 2), interval);
       break;
