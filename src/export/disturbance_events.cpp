@@ -163,7 +163,9 @@ bool railwayFaultFits(DisturbanceEvents& ev) {
   if (isThreePhase(s.faultType[0])) {
     switch (l) {
       case Language::German: text = "Ein 3-poliger Fehler ist im\r16.7-Hz-Bahnnetz nicht m\xF6glich!"; break;
-      case Language::French: text = "Un d\xE9" "faut tripolaire n'est pas possible\rdans un r\xE9seau ferroviaire 16.7 Hz!"; break;
+      case Language::French:
+        text = "Un d\xE9" "faut tripolaire n'est pas possible\rdans un r\xE9seau ferroviaire 16.7 Hz!";
+        break;
       default: text = "A three-phase fault is not possible\rin a 16.7 Hz railway network!";
     }
   } else if (s.faultPhase1[0] == " T" || s.faultPhase2[0] == " T" || s.faultVoltagePhase[0] == " T") {
@@ -283,8 +285,8 @@ Name8 reserveBreaker(DisturbanceEvents& ev, int n) {
 const Name8& breakerInOrder(DisturbanceEvents& ev, int i) {
   const FaultScenarioBlock& s = scenario(ev);
   const std::int16_t order = s.tripOrder[static_cast<std::size_t>(i)];
-  const std::size_t index = (order == 1 || order == 2) ? static_cast<std::size_t>(order - 1) : static_cast<std::size_t>(i);
-  return s.tripBreaker[index];
+  const int index = (order == 1 || order == 2) ? order - 1 : i;
+  return s.tripBreaker[static_cast<std::size_t>(index)];
 }
 
 // The opening card of one breaker in the form the pole mode asks for.

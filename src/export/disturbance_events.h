@@ -44,8 +44,8 @@ struct DisturbanceEvents {
 
 // An interval as the cards carry it: three decimals below 10 s (and for a
 // negative span), two from 10 s, right-aligned in five columns.  Nothing
-// when it has no room there (one that rounds to 100 s or more; a negative span, which
-// keeps three decimals, from -1 s on; not a number).
+// when it has no room there: a span that rounds to 100 s or more, a
+// negative one from -1 s on (it keeps three decimals), not a number.
 std::optional<IntervalText> intervalText(float seconds);
 // An interval text read back (five columns, the point of the text counts,
 // blanks read as 0; a text that does not read counts as 0).
