@@ -5,6 +5,8 @@
 
 #include "core/files/five_columns.h"
 #include "core/text/fortran_number.h"
+#include "export/coupled_pair.h"
+#include "export/fault_branches.h"
 #include "export/simulation_texts.h"
 
 namespace kalviro {
@@ -257,27 +259,6 @@ bool phaseByPhaseCards(DeckWriter& w, LineTexts t) {
   return joiningCard(w, t, node('R', '2'), w.name(0, 2).view(), "");
 }
 
-SimulationMessage lineFaultNotBuiltYet(DeckWriter& w) {
-  const std::string line = elementName(w.state().doc.table, w.head());
-  if (w.language() == Language::German)
-    return {simulationTitle(w.language()),
-            line + " tr\xE4gt einen Fehlerort.\rLeitungen mit Fehlerort sind in dieser Version noch nicht "
-                   "verf\xFCgbar."};
-  return {simulationTitle(w.language()),
-          line + " carries a fault location.\rLines with a fault location are not available in this version yet."};
-}
-
-SimulationMessage coupledPairNotBuiltYet(DeckWriter& w) {
-  const ElementTable& t = w.state().doc.table;
-  const auto& rows = w.state().exportWork.pairRow;
-  const std::string pair = elementName(t, rows[0]) + " and " + elementName(t, rows[1]);
-  if (w.language() == Language::German)
-    return {simulationTitle(w.language()),
-            "Das gekoppelte Leitungspaar\r" + pair + "\rist in dieser Version noch nicht verf\xFCgbar."};
-  return {simulationTitle(w.language()),
-          "The coupled line pair\r" + pair + "\ris not available in this version yet."};
-}
-
 // A length as a message shows it.
 std::string shownLength(float length) {
   std::string text = fortran::writeF(length, 16, 3);
@@ -323,7 +304,11 @@ std::optional<Param6> sectionLengthText(float length) {
   if (!std::isfinite(length)) return std::nullopt;
   if (length == 0.0f) return Param6::truncated("1.0E-6");
   const int decimals = length >= 1000.0f ? 1 : length >= 100.0f ? 2 : 3;
-  const std::string text = fortran::writeF(length, 6, decimals);
+  std::string text = fortran::writeF(length, 6, decimals);
+  // A length just below 100 or 1000 (a sum of sweep steps, say) rounds up
+  // to the next power of ten: it is written as that, one decimal fewer.
+  if (text.find('*') != std::string::npos && length > 0.0f && decimals > 1)
+    text = fortran::writeF(length, 6, decimals - 1);
   if (text.find('*') != std::string::npos) return std::nullopt;
   return Param6::truncated(text);
 }
@@ -359,47 +344,337 @@ bool sectionLength(DeckWriter& w, float length, Param6& text) {
 }
 
 bool writeLineSections(DeckWriter& w, LineModel model, const LineTexts& texts,
-                       std::span<const LineSection> sections) {
+                       std::span<const LineSection> sections, std::span<const std::vector<Param6>> variants) {
   const bool ratios = !blank(w.param(0, 7)) || !blank(w.param(0, 8));
-  for (const LineSection& s : sections) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const LineSection& s = sections[i];
+    const bool swept = i < variants.size() && !variants[i].empty();
+    // A swept section's main card is followed by its length in every
+    // variant; its zero-sequence cards come after the block.
+    if (swept) w.line(":2");
+    bool ok = true;
     switch (model) {
       case LineModel::TCircuit:
-        if (!lCard(w, texts, s, true)) return false;
+      case LineModel::PiCircuit: ok = lCard(w, texts, s, model == LineModel::TCircuit); break;
+      case LineModel::Homogeneous: ok = yCard(w, texts, s.from.view(), s.to.view(), s.name.view(), s.length); break;
+    }
+    if (!ok) return false;
+    if (swept) {
+      for (const Param6& length : variants[i]) {
+        InputCard v(" ");
+        v.name(1, "").name(2, "").name(3, "").code("").value(1, length.view());
+        if (!w.card(v)) return false;
+      }
+      w.line(":END");
+    }
+    switch (model) {
+      case LineModel::TCircuit:
         if (ratios) {
           for (std::string_view half : {"-1", "-2"})
             if (!mCard(w, named(s.name, 6, half))) return false;
         }
         break;
       case LineModel::PiCircuit:
-        if (!lCard(w, texts, s, false)) return false;
         if (ratios && !mCard(w, s.name.view())) return false;
         break;
       case LineModel::Homogeneous:
-        if (!yCard(w, texts, s.from.view(), s.to.view(), s.name.view(), s.length) || !ratioCard(w)) return false;
+        if (!ratioCard(w)) return false;
         break;
     }
   }
   return true;
 }
 
+namespace {
+
+void endDistanceTooLarge(DeckWriter& w) {
+  if (w.language() == Language::German) {
+    w.ui().messageBox("Eingabefehler", "Die Endentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!",
+                      MessageIcon::Stop, MessageButtons::Ok);
+  } else {
+    w.ui().messageBox("Input error", "End distance larger\rthan line length!", MessageIcon::Stop, MessageButtons::Ok);
+  }
+}
+
+void endDistanceBelowFault(DeckWriter& w) {
+  if (w.language() == Language::German) {
+    w.ui().messageBox("Eingabefehler", "Die Endentfernung \rist kleiner als die Fehlerentfernung!",
+                      MessageIcon::Stop, MessageButtons::Ok);
+  } else {
+    w.ui().messageBox("Input error", "End distance \rsmaller than fault distance!", MessageIcon::Stop,
+                      MessageButtons::Ok);
+  }
+}
+
+// The sweep gives more variants than the program's 16-bit count holds (or
+// a step so small that they cannot be counted).
+void tooManyVariants(DeckWriter& w, float count) {
+  const std::string line = elementName(w.table(), w.head());
+  const std::string shown = count < 1.0e9f ? std::to_string(static_cast<long long>(count)) : "> 1000000000";
+  switch (w.language()) {
+    case Language::German:
+      w.ui().messageBox("Eingabefehler",
+                        line + ": Die Schrittweite ergibt " + shown +
+                            " Varianten;\rh\xF6" "chstens 32767 sind m\xF6glich!\rDer Lauf wurde beendet.",
+                        MessageIcon::Stop, MessageButtons::Ok);
+      break;
+    case Language::French:
+      w.ui().messageBox("Erreur entr\xE9" "e",
+                        line + ": le pas donne " + shown +
+                            " variantes;\r32767 au plus sont possibles!\rLe calcul a \xE9t\xE9 arr\xEAt\xE9.",
+                        MessageIcon::Stop, MessageButtons::Ok);
+      break;
+    default:
+      w.ui().messageBox("Input error",
+                        line + ": the distance step gives " + shown +
+                            " variants;\rat most 32767 are possible!\rThe run was stopped.",
+                        MessageIcon::Stop, MessageButtons::Ok);
+      break;
+  }
+}
+
+// A sweep over a line typed with a negative length or distance gives a
+// percentage beyond the five columns of its line.
+void percentageTooWide(DeckWriter& w, std::string_view percent) {
+  const std::string line = elementName(w.table(), w.head());
+  switch (w.language()) {
+    case Language::German:
+      w.refuse(line + ": Der Prozentwert " + std::string(percent) +
+               " der Variante passt nicht in seine 5 Zeichen!\rDer Lauf wurde beendet.");
+      break;
+    case Language::French:
+      w.refuse(line + ": le pourcentage " + std::string(percent) +
+               " de la variante ne tient pas dans ses 5 caract\xE8res!\rLe calcul a \xE9t\xE9 arr\xEAt\xE9.");
+      break;
+    default:
+      w.refuse(line + ": the percentage " + std::string(percent) +
+               " of a variant does not fit its 5 characters!\rThe run was stopped.");
+      break;
+  }
+}
+
+constexpr std::int32_t kVariantsPage = 3;  // row offset of the line's page 4
+constexpr std::int16_t kMostVariants = 32767;
+
+// A split line: its sections, the lengths of each section per variant of a
+// sweep (none without one), the sweep's distances and percentages, and its
+// fault locations in the order their cards are written.
+struct SplitPlan {
+  std::vector<LineSection> sections;
+  std::vector<std::vector<Param6>> variants;
+  std::vector<Param6> distances;
+  std::vector<std::string> percentages;
+  std::vector<FaultSite> sites;
+};
+
+FaultSite siteOf(const DeckWriter& w, int k) {
+  FaultSite f;
+  f.k = k;
+  f.node = w.name(k, 1);
+  f.branch = w.name(k, 3);
+  f.resistance = w.param(k, 8);
+  f.earthResistance = w.param(k, 9);
+  return f;
+}
+
+// The distance d of the fault on page k+1 and the line length L; a fault
+// beyond the line's end is asked for again.
+Check faultDistance(DeckWriter& w, int k, float& d, float& length) {
+  if (!w.optionalValue(d, k, kParam, 2) || !w.requiredValue(length, 0, kParam, 1)) return Check::Cancelled;
+  if (d <= length) return Check::Passed;
+  faultDistanceTooLarge(w);
+  return asked(w.askText(k, kParam, 2));
+}
+
+// The fields every split line needs beyond those of an unsplit one: the
+// fault branch names (kept in the fault scenario for the disturbance
+// events), fault resistances that are numbers when fault branches are
+// written, Cb' and Co' of a homogeneous line.
+Check splitLineFields(ExportRun& run, LineModel model, std::initializer_list<int> pages) {
+  DeckWriter& w = run.writer;
+  for (int k : pages) {
+    if (!w.requireText(k, kName, 3)) return Check::Cancelled;
+    run.state.faultScenario.faultBranch[static_cast<std::size_t>(k - 1)] = w.name(k, 3);
+    if (run.mode >= 0 && !checkFaultResistances(w, k)) return Check::Cancelled;
+  }
+  if (model == LineModel::Homogeneous) {
+    float value = 0;
+    if (!w.requiredValue(value, 0, kParam, 4) || !w.requiredValue(value, 0, kParam, 5)) return Check::Cancelled;
+  }
+  return Check::Passed;
+}
+
+Param6 firstLength(const DeckWriter& w, int k, float d) {
+  return d == 0.0f ? Param6::truncated("1.0E-6") : w.param(k, 2);
+}
+
+// The variants of a sweep of the fault at d over the line of length L in
+// steps of s: per variant both section lengths, the distance and the
+// percentage of the line.
+bool sweepVariants(DeckWriter& w, int count, float s, float d, float length, SplitPlan& plan) {
+  plan.variants.assign(2, {});
+  for (int j = 1; j <= count; ++j) {
+    const float offset = static_cast<float>(j - 1) * s;
+    const float dj = offset + d;
+    Param6 one;
+    Param6 two;
+    if (!sectionLength(w, dj, one) || !sectionLength(w, length - offset - d, two)) return false;
+    plan.variants[0].push_back(one);
+    plan.variants[1].push_back(two);
+    plan.distances.push_back(one);
+    const std::string percent = fortran::writeF(dj / length * 100.0f, 5, 1);
+    if (percent.find('*') != std::string::npos) {
+      percentageTooWide(w, percent);
+      return false;
+    }
+    plan.percentages.push_back(percent);
+  }
+  return true;
+}
+
+// One fault location on the line: two sections meeting in the fault node,
+// with the sweep of the fault location when page 4 asks for it.
+Check planOneFault(ExportRun& run, LineModel model, int k, SplitPlan& plan) {
+  DeckWriter& w = run.writer;
+  if (const Check c = splitLineFields(run, model, {k}); c != Check::Passed) return c;
+  float d = 0;
+  float length = 0;
+  if (const Check c = faultDistance(w, k, d, length); c != Check::Passed) return c;
+
+  int count = 0;
+  float step = 0;
+  if (!blank(w.param(kVariantsPage, 1)) && !blank(w.param(kVariantsPage, 2))) {
+    run.state.exportWork.sweepFlag = 1;
+    float end = 0;
+    if (!w.optionalValue(step, kVariantsPage, kParam, 1) || !w.optionalValue(end, kVariantsPage, kParam, 2))
+      return Check::Cancelled;
+    if (end > length) {
+      endDistanceTooLarge(w);
+      return asked(w.askText(kVariantsPage, kParam, 2));
+    }
+    if (step > 0.0f && d > end) {
+      endDistanceBelowFault(w);
+      return asked(w.askText(kVariantsPage, kParam, 2));
+    }
+    if (step > 0.0f) {
+      const float n = (end - d) / step + 1.0f;
+      if (!(n < static_cast<float>(kMostVariants) + 1.0f)) {
+        tooManyVariants(w, n);
+        return Check::Cancelled;
+      }
+      count = static_cast<int>(n);
+    }
+  }
+  run.state.exportWork.sweepCount = count;
+
+  const Name8& branch = w.name(0, 3);
+  const Name8& node = w.name(k, 1);
+  LineSection one{w.name(0, 1), node, sectionName(branch, model, 1), firstLength(w, k, d)};
+  LineSection two{node, w.name(0, 2), sectionName(branch, model, 2), {}};
+  if (count == 0) {
+    if (!sectionLength(w, length - d, two.length)) return Check::Cancelled;
+  } else {
+    one.length = Param6{};
+    if (!sweepVariants(w, count, step, d, length, plan)) return Check::Cancelled;
+  }
+  plan.sections = {one, two};
+  plan.sites = {siteOf(w, k)};
+  return Check::Passed;
+}
+
+// Both fault locations on the line: three sections, or two when both lie
+// on one node at one distance.  The same node at two distances would give
+// a section from the node to itself: it is asked for again.
+Check planTwoFaults(ExportRun& run, LineModel model, SplitPlan& plan) {
+  DeckWriter& w = run.writer;
+  if (const Check c = splitLineFields(run, model, {1, 2}); c != Check::Passed) return c;
+  float d1 = 0;
+  float d2 = 0;
+  float length = 0;
+  if (const Check c = faultDistance(w, 1, d1, length); c != Check::Passed) return c;
+  if (const Check c = faultDistance(w, 2, d2, length); c != Check::Passed) return c;
+
+  // The nearer location first; the first fault when both are alike.
+  const int nearer = d1 > d2 ? 2 : 1;
+  const int farther = 3 - nearer;
+  const float dNear = std::min(d1, d2);
+  const float dFar = std::max(d1, d2);
+  const bool sameNode = w.name(1, 1).view() == w.name(2, 1).view();
+  if (sameNode && dNear != dFar) {
+    sequentialNodeIsFirstNode(w);
+    return asked(w.askText(2, kName, 1));
+  }
+
+  const Name8& branch = w.name(0, 3);
+  const Name8& nearNode = w.name(nearer, 1);
+  const Name8& farNode = w.name(farther, 1);
+  LineSection last{farNode, w.name(0, 2), sectionName(branch, model, sameNode ? 2 : 3), {}};
+  if (!sectionLength(w, length - dFar, last.length)) return Check::Cancelled;
+  plan.sections = {{w.name(0, 1), nearNode, sectionName(branch, model, 1), firstLength(w, nearer, dNear)}};
+  if (!sameNode) {
+    LineSection middle{nearNode, farNode, sectionName(branch, model, 2), {}};
+    if (!sectionLength(w, dFar - dNear, middle.length)) return Check::Cancelled;
+    plan.sections.push_back(middle);
+  }
+  plan.sections.push_back(last);
+  plan.sites = {siteOf(w, nearer), siteOf(w, farther)};
+  return Check::Passed;
+}
+
+// The sweep's value blocks after the fault branches: the fault distance
+// and its percentage of the line per variant.
+void sweepValueBlocks(DeckWriter& w, const SplitPlan& plan) {
+  w.line(":2");
+  w.line("@@#ORT=");
+  for (const Param6& d : plan.distances) w.line("       " + std::string(trimRight(d.view())));
+  w.line(":END");
+  w.line(":2");
+  w.line("@@#PROZ=");
+  for (const std::string& p : plan.percentages) w.line("        " + p);
+  w.line(":END");
+}
+
+bool writeSplitLine(ExportRun& run, LineModel model, const LineTexts& texts, SplitPlan& plan) {
+  DeckWriter& w = run.writer;
+  if (!writeLineSections(w, model, texts, plan.sections, plan.variants)) return false;
+  // The short circuits of IEC and ANSI have no fault events.
+  if (run.mode >= 0) {
+    for (FaultSite& site : plan.sites) {
+      site.voltage = texts.voltage;
+      const bool closed = site.k == 1 && run.state.exportWork.faultAtStart != 0;
+      if (!lineFaultCards(w, run.state.faultScenario, site, closed)) return false;
+    }
+  }
+  if (!plan.percentages.empty()) sweepValueBlocks(w, plan);
+  return true;
+}
+
+}  // namespace
+
 bool SINGLELINE(ExportRun& run) {
   DeckWriter& w = run.writer;
-  const FaultsCarried faults = faultsCarried(run.state, w.head());
   LineValues values;
   LineModel model = LineModel::PiCircuit;
+  FaultsCarried faults;
+  SplitPlan plan;
   for (;;) {
+    // A confirmed dialog may have released or taken a fault location.
+    faults = faultsCarried(run.state, w.head());
     if (!checkFields(w, values)) return false;
     model = lineModel(w.code(0));
-    const Check c = checkModel(w, model, faults.any(), values);
+    Check c = checkModel(w, model, faults.any(), values);
+    if (c == Check::Cancelled) return false;
+    if (c == Check::Asked) continue;
+    if (!faults.any()) break;
+    plan = SplitPlan{};
+    c = faults.first && faults.sequential ? planTwoFaults(run, model, plan)
+                                          : planOneFault(run, model, faults.first ? 1 : 2, plan);
     if (c == Check::Cancelled) return false;
     if (c == Check::Passed) break;
   }
-  if (faults.any()) {
-    tell(w.ui(), lineFaultNotBuiltYet(w));
-    return false;
-  }
 
   const LineTexts texts = lineTexts(w.midcode(0), w.param(0, 6));
+  if (faults.any()) return writeSplitLine(run, model, texts, plan);
   if (model == LineModel::Homogeneous) return values.cb > 0.0f ? homogeneousCards(w, texts) : phaseByPhaseCards(w, texts);
   const LineSection whole{w.name(0, 1), w.name(0, 2), w.name(0, 3), w.param(0, 1)};
   return writeLineSections(w, model, texts, std::span(&whole, 1));
@@ -410,10 +685,7 @@ bool lineSectionCards(ExportRun& run, std::int32_t type) {
   const ExportWorkBlock& work = run.state.exportWork;
   const std::int32_t head = run.state.doc.table.curRow;
   const bool pairLine = head == work.pairRow[0] || head == work.pairRow[1];
-  if (pairLine && work.pairCount == 2) {
-    tell(run.ui, coupledPairNotBuiltYet(run.writer));
-    return false;
-  }
+  if (pairLine && work.pairCount == 2) return PARLINE2(run);
   if (pairLine && work.pairCount == -2) return true;
   return SINGLELINE(run);
 }

@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "export/simulation_run.h"
@@ -62,9 +63,10 @@ Name8 sectionName(const Name8& branch, LineModel model, int section);
 
 // The text of a computed section length: one decimal from 1000 on, two from
 // 100 on, three below (negative values too), "1.0E-6" for exactly zero,
-// right-aligned in six characters.  Nothing when it does not fit there
-// (10000 and more, a value rounding up to the next power of ten in its
-// format, a negative one of -10 and less, infinities, NaN).
+// right-aligned in six characters; a positive length that rounds up to 100
+// or 1000 in its format is written with one decimal fewer.  Nothing when it
+// does not fit (10000 and more, a negative one of -10 and less, infinities,
+// NaN).
 std::optional<Param6> sectionLengthText(float length);
 // The same for the line at CUR_ROW: a length that does not fit is refused
 // with a message naming the line and the length (false).
@@ -84,21 +86,39 @@ struct LineSection {
 // order: a T or PI circuit its L card and, with a ratio, its M cards; a
 // homogeneous line its Y card and the ratio card (the caller has checked
 // Cb' and Co').  R', X', Cb', Co', the ratios and the thermal current are
-// the line's own fields as typed.  False when a field was refused.
+// the line's own fields as typed.  `variants` (a sweep of the fault
+// location) gives per section its length in every variant: the section's
+// main card then stands in a block ":2" ... ":END" followed by one line
+// per variant (its length in columns 28-33), and its zero-sequence cards
+// follow the block.  False when a field was refused.
 bool writeLineSections(DeckWriter& w, LineModel model, const LineTexts& texts,
-                       std::span<const LineSection> sections);
+                       std::span<const LineSection> sections,
+                       std::span<const std::vector<Param6>> variants = {});
 
 // SINGLELINE: the line at CUR_ROW, its fields checked through the typed
 // access, its branch name within the limit of its model, then its cards.
 // False when the user cancelled a data dialog or a value was refused; the
-// run then stops.  A line carrying a fault location of the run stops the
-// run with a message: lines split at a fault are not written yet.
+// run then stops.
+//
+// A line carrying a fault location of the run (the fault-location registry
+// names it) is split there: two sections meeting in the fault node for one
+// location, three for both (two when both lie on one node at one
+// distance; one node at two distances is asked for again), each section
+// in the line's model, followed by the fault branches of its locations
+// (fault_branches.h; none in the short circuits of IEC and ANSI, mode
+// below 0).  The fault branch names go into the fault scenario.  A line
+// carrying the first fault alone, or the sequential fault alone, may sweep
+// the fault along the line (its page 4: step and end distance): each
+// section then carries its length per variant, and two value blocks
+// ("@@#ORT=", "@@#PROZ=") follow the fault branches.  A sweep beyond 32767
+// variants, or a fault resistance that is no number, stops the run with a
+// message.
 bool SINGLELINE(ExportRun& run);
 
 // The writer of the line section: every line goes to SINGLELINE, but the
-// lines of a valid coupled pair (whose cards are not written yet: the run
-// stops saying so) and, once written, the pair's second line.  Busbars
-// write nothing yet.
+// lines of a valid coupled pair, whose first line writes the pair
+// (PARLINE2, coupled_pair.h) and whose second then writes nothing.
+// Busbars write nothing yet.
 bool lineSectionCards(ExportRun& run, std::int32_t type);
 
 }  // namespace kalviro

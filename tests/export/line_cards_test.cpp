@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/files/line_sink.h"
 #include "external_runs/run_fixture.h"
@@ -146,6 +147,36 @@ struct OneLine {
     state.doc.table.code(head) = Code2::truncated(text);
     return *this;
   }
+  // A field of page `page` (1 to 7).
+  OneLine& pageName(int page, int n, std::string_view text) {
+    state.doc.table.name(head + page - 1, n) = Name8::truncated(text);
+    return *this;
+  }
+  OneLine& pageParam(int page, int p, std::string_view text) {
+    state.doc.table.param(head + page - 1, p) = Param6::truncated(text);
+    return *this;
+  }
+  // The fault location k (1 first, 2 sequential) on this line: its node,
+  // branch name and distance on page k + 1, and its slot of the registry.
+  OneLine& fault(int k, std::string_view node, std::string_view branch, std::string_view distance) {
+    pageName(k + 1, 1, node).pageName(k + 1, 3, branch).pageParam(k + 1, 2, distance);
+    FaultScenarioLists& f = state.doc.faults;
+    f.faultedElement[static_cast<std::size_t>(k - 1)] = head;
+    f.faultLocationCount = std::max(f.faultLocationCount, k);
+    return *this;
+  }
+  // The kind of fault k as the fault scenario gives it.
+  OneLine& kind(int k, std::string_view type, std::string_view code, std::int16_t earthed,
+                std::string_view phase1 = "", std::string_view phase2 = "") {
+    FaultScenarioBlock& fs = state.faultScenario;
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    fs.faultType[i] = FixedText<5>::truncated(type);
+    fs.faultCode[i] = FixedText<2>::truncated(code);
+    fs.faultEarthed[i] = earthed;
+    fs.faultPhase1[i] = FixedText<2>::truncated(phase1);
+    fs.faultPhase2[i] = FixedText<2>::truncated(phase2);
+    return *this;
+  }
   ElementTable& table() { return state.doc.table; }
 
   AppState state;
@@ -206,8 +237,11 @@ TEST(LineSections, LengthTextsFitSixCharactersOrAreRefused) {
       {0.0f, "1.0E-6"},   {-0.0f, "1.0E-6"},   {9.25f, " 9.250"},   {0.05f, " 0.050"},  {230.0f, "230.00"},
       {1500.0f, "1500.0"}, {9999.94f, "9999.9"}, {999.994f, "999.99"}, {99.9994f, "99.999"}, {-1.5f, "-1.500"},
       {-9.9994f, "-9.999"},
-      // No room: 10000 and more, and what rounds up to the next power of ten.
-      {10000.0f, nullptr},  {12345.6f, nullptr},  {9999.96f, nullptr},  {999.996f, nullptr}, {99.9996f, nullptr},
+      // Rounding up to the next power of ten: one decimal fewer (sums of a
+      // sweep's steps land just below such lengths).
+      {999.996f, "1000.0"}, {99.9996f, "100.00"},
+      // No room: 10000 and more, also after rounding.
+      {10000.0f, nullptr},  {12345.6f, nullptr},  {9999.96f, nullptr},
       {-10.0f, nullptr},    {-9.9996f, nullptr},  {1.0e30f, nullptr},
       {std::numeric_limits<float>::infinity(), nullptr}, {std::numeric_limits<float>::quiet_NaN(), nullptr},
   };
@@ -316,16 +350,12 @@ TEST(SingleLine, ABranchNameTooLongForItsModelIsAskedForAgain) {
     SCOPED_TRACE(std::string(c.code) + c.name + (c.faulted ? " faulted" : ""));
     OneLine l;
     l.code(c.code).set(3, c.name);
-    if (c.faulted) {
-      l.state.doc.faults.faultLocationCount = 1;
-      l.state.doc.faults.faultedElement[0] = l.head;
-    }
+    if (c.faulted) l.fault(1, "F1", "FB1", "20.").kind(1, "ABC", "3 ", 1);
     if (c.message != nullptr) {
       l.ui.queueAnswer(MessageAnswer::Ok);
       l.ui.queueElementDialog(DialogResult::Ok, [&] { l.set(3, "ABCD"); });
     }
-    if (c.faulted) l.ui.queueAnswer(MessageAnswer::Ok);  // split lines are not written yet
-    EXPECT_EQ(SINGLELINE(l.run), !c.faulted);
+    EXPECT_TRUE(SINGLELINE(l.run));
     const auto shown = messages(l.ui);
     if (c.message != nullptr) {
       ASSERT_GE(shown.size(), 1u);
@@ -334,9 +364,11 @@ TEST(SingleLine, ABranchNameTooLongForItsModelIsAskedForAgain) {
     } else {
       EXPECT_TRUE(dialogFields(l.ui).empty());
     }
+    // A split line's sections are named from the limited name.
     if (c.faulted) {
-      EXPECT_NE(shown.back().find("carries a fault location"), std::string::npos) << shown.back();
-      EXPECT_TRUE(l.sink.lines().empty());
+      ASSERT_FALSE(l.sink.lines().empty());
+      EXPECT_EQ(std::string(l.sink.lines()[0]).substr(17, 8),
+                std::string(c.code) == "T " ? "ABCD.1  " : (c.message ? "ABCD  .1" : "ABCDEF.1"));
     }
     EXPECT_EQ(l.ui.pendingAnswers(), 0u);
   }
@@ -488,16 +520,13 @@ TEST(SingleLine, PhaseNodesOfTwoLinesMustDiffer) {
   }
 }
 
-// The lines of a valid coupled pair are the pair's writer's, which is not
-// built: the run stops saying so; once the pair is written its lines write
-// nothing; without a valid pair every line is a single line.  Busbars
-// write nothing here.
+// Once the coupled pair is written its lines write nothing; without a
+// valid pair every line is a single line.  Busbars write nothing here.
 TEST(LineSectionCards, TheCoupledPairAndBusbarsAreNotSingleLines) {
   const struct {
     std::int32_t count;
-    bool ok;
     bool written;
-  } cases[] = {{2, false, false}, {-2, true, false}, {3, true, true}, {0, true, true}};
+  } cases[] = {{-2, false}, {3, true}, {0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     OneLine l;
@@ -505,18 +534,286 @@ TEST(LineSectionCards, TheCoupledPairAndBusbarsAreNotSingleLines) {
     l.table().curRow = l.head;
     l.state.exportWork.pairCount = c.count;
     l.state.exportWork.pairRow = {other, l.head};
-    if (!c.ok) l.ui.queueAnswer(MessageAnswer::Ok);
-    EXPECT_EQ(lineSectionCards(l.run, LIN), c.ok);
+    EXPECT_TRUE(lineSectionCards(l.run, LIN));
     EXPECT_EQ(l.sink.lines().empty(), !c.written);
-    if (!c.ok) {
-      ASSERT_EQ(messages(l.ui).size(), 1u);
-      EXPECT_NE(messages(l.ui)[0].find("coupled line pair"), std::string::npos);
-    }
   }
   OneLine busbar;
   busbar.table().attr(busbar.head, 2) = BUS;
   EXPECT_TRUE(lineSectionCards(busbar.run, BUS));
   EXPECT_TRUE(busbar.sink.lines().empty());
+}
+
+// ---- Lines split at fault locations -------------------------------------
+
+// The golden cases of make_line_fault_fixtures.py, on the line of OneLine.
+struct FaultCase {
+  const char* golden;
+  const char* code;
+  std::function<void(OneLine&)> setUp;
+};
+
+std::vector<FaultCase> faultCases() {
+  return {
+      {"FAULT1_T.CRD", "T ",
+       [](OneLine& l) {
+         l.fault(1, "F1", "FB1", "20.").pageParam(2, 8, "0.5").kind(1, "RSE", "4 ", 1, " R", " S");
+       }},
+      // The sequential fault alone: open even though the first fault is
+      // present from the start.
+      {"FAULT1_H.CRD", "H ",
+       [](OneLine& l) {
+         l.fault(2, "F2", "FB2", "3.25").pageParam(3, 8, "2.").kind(2, "RS", "7 ", 0, " R", " S");
+         l.state.doc.faults.faultedElement[0] = 0;
+         l.state.exportWork.faultAtStart = 1;
+       }},
+      {"FAULT1_PI.CRD", "P ",
+       [](OneLine& l) {
+         l.fault(1, "F1", "FB1", "250.").kind(1, "RE", "1 ", 1, "", " R");
+         l.state.exportWork.faultAtStart = 1;
+       }},
+      // The sequential fault nearer: its cards come first, open; the first
+      // fault's closed.
+      {"FAULT2_T.CRD", "T ",
+       [](OneLine& l) {
+         l.fault(1, "F1", "FB1", "20.").fault(2, "F2", "FB2", "3.25").pageParam(3, 8, "1.");
+         l.kind(1, "ABC", "3 ", 1).kind(2, "ST", "9 ", 0, " S", " T");
+         l.state.exportWork.faultAtStart = 1;
+       }},
+      {"FAULT2_H.CRD", "H ",
+       [](OneLine& l) {
+         l.fault(1, "F1", "FB1", "2.").pageParam(2, 9, "3.").fault(2, "F2", "FB2", "150.");
+         l.kind(1, "STE", "5 ", 1, " S", " T").kind(2, "RE", "1 ", 1, "", " R");
+       }},
+      // One node at one distance typed two ways: two sections.
+      {"FAULT2_PI.CRD", "P ",
+       [](OneLine& l) {
+         l.fault(1, "F1", "FB1", "4").fault(2, "F1", "FB2", "4.0");
+         l.kind(1, "RS", "7 ", 0, " R", " S").kind(2, "ST", "8 ", 0, " S", " T");
+       }},
+      {"SWEEP_T.CRD", "T ", [](OneLine& l) { l.fault(1, "F1", "FB1", "0").pageParam(4, 1, "50.").pageParam(4, 2, "250.").kind(1, "RE", "1 ", 1, "", " R"); }},
+      {"SWEEP_H.CRD", "H ", [](OneLine& l) { l.fault(1, "F1", "FB1", "0").pageParam(4, 1, "50.").pageParam(4, 2, "250.").kind(1, "RE", "1 ", 1, "", " R"); }},
+      {"SWEEP_PI.CRD", "P ", [](OneLine& l) { l.fault(1, "F1", "FB1", "0").pageParam(4, 1, "50.").pageParam(4, 2, "250.").kind(1, "RE", "1 ", 1, "", " R"); }},
+  };
+}
+
+TEST(SplitLine, SectionsFaultBranchesAndSweepByteForByte) {
+  for (const FaultCase& c : faultCases()) {
+    SCOPED_TRACE(c.golden);
+    OneLine l;
+    l.code(c.code);
+    c.setUp(l);
+    EXPECT_TRUE(SINGLELINE(l.run));
+    EXPECT_EQ(joined(l.sink), readBytes(simulationData(c.golden)));
+    EXPECT_TRUE(messages(l.ui).empty());
+    // The fault branch names are left for the disturbance events.
+    const FaultScenarioLists& f = l.state.doc.faults;
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (f.faultedElement[k] == l.head) {
+        EXPECT_EQ(l.state.faultScenario.faultBranch[k], l.table().name(l.head + static_cast<std::int32_t>(k) + 1, 3));
+      }
+    }
+    const bool sweep = std::string(c.golden).starts_with("SWEEP");
+    EXPECT_EQ(l.state.exportWork.sweepFlag, sweep ? 1 : 0);
+    EXPECT_EQ(l.state.exportWork.sweepCount, sweep ? 6 : 0);
+  }
+}
+
+// The short circuits of IEC and ANSI have no fault events: the sections
+// (and a sweep's blocks) are written, the fault branches are not.
+TEST(SplitLine, ShortCircuitRunsWriteNoFaultBranches) {
+  for (const FaultCase& c : faultCases()) {
+    SCOPED_TRACE(c.golden);
+    OneLine l;
+    l.run.mode = SIM_IEC;
+    l.code(c.code);
+    c.setUp(l);
+    // A fault resistance is not read without fault branches.
+    l.pageParam(2, 8, "abc");
+    EXPECT_TRUE(SINGLELINE(l.run));
+    std::string expected;
+    const std::string golden = readBytes(simulationData(c.golden));
+    for (std::size_t at = 0, end; (end = golden.find("\r\n", at)) != std::string::npos; at = end + 2)
+      if (golden[at] != 'R' && golden[at] != 'F') expected += golden.substr(at, end + 2 - at);
+    EXPECT_EQ(joined(l.sink), expected);
+  }
+}
+
+constexpr ElementField faultField(int k, int column, std::int32_t kind) { return {k, column, kind}; }
+
+// A fault beyond the line's end is asked for on the fault's page, in the
+// interface language; a distance equal to the length passes.
+TEST(SplitLine, AFaultBeyondTheLineIsAskedForAgain) {
+  const struct {
+    std::int32_t language;
+    int k;
+    const char* message;
+  } cases[] = {
+      {0, 1, "Input error|Fault distance larger\rthan line length!"},
+      {1, 2, "Eingabefehler|Die Fehlerentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!"},
+      {2, 1, "Erreur entr\xE9" "e|Distance d\xE9" "faut sup\xE9rieure\r\xE0 la longueur de la ligne!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    OneLine l;
+    l.state.currentLanguage = c.language;
+    l.fault(c.k, "F1", "FB1", "250.1").kind(c.k, "ABC", "3 ", 1);
+    if (c.k == 2) l.state.doc.faults.faultedElement[0] = 0;
+    l.ui.queueAnswer(MessageAnswer::Ok);
+    l.ui.queueElementDialog(DialogResult::Ok, [&] { l.pageParam(c.k + 1, 2, "250."); });
+    EXPECT_TRUE(SINGLELINE(l.run));
+    EXPECT_EQ(messages(l.ui), std::vector<std::string>{c.message});
+    EXPECT_EQ(dialogFields(l.ui), std::vector<ElementField>{faultField(c.k, 2, ElementField::Param)});
+    ASSERT_GE(l.sink.lines().size(), 4u);
+    EXPECT_EQ(std::string(l.sink.lines()[2]).substr(27, 6), "1.0E-6");  // the section behind the fault
+    EXPECT_EQ(l.ui.pendingAnswers(), 0u);
+
+    OneLine cancelled;
+    cancelled.fault(1, "F1", "FB1", "300.");
+    cancelled.ui.queueAnswer(MessageAnswer::Ok);
+    cancelled.ui.queueElementDialog(DialogResult::Cancelled);
+    EXPECT_FALSE(SINGLELINE(cancelled.run));
+    EXPECT_TRUE(cancelled.sink.lines().empty());
+  }
+}
+
+// Both faults named by one node at two distances would give a section from
+// the node to itself, however far apart: the sequential fault's node is
+// asked for.  One node at one distance is one place (two sections).
+TEST(SplitLine, OneNodeAtTwoDistancesIsAskedForAgain) {
+  const struct {
+    const char* second;
+    bool asked;
+  } cases[] = {{"30.", true}, {"150.", true}, {"4.", false}, {"4.000", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    OneLine l;
+    l.fault(1, "F1", "FB1", "4").fault(2, "F1", "FB2", c.second).kind(1, "ABC", "3 ", 0).kind(2, "ABC", "3 ", 0);
+    if (c.asked) {
+      l.ui.queueAnswer(MessageAnswer::Ok);
+      l.ui.queueElementDialog(DialogResult::Cancelled);
+    }
+    EXPECT_EQ(SINGLELINE(l.run), !c.asked);
+    if (c.asked) {
+      EXPECT_EQ(messages(l.ui),
+                std::vector<std::string>{"Input error|Node name of sequential fault is\requal to node name of 1st fault!"});
+      EXPECT_EQ(dialogFields(l.ui), std::vector<ElementField>{faultField(2, 1, ElementField::Name)});
+      EXPECT_TRUE(l.sink.lines().empty());
+    } else {
+      // Two sections (L and M cards each), then both faults' branches.
+      ASSERT_EQ(l.sink.lines().size(), 6u);
+      EXPECT_EQ(std::string(l.sink.lines()[2]).substr(17, 8), "L1    .2");
+    }
+  }
+  // Another node at the same place: three sections, the middle one of
+  // length zero.
+  OneLine l;
+  l.fault(1, "F1", "FB1", "4").fault(2, "F2", "FB2", "4.0").kind(1, "ABC", "3 ", 0).kind(2, "ABC", "3 ", 0);
+  EXPECT_TRUE(SINGLELINE(l.run));
+  ASSERT_EQ(l.sink.lines().size(), 8u);
+  EXPECT_EQ(std::string(l.sink.lines()[2]).substr(0, 33), "LF1      F2      L1    .2 21.0E-6");
+}
+
+// A fault resistance is written as typed or tells open from closed: one
+// that is no number stops the run.
+TEST(SplitLine, AFaultResistanceThatIsNoNumberStopsTheRun) {
+  const struct {
+    int column;
+    const char* typed;
+    std::int32_t language;
+    const char* message;
+  } cases[] = {
+      {8, "1,5", 0, "Input error|Element 1 (LIN L1), page 2: the fault resistance R \"1,5\"\ris not a number!"},
+      {9, "R2", 1, "Eingabefehler|Element 1 (LIN L1), Seite 2: Der Fehlerwiderstand R2 \"R2\"\rist keine Zahl!"},
+  };
+  for (const auto& c : cases) {
+    OneLine l;
+    l.state.currentLanguage = c.language;
+    l.fault(1, "F1", "FB1", "20.").pageParam(2, c.column, c.typed).kind(1, "ABC", "3 ", 1);
+    l.ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(SINGLELINE(l.run));
+    EXPECT_EQ(messages(l.ui), std::vector<std::string>{c.message});
+    EXPECT_TRUE(l.sink.lines().empty());
+  }
+}
+
+TEST(SplitLine, ABlankFaultBranchNameOpensTheFaultPage) {
+  OneLine l;
+  l.fault(1, "F1", "", "20.").kind(1, "ABC", "3 ", 1);
+  l.ui.queueElementDialog(DialogResult::Ok, [&] { l.pageName(2, 3, "FB9"); });
+  EXPECT_TRUE(SINGLELINE(l.run));
+  EXPECT_EQ(dialogFields(l.ui), std::vector<ElementField>{faultField(1, 3, ElementField::Name)});
+  EXPECT_EQ(l.state.faultScenario.faultBranch[0].view(), "FB9     ");
+}
+
+// The number of variants: (end - distance) / step + 1, truncated.
+TEST(FaultSweep, VariantsFromStepAndEndDistance) {
+  const struct {
+    const char* distance;
+    const char* step;
+    const char* end;
+    std::int32_t count;
+    std::int32_t flag;
+  } cases[] = {
+      {"0", "0.3", "1", 4, 1},  {"5.", "1.", "5.", 1, 1}, {"0", "0", "10.", 0, 1},
+      {"0", "", "10.", 0, 0},   {"0", "2.", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + "|" + c.end);
+    OneLine l;
+    l.fault(1, "F1", "FB1", c.distance).kind(1, "ABC", "3 ", 1).pageParam(4, 1, c.step).pageParam(4, 2, c.end);
+    EXPECT_TRUE(SINGLELINE(l.run));
+    EXPECT_EQ(l.state.exportWork.sweepCount, c.count);
+    EXPECT_EQ(l.state.exportWork.sweepFlag, c.flag);
+    const std::string file = joined(l.sink);
+    EXPECT_EQ(file.find("@@#ORT=") != std::string::npos, c.count > 0);
+    if (c.count == 4) {
+      EXPECT_NE(file.find("       0.900\r\n:END"), std::string::npos) << file;
+    }
+  }
+}
+
+TEST(FaultSweep, EndDistancesOutsideTheLineOrBeforeTheFaultAreAskedFor) {
+  const struct {
+    const char* distance;
+    const char* end;
+    std::int32_t language;
+    const char* message;
+  } cases[] = {
+      {"0", "251.", 0, "Input error|End distance larger\rthan line length!"},
+      {"0", "251.", 1, "Eingabefehler|Die Endentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!"},
+      {"20.", "10.", 0, "Input error|End distance \rsmaller than fault distance!"},
+      {"20.", "10.", 1, "Eingabefehler|Die Endentfernung \rist kleiner als die Fehlerentfernung!"},
+  };
+  for (const auto& c : cases) {
+    OneLine l;
+    l.state.currentLanguage = c.language;
+    l.fault(1, "F1", "FB1", c.distance).kind(1, "ABC", "3 ", 1).pageParam(4, 1, "10.").pageParam(4, 2, c.end);
+    l.ui.queueAnswer(MessageAnswer::Ok);
+    l.ui.queueElementDialog(DialogResult::Ok, [&] { l.pageParam(4, 2, "250."); });
+    EXPECT_TRUE(SINGLELINE(l.run));
+    EXPECT_EQ(messages(l.ui), std::vector<std::string>{c.message});
+    EXPECT_EQ(dialogFields(l.ui), std::vector<ElementField>{faultField(3, 2, ElementField::Param)});
+  }
+}
+
+// More variants than the program counts stop the run instead of writing a
+// count it cannot hold.
+TEST(FaultSweep, MoreThan32767VariantsStopTheRun) {
+  const struct {
+    const char* step;
+    bool ok;
+  } cases[] = {{"0.01", true}, {"0.0077", true}, {"0.0076", false}, {"1.E-30", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    OneLine l;
+    l.fault(1, "F1", "FB1", "0").kind(1, "ABC", "3 ", 1).pageParam(4, 1, c.step).pageParam(4, 2, "250.");
+    if (!c.ok) l.ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_EQ(SINGLELINE(l.run), c.ok);
+    if (!c.ok) {
+      ASSERT_EQ(messages(l.ui).size(), 1u);
+      EXPECT_NE(messages(l.ui)[0].find("at most 32767"), std::string::npos) << messages(l.ui)[0];
+    }
+  }
 }
 
 }  // namespace
