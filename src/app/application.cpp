@@ -27,6 +27,8 @@
 #include "import/import_state.h"
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
+#include "export/arc_model.h"
+#include "export/probex_controller.h"
 #include "export/simulation_commands.h"
 #include "export/plot/qt/plot_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
@@ -94,6 +96,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   externalRuns_ = std::make_unique<ExternalRunWiring>(s, ui_, starter_, lifecycle_.files, *help_, window_.get());
   externalRuns_->registerCommands(commands_);
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
+  simulation_->sections.measuringControllers = measuringControllerBlock;
+  simulation_->sections.arcModel = arcModelBlock;
   registerSimulationCommands(commands_, s, *simulation_);
   // The iteration plot draws through the plot library, made below.
   registerMatrixCommands(commands_, s, ui_, *help_, window_.get(),
