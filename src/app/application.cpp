@@ -29,6 +29,8 @@
 #include "external_runs/qt/external_run_wiring.h"
 #include "export/run_control_file.h"
 #include "export/coupled_pair.h"
+#include "export/arc_model.h"
+#include "export/probex_controller.h"
 #include "export/simulation_commands.h"
 #include "export/plot/qt/plot_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
@@ -98,6 +100,8 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
   simulation_->runFiles = simulationRunFiles(externalRuns_->services().controlData);
   simulation_->coupledPair = coupledPairWriter(*simulation_);
+  simulation_->sections.measuringControllers = measuringControllerBlock;
+  simulation_->sections.arcModel = arcModelBlock;
   registerSimulationCommands(commands_, s, *simulation_);
   // The iteration plot draws through the plot library, made below.
   registerMatrixCommands(commands_, s, ui_, *help_, window_.get(),

@@ -11,6 +11,7 @@
 #include "core/text/paths.h"
 #include "export/line_prepass.h"
 #include "export/measuring_pass.h"
+#include "export/probex_channels.h"
 #include "export/simulation_texts.h"
 #include "external_runs/rimo_run.h"
 
@@ -292,6 +293,8 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     abortRun(s);
     return;
   }
+  // The measuring element's channel table; without it the run goes on.
+  if (kind != KIND_NETWORK_DATA && mode >= 0) PRBE_TXT(s, ui, sv.replace);
 
   LineSink sink(work.netPath);
   if (!sink.checkWriteProtection(ui, s.texts)) {

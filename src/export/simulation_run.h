@@ -106,7 +106,8 @@ struct SimulationRunServices {
   // pair's macro is not written yet.
   std::function<bool(AppState&, UserInteraction&)> coupledPair{};
   // The run files written before the network file (kinds 0 to 2); false
-  // stops the run.  Empty: none are written yet.
+  // stops the run.  Empty: none are written yet.  The measuring element's
+  // channel table (PRBE_TXT) follows them in the driver itself.
   std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};
   // The batch answers of a run that starts the program, written after the
   // network file (mode -1 for an F12 run); it sets redrawAfterRun for runs
