@@ -277,7 +277,7 @@ TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   ExportWorkBlock& w = run.state.exportWork;
   w.plotCurveCount = 7;
   w.faultDefined = w.sweepFlag = w.pairCount = w.measuringRow = w.protectionType = 1;
-  w.calculationMode = w.arcFaultRow = w.relayRow = w.f12Run = 1;
+  w.calculationMode = w.relayRow = w.f12Run = 1;
   w.maxCurrent = 5.0f;
   // Nor the fault scenario of an earlier run.
   run.state.faultScenario.faultCode[0] = Code2::truncated("4 ");
@@ -287,7 +287,7 @@ TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   EXPECT_EQ(run.state.faultScenario.tripMode, 0);
   EXPECT_EQ(w.plotCurveCount, 7);
   EXPECT_EQ(w.faultDefined + w.sweepFlag + w.pairCount + w.measuringRow + w.protectionType + w.calculationMode +
-                w.arcFaultRow + w.relayRow + w.f12Run,
+                w.relayRow + w.f12Run,
             0);
   EXPECT_EQ(w.maxCurrent, 0.0f);
   EXPECT_EQ(w.netPath, netFile());

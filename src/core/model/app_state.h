@@ -237,8 +237,6 @@ struct ExportWorkBlock {
   // relay protecting the first fault's element, else the faulted line);
   // 0 when none.
   std::int32_t relayRow = 0;
-  std::int32_t protectionPage = 0;
-  std::int32_t arcFaultRow = 0;
   std::int32_t plotFigureCount = 0;
   std::int32_t plotCurvesWritten = 0;
   std::int32_t f12Run = 0;
