@@ -239,7 +239,8 @@ struct ExportWorkBlock {
   std::int32_t relayRow = 0;
   std::int32_t protectionPage = 0;
   std::int32_t arcFaultRow = 0;
-  std::int32_t plotFigureCount = 0;
+  std::int32_t picturesFlag = 0;          // the run's plot description holds a picture
+  std::int32_t plotFigureCount = 0;       // plot sheets in use (pictures)
   std::int32_t plotCurvesWritten = 0;
   std::int32_t f12Run = 0;
   std::int32_t forcedClosedLoop = 0;
