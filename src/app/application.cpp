@@ -28,6 +28,7 @@
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
 #include "export/run_control_file.h"
+#include "export/batch_answers.h"
 #include "export/coupled_pair.h"
 #include "export/arc_model.h"
 #include "export/probex_controller.h"
@@ -100,6 +101,10 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   simulation_ = std::make_unique<SimulationRunServices>(SimulationRunServices{ui_, starter_, lifecycle_.files});
   simulation_->runFiles = simulationRunFiles(externalRuns_->services().controlData);
   simulation_->coupledPair = coupledPairWriter(*simulation_);
+  simulation_->batchFile = [sv = simulation_.get()](AppState& state, UserInteraction& ui, std::int32_t mode,
+                                                   std::int32_t kind) {
+    return VAST_BAT(state, ui, mode, kind, sv->replace) == 0;
+  };
   simulation_->sections.measuringControllers = measuringControllerBlock;
   simulation_->sections.arcModel = arcModelBlock;
   registerSimulationCommands(commands_, s, *simulation_);

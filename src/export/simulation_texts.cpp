@@ -136,6 +136,12 @@ SimulationMessage notBuiltYet(SimulationPiece, Language language) {
           "No file was written."};
 }
 
+SimulationMessage blanksNotSupported(Language language) {
+  if (isGerman(language))
+    return {"Abbruch", "Dateinamen mit Leerzeichen werden\rnoch nicht von VASTRON unterst\xFCtzt!"};
+  return {"Cancel", "Filenames containing blanks are\rnot yet supported by VASTRON!"};
+}
+
 SimulationMessage startNotBuiltYet(std::string_view netPath, Language language) {
   const std::string shown = utf8ToCp1252Lossy(netPath);
   if (isGerman(language))

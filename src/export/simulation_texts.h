@@ -64,6 +64,10 @@ SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::strin
 enum class SimulationPiece { Railway };
 SimulationMessage notBuiltYet(SimulationPiece piece, Language language);
 // The files of a run are written; the program is not started.
+// The older simulation program cannot read a network file whose folder or
+// name holds a blank.
+SimulationMessage blanksNotSupported(Language language);
+
 SimulationMessage startNotBuiltYet(std::string_view netPath, Language language);
 // A section stopped the run (the user cancelled a data dialog, or a value
 // was refused with a message of its own): the file stays as it was.

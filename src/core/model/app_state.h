@@ -237,7 +237,8 @@ struct ExportWorkBlock {
   // relay protecting the first fault's element, else the faulted line);
   // 0 when none.
   std::int32_t relayRow = 0;
-  std::int32_t plotFigureCount = 0;
+  std::int32_t picturesFlag = 0;          // the run's plot description holds a picture
+  std::int32_t plotFigureCount = 0;       // plot sheets in use (pictures)
   std::int32_t plotCurvesWritten = 0;
   std::int32_t f12Run = 0;
   std::int32_t forcedClosedLoop = 0;

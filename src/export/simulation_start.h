@@ -1,0 +1,56 @@
+#pragma once
+// Starting the simulation program at the end of a run, with the network
+// file and the batch answer file.  Two generations of the program take
+// their arguments differently; which one is installed is told by the date
+// of its executable.  The program gets an argument list, never a command
+// line to split:
+//   newer:  "/<network file>"  "/<batch file>"  "/KALVIRO"
+//   older:  "<network file>"   "<batch file>"   "/KALVIRO"
+// The older generation cannot read paths with blanks in the folder or base
+// name shared by the two files; such a run is refused with a message.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/app_state.h"
+#include "platform/program_starter.h"
+#include "platform/user_interaction.h"
+
+namespace kalviro {
+
+enum class SimulatorGeneration { Older, Newer };
+
+// By the executable's local modification year and month: from October 2003
+// on the newer generation; no date (the executable is missing) the older.
+struct LocalYearMonth {
+  int year = 0;
+  int month = 0;
+};
+SimulatorGeneration simulatorGeneration(std::optional<LocalYearMonth> modified);
+
+// The local year and month of a file's last modification; nothing when the
+// file cannot be looked at.
+std::optional<LocalYearMonth> fileModifiedYearMonth(std::string_view path);
+
+struct SimulatorCall {
+  std::string program;
+  std::vector<std::string> args;
+  bool wait = false;
+};
+
+// The call for the run in `state` (program path and network file from the
+// configuration and the work block); nothing when the older generation
+// would get a path with a blank.  Waits for COMTRADE output, for the
+// distance-protection feed and whenever the run's results are read back
+// (the wait-and-redraw flag).
+std::optional<SimulatorCall> simulatorCall(const AppState& state, std::int32_t mode, SimulatorGeneration generation);
+
+// VAST_CLC: starts the simulation program for the run, or tells why the
+// older generation cannot be started on these paths.  A failed start is
+// told by the start itself.  True when the program was started.
+bool VAST_CLC(AppState& state, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t kind);
+
+}  // namespace kalviro
