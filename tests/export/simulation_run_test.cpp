@@ -37,6 +37,10 @@ class SimulationRun : public testing::Test {
     // The frame alone: the element writers are tested with their cards.
     services.sections.sourceData = services.sections.machineData = {};
     services.sections.netSources = services.sections.netMachines = {};
+    services.sections.netTransformers = services.sections.netBreakers = services.sections.netSerial = {};
+    services.sections.netLoads = services.sections.netInstruments = services.sections.nonlinearCards = {};
+    services.sections.hasNonlinearity = {};
+    services.sections.macros = {};
   }
 
   // An empty drawing with a name of its own in the test folder.
