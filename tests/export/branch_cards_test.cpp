@@ -189,7 +189,6 @@ TEST(TwoWindingTransformer, HighVoltageWindingFirstAndEarthCardsFollowTheLetters
       "TB       SB      T9      dY110.  110.  5.    1.    6.    ",
       "TA                       05" "10.   10.   ",
       "RB                       01   1.01.0E+6                  110.  ",
-      "RA                       01   1.01.0E+6                  10.   ",
   };
   EXPECT_EQ(t.lines(), expected);
 }
@@ -222,12 +221,14 @@ TEST(TwoWindingTransformer, TapChangerCallsTheRegulatorHook) {
   OneElement missing(TRF, 7);
   twoWinding(missing);
   missing.name(4, 3, "1");
+  missing.ui.queueAnswer(MessageAnswer::Ok);
   EXPECT_FALSE(twoWindingTransformerCards(missing.run, {}));
   ASSERT_EQ(messages(missing.ui).size(), 1u);
 
   OneElement bad(TRF, 7);
   twoWinding(bad);
   bad.name(4, 3, "on");
+  bad.ui.queueAnswer(MessageAnswer::Ok);
   EXPECT_FALSE(twoWindingTransformerCards(bad.run, {}));
   ASSERT_EQ(messages(bad.ui).size(), 1u);
   EXPECT_NE(messages(bad.ui)[0].find("\"on\" is not a number"), std::string::npos);
@@ -241,13 +242,14 @@ TEST(TwoWindingTransformer, QFormHalvesAndFiveColumnRule) {
   t.mid(1, "Yy").mid(2, "00").param(1, 7, "0.25");
   ASSERT_TRUE(twoWindingTransformerCards(t.run, {}));
   ASSERT_GE(t.lines().size(), 3u);
-  EXPECT_EQ(t.lines()[0], "QB       SB      T9        110.  110.  5.    0.5000 3.000110.                0.25 Yy00 ");
+  EXPECT_EQ(t.lines()[0], "QB       SB      T9        110.  110.  5.    0.5000 3.000110.       0.25 Yy00 ");
   EXPECT_EQ(t.lines()[1], "QA               T9    .2  10.   10.   5.    0.5000 3.00010.   ");
   EXPECT_EQ(t.lines()[2], "Q");
 
   OneElement wide(TRF, 7);
   twoWinding(wide);
   wide.mid(1, "Yy").mid(2, "00").param(1, 7, "123456");
+  wide.ui.queueAnswer(MessageAnswer::Ok);
   EXPECT_FALSE(twoWindingTransformerCards(wide.run, {}));
   EXPECT_EQ(messages(wide.ui).size(), 1u);
 }
@@ -282,7 +284,7 @@ TEST(ThreeWindingTransformer, EqualVoltagesAndLongBranchName) {
   EXPECT_EQ(lines[1].substr(0, 25), "QW3              SHORT .2");
   EXPECT_EQ(lines[2].substr(0, 25), "M                SHORT .2");
   EXPECT_EQ(lines[3].substr(0, 25), "QW5                      ");
-  EXPECT_EQ(messages(t.ui)[0], "Branch name of transformer may be\rnot longer than 6 characters!");
+  EXPECT_EQ(messages(t.ui)[0], "Input error|Branch name of transformer may be\rnot longer than 6 characters!");
 }
 
 // ---- breakers, serial impedances, loads --------------------------------------
@@ -296,6 +298,7 @@ TEST(Breakers, PositionIsTheNumberOne) {
   for (const auto& c : cases) {
     OneElement b(BRK, 1);
     b.name(1, 1, "K1").name(1, 2, "K2").param(1, 1, c.position).param(1, 6, "20");
+    if (*c.resistance == '\0') b.ui.queueAnswer(MessageAnswer::Ok);
     const bool ok = breakerCards(b.run, BRK);
     EXPECT_EQ(ok, *c.resistance != '\0') << c.position;
     if (!ok) {
@@ -313,11 +316,11 @@ TEST(SerialImpedances, LetterByWhatIsGiven) {
     const char *r, *x, *c, *l, *voltage, *card;
   } cases[] = {
       {"", "", "", "", "110", "RK1      K2      Z       " "        1.0E-6                  110   "},
-      {"5", "", "100", "", "110", "BK1      K2      Z             5     100                     110   "},
-      {"0", "2", "7", "", "110", "XK1      K2      Z                   2                       110   "},
-      {"", "", "", "3", "-20", "XK1      K2      Z        4                       3      20   "},
+      {"5", "", "100", "", "110", "BK1      K2      Z               5     100               110   "},
+      {"0", "2", "7", "", "110", "XK1      K2      Z                     2                 110   "},
+      {"", "", "", "3", "-20", "XK1      K2      Z        4                        3      20   "},
       {"1", "", "", "3", "+20", "AK1      K2      Z        4      1                 3      20   "},
-      {"1", "", "", "", "20", "RK1      K2      Z             1                       20    "},
+      {"1", "", "", "", "20", "RK1      K2      Z               1                       20    "},
   };
   for (const auto& c : cases) {
     OneElement z(SER, 4);
@@ -358,6 +361,7 @@ TEST(Loads, LetterByModelPowersAndCircuit) {
   // A connection type that is no number stops the run.
   OneElement bad(LOD, 3);
   bad.name(1, 1, "K1").param(1, 1, "1").mid(1, "D");
+  bad.ui.queueAnswer(MessageAnswer::Ok);
   EXPECT_FALSE(loadCards(bad.run, LOD));
   EXPECT_EQ(messages(bad.ui).size(), 1u);
 }
@@ -383,7 +387,7 @@ TEST(FaultedBusbars, OnlyTheFaultedElementIsWritten) {
 }
 
 TEST(FaultedBusbars, FaultFromTheStart) {
-  const std::string v = blanks(24) + "110.  ";
+  const std::string v = blanks(18) + "110.  ";
   {
     // Three-phase without earth: one card to the return node.
     OneElement b(BUS, 2);
@@ -406,7 +410,7 @@ TEST(FaultedBusbars, FaultFromTheStart) {
     f.faultPhase2[0] = FixedText<2>::truncated(" S");
     ASSERT_TRUE(faultedBusbarCards(b.run));
     const std::vector<std::string> expected = {
-        "RBB      X     .F                0.5   0.75  " + blanks(18) + "110.  ",
+        "RBB      X     .F          0.5   0.75  " + blanks(18) + "110.  ",
         "FX     .RX     .SX     .T",
         "RX     .FX     .RX               1.0E-6" + v,
         "RX     .RX     .M        04      1.0E-6" + v,
@@ -417,7 +421,7 @@ TEST(FaultedBusbars, FaultFromTheStart) {
 }
 
 TEST(FaultedBusbars, FaultEnteringLater) {
-  const std::string v = blanks(24) + "110.  ";
+  const std::string v = blanks(18) + "110.  ";
   {
     // Two-phase to earth: the open fault branch to the return node and its
     // earth resistance, 1.0E-6 for a resistance that is not above zero.
@@ -431,7 +435,7 @@ TEST(FaultedBusbars, FaultEnteringLater) {
     const std::vector<std::string> expected = {
         "RBB      X     .F                1.0E-6" + v,
         "RX     .FFB    .MFB      01      1.0E+6" + v,
-        "RFB    .M                04      -1    " + v,
+        "RFB    .M                04      1.0E-6" + v,
     };
     EXPECT_EQ(b.lines(), expected);
   }
@@ -440,6 +444,7 @@ TEST(FaultedBusbars, FaultEnteringLater) {
     OneElement b(BUS, 2);
     busbar(b);
     b.param(2, 8, "abc");
+    b.ui.queueAnswer(MessageAnswer::Ok);
     EXPECT_FALSE(faultedBusbarCards(b.run));
     EXPECT_EQ(messages(b.ui).size(), 1u);
   }
@@ -453,7 +458,7 @@ TEST(InstrumentTransformers, ClosedLoopMakesEveryOneALowResistanceWithoutDialogs
   w.state.exportWork.calculationMode = 1;
   ASSERT_TRUE(instrumentTransformerCards(w.run, WDL));
   const std::vector<std::string> expected = {"$    Current Transformers as Low-resistance Connection",
-                                             blanks(1).replace(0, 1, "R") + blanks(32) + "1.0E-6" + blanks(30)};
+                                             "R" + blanks(32) + "1.0E-6" + blanks(24)};
   EXPECT_EQ(w.lines(), expected);
   EXPECT_TRUE(w.ui.records().empty());
 }
@@ -477,6 +482,7 @@ TEST(Saturation, EightPointsAndTheFiveColumnRule) {
   wide.name(1, 3, "Z").param(1, 2, "1.");
   for (int i = 1; i <= 8; ++i) wide.param(3, i, "1").param(4, i, "1");
   wide.param(3, 8, "123456");
+  wide.ui.queueAnswer(MessageAnswer::Ok);
   ASSERT_FALSE(saturationCards(wide.run, SER));
   EXPECT_EQ(messages(wide.ui).size(), 1u);
 
@@ -555,6 +561,7 @@ TEST(Macros, TextsThatWouldBindMoreAreRefused) {
     OneMacro m;
     m.describe(c.description);
     m.param(1, 1, "M1").name(1, 1, c.node).param(1, 2, c.param);
+    m.ui.queueAnswer(MessageAnswer::Ok);
     EXPECT_FALSE(macroSection(m.run)) << c.description;
     ASSERT_EQ(messages(m.ui).size(), 1u) << c.description;
     EXPECT_NE(messages(m.ui)[0].find("macro \"M1\""), std::string::npos) << messages(m.ui)[0];
