@@ -138,7 +138,8 @@ bool macroCards(ExportRun& run) {
 
   MacroLines out{w};
   for (std::size_t k = 1; k <= 15; ++k) {
-    const std::string_view e = t.name(h + static_cast<std::int32_t>((k - 1) / 3), static_cast<int>((k - 1) % 3 + 1)).trimmed();
+    const std::int32_t row = h + static_cast<std::int32_t>((k - 1) / 3);
+    const std::string_view e = t.name(row, static_cast<int>((k - 1) % 3 + 1)).trimmed();
     const std::string_view v = trimRight(vars.names[k - 1]);
     const std::string item = "name field " + std::to_string(k);
     if (bindsMore(e)) return refuseItem(w, macro, item, e);
@@ -151,7 +152,8 @@ bool macroCards(ExportRun& run) {
     out.endItem();
   }
   for (std::size_t k = 1; k <= 40; ++k) {
-    const std::string_view p = t.param(h + static_cast<std::int32_t>((k - 1) / 8), static_cast<int>((k - 1) % 8 + 2)).trimmed();
+    const std::int32_t row = h + static_cast<std::int32_t>((k - 1) / 8);
+    const std::string_view p = t.param(row, static_cast<int>((k - 1) % 8 + 2)).trimmed();
     const std::string_view v = trimRight(vars.params[k - 1]);
     const bool text = vars.text[k - 1];
     const std::string item = "parameter " + std::to_string(k);

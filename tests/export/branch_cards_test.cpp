@@ -199,7 +199,7 @@ TEST(TwoWindingTransformer, HighVoltageWindingFirstAndEarthCardsFollowTheLetters
 TEST(TwoWindingTransformer, TapChangerCallsTheRegulatorHook) {
   for (const char* on : {"1", " 1", "1.0"}) {
     OneElement t(TRF, 7);
-  twoWinding(t);
+    twoWinding(t);
     t.name(4, 3, on).mid(4, "US");
     std::vector<std::array<std::int32_t, 3>> calls;
     const TapRegulator hook = [&](ExportRun&, std::int32_t tap, std::int32_t winding, char suffix) {
@@ -375,12 +375,12 @@ void busbar(OneElement& b) {
 
 TEST(FaultedBusbars, OnlyTheFaultedElementIsWritten) {
   OneElement b(BUS, 2);
-    busbar(b);
+  busbar(b);
   b.state.exportWork.faultElementRow = 0;
   EXPECT_TRUE(lineAndBusbarCards(b.run, BUS));
   EXPECT_TRUE(b.lines().empty());
   OneElement unnamed(BUS, 2);
-    busbar(unnamed);
+  busbar(unnamed);
   unnamed.name(2, 1, "");
   EXPECT_TRUE(lineAndBusbarCards(unnamed.run, BUS));
   EXPECT_TRUE(unnamed.lines().empty());
