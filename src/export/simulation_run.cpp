@@ -98,9 +98,11 @@ bool writeNonlinearities(ExportRun& run, const NetworkSections& sections) {
   const bool ok = forEachCalculatedElement(
       run.writer, [&](std::int32_t t) { return nonlinearKind(run, t); },
       [&](std::int32_t type) {
-        if (!sections.hasNonlinearity(run, type)) return true;
+        const std::optional<bool> has = sections.hasNonlinearity(run, type);
+        if (!has) return false;
+        if (!*has) return true;
         if (!headWritten) {
-          if (macroForm && type == TRF) run.writer.line("##7.");
+          if (macroForm) run.writer.line("##7.");
           run.writer.line(german ? "$ Nichtlinearit\xE4ten" : "$ Non-linearities");
           headWritten = true;
         }

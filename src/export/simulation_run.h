@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/model/app_state.h"
@@ -75,21 +76,46 @@ using FileBlock = std::function<bool(ExportRun&)>;
 // The line section's writer (line_cards.h).
 bool lineSectionCards(ExportRun& run, std::int32_t type);
 
+// The writers of the branch sections (transformer_cards.h, branch_cards.h,
+// instrument_cards.h, macro_cards.h).
+//
+// TapRegulator is the hook of the tap regulator's card "1" (TRAFOREG)
+// that the transformer writer calls for a tap changer that is on: the tap
+// changer's page (row offset), the regulated winding's first page and the
+// branch suffix character (' ' for the transformer's branch name
+// unchanged).  False when the run stops.  Left empty, a tap changer that
+// is on stops the run with a message.
+using TapRegulator =
+    std::function<bool(ExportRun&, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix)>;
+ElementCards transformerCards(TapRegulator regulator);
+// The regulator card TRAFOREG as the transformer writer calls it.
+bool tapRegulatorCard(ExportRun& run, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix);
+bool breakerCards(ExportRun& run, std::int32_t type);
+bool lineAndBusbarCards(ExportRun& run, std::int32_t type);
+bool serialImpedanceCards(ExportRun& run, std::int32_t type);
+bool loadCards(ExportRun& run, std::int32_t type);
+bool macroSection(ExportRun& run);
+bool instrumentTransformerCards(ExportRun& run, std::int32_t type);
+std::optional<bool> hasSaturationCards(ExportRun& run, std::int32_t type);
+bool saturationCards(ExportRun& run, std::int32_t type);
+
 struct NetworkSections {
   ElementCards sourceData = sourceDataCards;     // feeders
   ElementCards machineData = machineDataCards;   // generators, then motors
   ElementCards netSources = netSourceCards;       // feeders
   ElementCards netMachines = netMachineCards;     // generators, then motors
-  ElementCards netTransformers;  // two- and three-winding, in table order
-  ElementCards netBreakers;
-  ElementCards netLines = lineSectionCards;  // lines and busbars, in table order
-  ElementCards netSerial;
-  ElementCards netLoads;
-  FileBlock macros;              // writes its own "$--- Macros" head when set
-  ElementCards netInstruments;
-  // Whether the element writes saturation cards, and its cards.
-  std::function<bool(ExportRun&, std::int32_t type)> hasNonlinearity;
-  ElementCards nonlinearCards;
+  // two- and three-winding, in table order
+  ElementCards netTransformers = transformerCards(tapRegulatorCard);
+  ElementCards netBreakers = breakerCards;
+  ElementCards netLines = lineAndBusbarCards;  // lines and busbars, in table order
+  ElementCards netSerial = serialImpedanceCards;
+  ElementCards netLoads = loadCards;
+  FileBlock macros = macroSection;  // writes its own "$--- Macros" head when set
+  ElementCards netInstruments = instrumentTransformerCards;
+  // Whether the element writes saturation cards (nothing: the user
+  // cancelled, the run stops), and its cards.
+  std::function<std::optional<bool>(ExportRun&, std::int32_t type)> hasNonlinearity = hasSaturationCards;
+  ElementCards nonlinearCards = saturationCards;
   FileBlock measuringControllers;
   FileBlock arcModel;
 };

@@ -38,6 +38,10 @@ class SimulationRun : public testing::Test {
     // The frame alone: the element writers are tested with their cards.
     services.sections.sourceData = services.sections.machineData = {};
     services.sections.netSources = services.sections.netMachines = {};
+    services.sections.netTransformers = services.sections.netBreakers = services.sections.netSerial = {};
+    services.sections.netLoads = services.sections.netInstruments = services.sections.nonlinearCards = {};
+    services.sections.hasNonlinearity = {};
+    services.sections.macros = {};
   }
 
   // An empty drawing with a name of its own in the test folder.
@@ -365,8 +369,8 @@ TEST(NetworkFile, UnbalancedFaultsFrameTheNetworkDataInSequenceSystems) {
 
 // The element writers are called per element in table order, live and
 // active elements only, each section with its kinds; the non-linearities
-// get their head (and in the macro form "##7." when a two-winding
-// transformer comes first) only when an element has saturation data.
+// get their head (and in the macro form "##7." before it, whichever kind
+// comes first) only when an element has saturation data.
 TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
   RunFixture f;
   f.open("LFNET.KVR");
@@ -391,6 +395,8 @@ TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
   };
   NetworkSections sections;
   sections.machineData = sections.netSources = {};
+  sections.netBreakers = sections.netSerial = sections.netLoads = sections.netInstruments = {};
+  sections.macros = {};
   sections.sourceData = record("sourceData");
   sections.netMachines = record("netMachines");
   sections.netTransformers = record("netTransformers");
@@ -430,8 +436,9 @@ TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
     const auto head = std::find(out.begin(), out.end(), "$ Non-linearities");
     ASSERT_NE(head, out.end());
     const bool macroForm = kind == KIND_NETWORK_DATA;
-    EXPECT_EQ(*(head - 1), !macroForm ? "E" : firstNonlinear == TRF ? "##7." : "$--- Instrumentation Transformers");
-    EXPECT_EQ(std::count(out.begin(), out.end(), "##7."), kind == KIND_NETWORK_DATA && firstNonlinear == TRF);
+    EXPECT_NE(firstNonlinear, 0);
+    EXPECT_EQ(*(head - 1), macroForm ? "##7." : "E");
+    EXPECT_EQ(std::count(out.begin(), out.end(), "##7."), macroForm ? 1 : 0);
     // The simulation step of 0.5 is too long for saturation effects.
     ASSERT_EQ(messages(f.ui).size(), 1u);
     EXPECT_EQ(f.ui.records()[0].icon, MessageIcon::Exclamation);
