@@ -169,6 +169,8 @@ TEST(ProbexRun, WritesTheChannelTableAndTheBlock) {
   SimulationRunServices services{run.ui, run.starter, run.files};
   services.sections.measuringControllers = measuringControllerBlock;
   services.sections.arcModel = arcModelBlock;
+  // The instrument transformer's own cards are tested with its section.
+  services.sections.netInstruments = {};
   VAST1(s, services);
   EXPECT_TRUE(messages(run.ui).empty());
   EXPECT_EQ(s.exportWork.abortFlag, 0);
