@@ -76,23 +76,6 @@ void notANumber(DeckWriter& w, std::int32_t page, int column) {
 
 }  // namespace
 
-void faultDistanceTooLarge(DeckWriter& w) {
-  switch (w.language()) {
-    case Language::German:
-      w.ui().messageBox("Eingabefehler", "Die Fehlerentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!",
-                        MessageIcon::Stop, MessageButtons::Ok);
-      break;
-    case Language::French:
-      w.ui().messageBox("Erreur entr\xE9" "e", "Distance d\xE9" "faut sup\xE9rieure\r\xE0 la longueur de la ligne!",
-                        MessageIcon::Stop, MessageButtons::Ok);
-      break;
-    default:
-      w.ui().messageBox("Input error", "Fault distance larger\rthan line length!", MessageIcon::Stop,
-                        MessageButtons::Ok);
-      break;
-  }
-}
-
 void sequentialNodeIsFirstNode(DeckWriter& w) {
   if (w.language() == Language::German) {
     w.ui().messageBox("Eingabefehler",

@@ -19,6 +19,7 @@
 
 #include "core/model/app_state.h"
 #include "external_runs/deck_writer.h"
+#include "external_runs/shortcircuit_deck.h"
 
 namespace kalviro {
 
@@ -64,10 +65,9 @@ bool closedFaultBranch(DeckWriter& w, const FaultScenarioBlock& fs, const FaultS
 // (two-phase fault with earth), to earth, or to the star node.
 bool openFaultBranch(DeckWriter& w, const FaultScenarioBlock& fs, const FaultSite& f);
 
-// The messages of a fault location that cannot be: beyond the line's end,
-// and the sequential fault's node named like the first fault's at another
-// place of the line.
-void faultDistanceTooLarge(DeckWriter& w);
+// The message of a sequential fault whose node is named like the first
+// fault's at another place of the line (a fault beyond the line's end is
+// told by faultDistanceTooLarge, shortcircuit_deck.h).
 void sequentialNodeIsFirstNode(DeckWriter& w);
 
 // The whole group of one fault location of a single line: its resistance

@@ -288,23 +288,6 @@ bool writeFeeder(DeckWriter& w) {
   return w.shortParam(card, CardField::Value7, 1, 4) && w.card(card);
 }
 
-void faultDistanceMessage(DeckWriter& w) {
-  switch (w.language()) {
-    case Language::German:
-      w.ui().messageBox("Eingabefehler", "Die Fehlerentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!",
-                        MessageIcon::Stop, MessageButtons::Ok);
-      break;
-    case Language::French:
-      w.ui().messageBox("Erreur entr\xE9" "e", "Distance d\xE9" "faut sup\xE9rieure\r\xE0 la longueur de la ligne!",
-                        MessageIcon::Stop, MessageButtons::Ok);
-      break;
-    default:
-      w.ui().messageBox("Input error", "Fault distance larger\rthan line length!", MessageIcon::Stop,
-                        MessageButtons::Ok);
-      break;
-  }
-}
-
 // The length of a line section: a section of no length gets the shortest
 // length the program accepts, as a fault at node 1 does.
 constexpr std::string_view kShortestSection = "1.0E-3";
@@ -337,7 +320,7 @@ bool writeLine(DeckWriter& w, const Run& run) {
   for (;;) {
     if (!w.optionalValue(d, 1, kParam, 2) || !w.requiredValue(length, 0, kParam, 1)) return false;
     if (!(length < d)) break;
-    faultDistanceMessage(w);
+    faultDistanceTooLarge(w);
     if (!w.askText(1, kParam, 2)) return false;
   }
   const std::string stem(w.name(0, 2).view().substr(0, 6));
@@ -457,6 +440,23 @@ bool writeFaultLocations(DeckWriter& w) {
 }
 
 }  // namespace
+
+void faultDistanceTooLarge(DeckWriter& w) {
+  switch (w.language()) {
+    case Language::German:
+      w.ui().messageBox("Eingabefehler", "Die Fehlerentfernung ist\rgr\xF6sser als die Leitungsl\xE4nge!",
+                        MessageIcon::Stop, MessageButtons::Ok);
+      break;
+    case Language::French:
+      w.ui().messageBox("Erreur entr\xE9" "e", "Distance d\xE9" "faut sup\xE9rieure\r\xE0 la longueur de la ligne!",
+                        MessageIcon::Stop, MessageButtons::Ok);
+      break;
+    default:
+      w.ui().messageBox("Input error", "Fault distance larger\rthan line length!", MessageIcon::Stop,
+                        MessageButtons::Ok);
+      break;
+  }
+}
 
 bool FIND_CONNECT(const AppState& state, std::string_view node) {
   const ElementTable& t = state.doc.table;

@@ -54,4 +54,8 @@ bool twoPoleShortCircuit(const ControlRecord& shortCircuit);
 // when the deck stops.
 bool writeShortCircuitDeck(DeckWriter& w);
 
+// Tells that a fault location lies beyond the line's end (shared with the
+// simulation export's line cards).
+void faultDistanceTooLarge(DeckWriter& w);
+
 }  // namespace kalviro
