@@ -241,19 +241,7 @@ int DCALC_LAST(MatrixSession& s, Complex32& value, float omega) {
     value = {perUnitPower(s, p), -perUnitPower(s, q)};
   } else {
     float x = 0.0f, r = 0.0f;
-    if (f.number(x, 0, 5, kOptional) || f.number(r, 0, 4, kOptional)) return 1;
-    if (x == 0.0f) {
-      float l = 0.0f, c = 0.0f;
-      if (f.number(l, 0, 6, kOptional) || f.number(c, 0, 7, kOptional)) return 1;
-      if (l != 0.0f) {
-        x = omega * l;
-        x = x * 0.001f;
-      } else if (c != 0.0f) {
-        float t = omega * c;
-        t = t * 1.0e-9f;
-        x = -1.0f / t;
-      }
-    }
+    if (loadImpedance(f, omega, r, x)) return 1;
     Complex32 z{r, x};
     const std::string_view circuit = f.code(0).view();
     if ((circuit == "P " || circuit == "p ") && r * x != 0.0f) z = cDiv({0.0f, r * x}, {r, x});

@@ -111,6 +111,25 @@ inline bool motorImpedance(Fields& f, float urm, float sr, float pr, Complex32& 
   return false;
 }
 
+// A load given by its impedance (no power): R and X in ohms, X taken from
+// the inductance (mH) or else the capacitance (nF) when X itself is 0.
+// True when the user cancelled.
+inline bool loadImpedance(Fields& f, float omega, float& r, float& x) {
+  if (f.number(x, 0, 5, kOptional) || f.number(r, 0, 4, kOptional)) return true;
+  if (x != 0.0f) return false;
+  float l = 0.0f, c = 0.0f;
+  if (f.number(l, 0, 6, kOptional) || f.number(c, 0, 7, kOptional)) return true;
+  if (l != 0.0f) {
+    x = omega * l;
+    x = x * 0.001f;
+  } else if (c != 0.0f) {
+    float t = omega * c;
+    t = t * 1.0e-9f;
+    x = -1.0f / t;
+  }
+  return false;
+}
+
 // The base admittance Sb / U^2 of an element's own voltage.
 inline double baseAdmittance(const MatrixSession& s, float u) { return s.settings().basePower / static_cast<double>(u * u); }
 
