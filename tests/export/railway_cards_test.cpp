@@ -5,8 +5,11 @@
 
 #include "export/railway_cards.h"
 
+#include "export/railway_run.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/line_sink.h"
@@ -295,6 +298,49 @@ TEST(RailwaySaturation, PointsAndReferenceWithoutRoomAreRefused) {
   instrument(e).param(3, 8, "123456").param(4, 7, "1.5001");
   ASSERT_TRUE(railwaySaturationCards(e.run));
   EXPECT_EQ(e.lines()[1].substr(63), "1.500");
+}
+
+
+// The end of the file: the non-linearities only when an instrument
+// transformer has a curve (one heading, closed by "E"), then the fixed
+// lines, whose keyword is German in every language.
+TEST(RailwayFileEnd, NonlinearitiesAndTheFixedLines) {
+  const std::string ruler = "$1......12......23......3AA1....12....23....34....45....56....67...78...89...9ZZ";
+  const std::vector<std::string> sat = goldenLines("RSAT.CRD");
+  const struct {
+    std::int32_t language;
+    std::vector<bool> curves;  // one instrument transformer each, with or without its curve
+  } cases[] = {{0, {}}, {0, {false}}, {0, {true, false, true}}, {1, {true}}, {3, {true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.curves.size()));
+    OneElement e(BUS, 2);  // a busbar without fault: no card
+    e.state.currentLanguage = c.language;
+    std::vector<std::string> expected = {c.language == 1 ? "$--- Wandler" : "$--- Instrumentation Transformers", "E"};
+    bool head = false;
+    for (bool curve : c.curves) {
+      e.head = e.state.doc.table.appendElement(WDL, 4);
+      instrument(e);
+      if (!curve) e.param(4, 2, "");
+      if (!curve) continue;
+      if (!head) expected.push_back(c.language == 1 ? "$ Nichtlinearit\xE4ten" : "$ Non-linearities");
+      head = true;
+      expected.insert(expected.end(), sat.begin(), sat.end());
+    }
+    if (head) expected.push_back("E");
+    for (const char* l : {"REGLER IM LASTFLUSS:", "E"}) expected.push_back(l);
+    expected.push_back(c.language == 1 ? "$ Reglerdaten" : "$ Controller Data");
+    expected.push_back("E");
+    expected.push_back(c.language == 1 ? "$ Lastmomente von Motoren" : "$ Load Torque of Working Machines");
+    expected.push_back(ruler);
+    expected.push_back("ENDE");
+
+    ASSERT_TRUE(writeRailwayNetworkFile(e.run, RailwaySections{}));
+    const std::vector<std::string> lines = e.lines();
+    const auto from = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(from, lines.end());
+    EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
+    EXPECT_TRUE(e.ui.records().empty());
+  }
 }
 
 }  // namespace
