@@ -12,21 +12,23 @@ bool blank(std::string_view text) { return trimRight(text).empty(); }
 
 }  // namespace
 
+bool lineAsksForSweep(const AppState& s, std::int32_t r) {
+  const ElementTable& t = s.doc.table;
+  return s.doc.faults.faultedElement[0] == r && s.doc.faults.faultedElement[1] != r &&
+         !blank(t.param(r + kVariantsPage, 1).view()) && !blank(t.param(r + kVariantsPage, 2).view());
+}
+
 void linePrePass(AppState& s) {
   ExportWorkBlock& w = s.exportWork;
   ElementTable& t = s.doc.table;
   w.pairCount = 0;
   w.pairRow = {0, 0};
   std::array<Code2, 2> codes{};
-  const std::int32_t firstFault = s.doc.faults.faultedElement[0];
-  const std::int32_t sequentialFault = s.doc.faults.faultedElement[1];
   const std::int32_t rows = t.rowsInUse;
   for (t.curRow = 1; t.curRow <= rows; ++t.curRow) {
     const std::int32_t r = t.curRow;
     if (t.typeOf(r) != LIN || t.attr(r, 8) != 0 || !t.isLiveHead(r)) continue;
-    if (firstFault == r && sequentialFault != r && !blank(t.param(r + kVariantsPage, 1).view()) &&
-        !blank(t.param(r + kVariantsPage, 2).view()))
-      w.sweepFlag = 1;
+    if (lineAsksForSweep(s, r)) w.sweepFlag = 1;
     if (fortran::readInt(t.midcode(r).view())) continue;
     ++w.pairCount;
     if (w.pairCount <= 2) {

@@ -14,6 +14,11 @@
 
 namespace kalviro {
 
+// Whether the line at head row `row` (active for calculation) asks for the
+// sweep: it carries the first fault and not the sequential one, and both
+// fields of its variants page are filled.
+bool lineAsksForSweep(const AppState& state, std::int32_t row);
+
 // Sets sweepFlag (never clears it), pairCount and pairRow of
 // state.exportWork; pairCount is 2 only for a valid pair, and 0 with both
 // rows 0 for two members whose codes differ.  CUR_ROW walks the table.

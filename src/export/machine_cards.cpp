@@ -169,7 +169,9 @@ bool ansiGenerator(DeckWriter& w, Cards& cards) {
   return true;
 }
 
-bool dynamicGenerator(DeckWriter& w, Cards& cards) {
+}  // namespace
+
+bool generatorDynamicDataChecks(DeckWriter& w) {
   float unused = 0.0f;
   // Either the armature resistance or its time constant.
   for (;;) {
@@ -196,7 +198,13 @@ bool dynamicGenerator(DeckWriter& w, Cards& cards) {
   for (std::int32_t row : {3, 4})
     for (int column = 1; column <= 5; ++column)
       if (!w.requiredValue(unused, row, kParam, column)) return false;
+  return true;
+}
 
+namespace {
+
+bool dynamicGenerator(DeckWriter& w, Cards& cards) {
+  if (!generatorDynamicDataChecks(w)) return false;
   if (!generatorRatedCard(w, cards)) return false;
   InputCard inertiaCard = blankHead("2");
   typedValues(w, inertiaCard, 2, 1, 6);

@@ -27,10 +27,18 @@
 namespace kalviro {
 
 struct ExportRun;
+class DeckWriter;
 
 // Writers of NetworkSections: machineData and netMachines (generators and
 // induction motors).
 bool machineDataCards(ExportRun& run, std::int32_t type);
 bool netMachineCards(ExportRun& run, std::int32_t type);
+
+// The checks of the generator at CUR_ROW that its dynamic model needs (the
+// armature resistance or its time constant, one of the inertia data, the
+// rated power behind an inertia constant, the leakage reactance and the
+// d- and q-axis data); the railway export makes them although it writes
+// no generator.  False when the user cancelled.
+bool generatorDynamicDataChecks(DeckWriter& w);
 
 }  // namespace kalviro

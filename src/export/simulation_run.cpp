@@ -248,8 +248,11 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     return;
   }
   if (s.doc.threePhaseFlag == 0) {
-    tell(ui, notBuiltYet(SimulationPiece::Railway, language));
-    endRun(s);
+    if (VAST167(s, sv, mode, kind) != 0) {
+      abortRun(s);
+    } else {
+      endRun(s);
+    }
     return;
   }
 

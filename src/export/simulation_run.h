@@ -24,7 +24,9 @@
 
 #include "core/model/app_state.h"
 #include "core/shell/file_commands.h"
+#include "export/export_run.h"
 #include "export/machine_cards.h"
+#include "export/railway_run.h"
 #include "export/source_cards.h"
 #include "external_runs/deck_writer.h"
 #include "platform/file_replace.h"
@@ -53,25 +55,6 @@ enum SimulationKind : std::int32_t {
   KIND_LOADFLOW = 2,
   KIND_NETWORK_DATA = 3,  // the network data alone, as a macro; nothing started
 };
-
-// What a section writer is given: the file, the run's mode (an F12 run is
-// a screen run here) and kind, and the fault type that frames the network
-// data in sequence systems.
-struct ExportRun {
-  AppState& state;
-  UserInteraction& ui;
-  DeckWriter& writer;
-  std::int32_t mode;
-  std::int32_t kind;
-  std::int32_t faultType;
-};
-
-// A writer of one element's cards, called with CUR_ROW on the element's
-// head row and its ELEMENT_TYPE; false when the user cancelled (the run
-// then stops).
-using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
-// A writer called once per file.
-using FileBlock = std::function<bool(ExportRun&)>;
 
 // The line section's writer (line_cards.h).
 bool lineSectionCards(ExportRun& run, std::int32_t type);
@@ -127,6 +110,8 @@ struct SimulationRunServices {
   FileCommandServices& files;
   FileReplaceOptions replace{};
   NetworkSections sections{};
+  // The line and instrument transformer cards of a 16.7 Hz railway drawing.
+  RailwaySections railway{};
   // The check of the coupled line pair and its macro, called when the pass
   // over the lines found a valid pair; false stops the run.  Empty: the
   // pair's macro is not written yet.

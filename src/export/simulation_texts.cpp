@@ -126,16 +126,6 @@ SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::strin
           "The run was stopped; no file was written.\r\r-> VASTRON control data"};
 }
 
-SimulationMessage notBuiltYet(SimulationPiece, Language language) {
-  if (isGerman(language))
-    return {simulationTitle(language),
-            "Die Simulation von 16,7-Hz-Bahnnetzen ist in dieser Version noch nicht verf\xFCgbar.\r"
-            "Es wurde keine Datei geschrieben."};
-  return {simulationTitle(language),
-          "The simulation of 16.7 Hz railway networks is not available in this version yet.\r"
-          "No file was written."};
-}
-
 SimulationMessage blanksNotSupported(Language language) {
   if (isGerman(language))
     return {"Abbruch", "Dateinamen mit Leerzeichen werden\rnoch nicht von VASTRON unterst\xFCtzt!"};

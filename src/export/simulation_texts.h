@@ -60,9 +60,6 @@ SimulationMessage manyTimeSteps(std::int32_t steps, Language language);
 // an integration step of zero, or too many steps to count): the run stops.
 SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::string_view plotStep, Language language);
 
-// Parts of the runs that the program cannot do yet.
-enum class SimulationPiece { Railway };
-SimulationMessage notBuiltYet(SimulationPiece piece, Language language);
 // The files of a run are written; the program is not started.
 // The older simulation program cannot read a network file whose folder or
 // name holds a blank.
