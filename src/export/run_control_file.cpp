@@ -15,6 +15,7 @@
 #include "core/text/form.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
+#include "export/disturbance_file.h"
 #include "export/run_file_texts.h"
 #include "export/simulation_run.h"
 
@@ -358,7 +359,9 @@ std::function<bool(AppState&, UserInteraction&, std::int32_t, std::int32_t)> sim
     services.endTimeDialog = [&view](AppState& st, UserInteraction& u) {
       return STEUERDATEN(st, u, view, CONTROL_SHEET_SIMULATION, 0, 4, kControlFieldParam);
     };
-    return VAST_CTL(s, ui, services, mode, kind) == 0;
+    if (VAST_CTL(s, ui, services, mode, kind) != 0) return false;
+    if (VAST_DIS(s, ui, mode, kind, services.replace) != 0) return false;
+    return true;
   };
 }
 
