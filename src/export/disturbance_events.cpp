@@ -22,9 +22,8 @@ namespace {
 constexpr std::int32_t kName = 1;
 constexpr std::int32_t kParam = 3;
 
-constexpr std::string_view kClosed = "1.0E-6";
-constexpr std::string_view kOpen = "1.0E+6";
-constexpr std::string_view kOpeningMark = "99.";
+constexpr std::string_view kClosed = kSwitchClosed;
+constexpr std::string_view kOpen = kSwitchOpen;
 // The fault branch opens (or closes again) this long after the breakers, so
 // that the simulation program sees the current interrupted first.
 constexpr float kFaultBranchDelay = 0.005f;
@@ -93,28 +92,6 @@ bool rowsExist(DisturbanceEvents& ev, std::int32_t head, std::int32_t rows) {
 
 void endMark(InputCard& c) { c.set(CardField::Value9, "   EN").cardCode("DE"); }
 
-void timeCard(DisturbanceEvents& ev, std::string_view letter, std::string_view interval) {
-  InputCard c(letter);
-  c.set(CardField::Value9, interval).cardCode("28");
-  ev.sink.card(c);
-}
-
-void switchCard(DisturbanceEvents& ev, const Name8& branch, std::string_view code, std::string_view resistance,
-                std::string_view voltage, bool last) {
-  InputCard c("R");
-  c.name(3, branch.view()).code(code).value(2, resistance).value(6, voltage);
-  if (last) endMark(c);
-  ev.sink.card(c);
-}
-
-void openingCard(DisturbanceEvents& ev, std::string_view letter, const Name8& first, const Name8& second,
-                 std::string_view code, std::string_view interval, std::string_view cardCode) {
-  InputCard c(letter);
-  c.name(1, first.view()).name(2, second.view()).code(code).value(6, kOpeningMark);
-  c.set(CardField::Value9, interval).cardCode(cardCode);
-  ev.sink.card(c);
-}
-
 // --- messages ----------------------------------------------------------------
 
 std::string inputErrorTitle(Language l) {
@@ -129,28 +106,6 @@ std::string secondsText(float seconds) {
   const std::string s = fortran::writeF(seconds, 14, 3);
   const std::size_t first = s.find_first_not_of(' ');
   return first == std::string::npos ? s : s.substr(first);
-}
-
-// An interval the five columns cannot hold: the run stops rather than write
-// asterisks that the simulation program would read as a different time.
-void refuseInterval(DisturbanceEvents& ev, float seconds) {
-  const std::string v = secondsText(seconds);
-  const Language l = language(ev);
-  std::string text;
-  switch (l) {
-    case Language::German:
-      text = "Zeitspanne von " + v + " s zwischen zwei Ereignissen\rder St\xF6rungsdatei hat in ihren\r"
-             "f\xFCnf Spalten keinen Platz (0 bis 99.99 s)!";
-      break;
-    case Language::French:
-      text = "L'intervalle de " + v + " s entre deux \xE9v\xE9nements\rdu fichier de perturbation ne tient pas\r"
-             "dans ses cinq colonnes (0 \xE0 99.99 s)!";
-      break;
-    default:
-      text = "The time span of " + v + " s between two events\rof the disturbance file has no room\r"
-             "in its five columns (0 to 99.99 s)!";
-  }
-  tell(ev.ui, {inputErrorTitle(l), text, MessageIcon::Stop});
 }
 
 // A railway network has two conductors (phases R and S): a fault of three
@@ -586,6 +541,52 @@ std::string reclosingCaption(Language l, bool threePhase) {
 }
 
 }  // namespace
+
+// --- cards ------------------------------------------------------------------
+
+void timeCard(DisturbanceEvents& ev, std::string_view letter, std::string_view interval) {
+  InputCard c(letter);
+  c.set(CardField::Value9, interval).cardCode("28");
+  ev.sink.card(c);
+}
+
+void switchCard(DisturbanceEvents& ev, const Name8& branch, std::string_view code, std::string_view resistance,
+                std::string_view voltage, bool last) {
+  InputCard c("R");
+  c.name(3, branch.view()).code(code).value(2, resistance).value(6, voltage);
+  if (last) endMark(c);
+  ev.sink.card(c);
+}
+
+void openingCard(DisturbanceEvents& ev, std::string_view letter, const Name8& first, const Name8& second,
+                 std::string_view code, std::string_view interval, std::string_view cardCode, std::string_view mark) {
+  InputCard c(letter);
+  c.name(1, first.view()).name(2, second.view()).code(code).value(6, mark);
+  c.set(CardField::Value9, interval).cardCode(cardCode);
+  ev.sink.card(c);
+}
+
+// An interval the five columns cannot hold: the run stops rather than write
+// asterisks that the simulation program would read as a different time.
+void refuseInterval(DisturbanceEvents& ev, float seconds) {
+  const std::string v = secondsText(seconds);
+  const Language l = language(ev);
+  std::string text;
+  switch (l) {
+    case Language::German:
+      text = "Zeitspanne von " + v + " s zwischen zwei Ereignissen\rder St\xF6rungsdatei hat in ihren\r"
+             "f\xFCnf Spalten keinen Platz (0 bis 99.99 s)!";
+      break;
+    case Language::French:
+      text = "L'intervalle de " + v + " s entre deux \xE9v\xE9nements\rdu fichier de perturbation ne tient pas\r"
+             "dans ses cinq colonnes (0 \xE0 99.99 s)!";
+      break;
+    default:
+      text = "The time span of " + v + " s between two events\rof the disturbance file has no room\r"
+             "in its five columns (0 to 99.99 s)!";
+  }
+  tell(ev.ui, {inputErrorTitle(l), text, MessageIcon::Stop});
+}
 
 // --- intervals ---------------------------------------------------------------
 

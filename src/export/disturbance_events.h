@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/files/line_sink.h"
 #include "core/model/app_state.h"
@@ -35,6 +36,12 @@
 namespace kalviro {
 
 using IntervalText = FixedText<5>;
+
+// The resistance of a switch card: a closed and an open branch; the mark of
+// an opening card.
+inline constexpr std::string_view kSwitchClosed = "1.0E-6";
+inline constexpr std::string_view kSwitchOpen = "1.0E+6";
+inline constexpr std::string_view kOpeningMark = "99.";
 
 struct DisturbanceEvents {
   AppState& state;
@@ -50,6 +57,23 @@ std::optional<IntervalText> intervalText(float seconds);
 // An interval text read back (five columns, the point of the text counts,
 // blanks read as 0; a text that does not read counts as 0).
 float intervalValue(const IntervalText& text);
+
+// The cards the groups are made of, for the disturbance file writer's own
+// groups.  A time card: `letter` in column 1, the interval in 74-78, "28".
+void timeCard(DisturbanceEvents& ev, std::string_view letter, std::string_view interval);
+// A switch card ("R"): the branch in 18-25, `code` in 26-27, the
+// resistance in 34-39 and the nominal voltage text in 58-63; the last card
+// of a group carries the end mark "   ENDE".
+void switchCard(DisturbanceEvents& ev, const Name8& branch, std::string_view code, std::string_view resistance,
+                std::string_view voltage, bool last);
+// An opening card: `letter` ("*" all poles, blank single pole), one or two
+// breakers' branch names, the pole code, `mark` in 58-63, the interval in
+// 74-78 and the card code ("66", " +" for a card that goes on).
+void openingCard(DisturbanceEvents& ev, std::string_view letter, const Name8& first, const Name8& second,
+                 std::string_view code, std::string_view interval, std::string_view cardCode,
+                 std::string_view mark = kOpeningMark);
+// The message of an interval that has no room in its five columns.
+void refuseInterval(DisturbanceEvents& ev, float seconds);
 
 // A breaker that closes (BRK_ON) or opens (BRK_OFF): `breakerRow` is its
 // head row, `interval` the seconds up to the next group the caller writes,

@@ -70,10 +70,11 @@ std::int32_t keptScalingFigures(std::string_view content) {
   return n;
 }
 
-int writePlotFiles(AppState& s, UserInteraction& ui, std::int32_t mode, const FileReplaceOptions& replace) {
+int writePlotFiles(AppState& s, UserInteraction& ui, std::int32_t mode, PlotFileModes modes,
+                   const FileReplaceOptions& replace) {
   PlotRunRecord record;
   if (VAST_PLO(s, ui, mode, record, replace) != 0) return 1;
-  if (mode < 0) return 0;
+  if (mode < 0 && modes == PlotFileModes::NonNegative) return 0;
   if (VAST_PFD(s, ui, replace) != 0) return 1;
   return VAST_PZD(s, ui, mode, record, replace);
 }

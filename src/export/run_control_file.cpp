@@ -15,6 +15,7 @@
 #include "core/text/form.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
+#include "export/disturbance_file.h"
 #include "export/plot_files.h"
 #include "export/run_file_texts.h"
 #include "export/simulation_run.h"
@@ -360,8 +361,11 @@ std::function<bool(AppState&, UserInteraction&, std::int32_t, std::int32_t)> sim
       return STEUERDATEN(st, u, view, CONTROL_SHEET_SIMULATION, 0, 4, kControlFieldParam);
     };
     if (VAST_CTL(s, ui, services, mode, kind) != 0) return false;
-    // The plot description, format and scaling files.
-    return writePlotFiles(s, ui, mode) == 0;
+    if (VAST_DIS(s, ui, mode, kind, services.replace) != 0) return false;
+    // The plot description, format and scaling files; a railway run writes
+    // all three whatever its mode.
+    const PlotFileModes modes = s.doc.threePhaseFlag == 0 ? PlotFileModes::Every : PlotFileModes::NonNegative;
+    return writePlotFiles(s, ui, mode, modes, services.replace) == 0;
   };
 }
 

@@ -45,8 +45,10 @@ std::string runControlFilePath(std::string_view netPath);
 int VAST_CTL(AppState& state, UserInteraction& ui, const RunControlServices& services, std::int32_t mode,
              std::int32_t kind);
 
-// The run files of a simulation run before its network file, as the
-// driver's runFiles seam calls them (true: go on); the end-time question
+// The run files of a simulation run before its network file (the run
+// control file, then the disturbance file), as the driver's runFiles seam
+// calls them (true: go on; a file that stops the run leaves the later ones
+// unwritten); the end-time question
 // opens the control data sheet in `view`, which must outlive the result.
 std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> simulationRunFiles(
     ControlDataView& view);
