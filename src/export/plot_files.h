@@ -86,9 +86,10 @@ int VAST_PFD(AppState& state, UserInteraction& ui, const FileReplaceOptions& rep
 int VAST_PZD(AppState& state, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& record,
              const FileReplaceOptions& replace = {});
 
-// The three in their order, as the run's files need them.  Which runs get the format and scaling files besides the description: the
-// three-phase runs only in the modes 0 and above (not the IEC and ANSI
-// short circuits), the railway runs in every mode.
+// The three in their order, as the run's files need them.  Which runs get
+// the format and scaling files besides the description: the three-phase
+// runs only in the modes 0 and above (not the IEC and ANSI short
+// circuits), the railway runs in every mode.
 enum class PlotFileModes { NonNegative, Every };
 int writePlotFiles(AppState& state, UserInteraction& ui, std::int32_t mode,
                    PlotFileModes modes = PlotFileModes::NonNegative, const FileReplaceOptions& replace = {});
