@@ -13,11 +13,6 @@ namespace {
 // left-aligned as the peer program's constant.
 constexpr std::string_view kTwoPhaseShare = "0.5   ";
 
-bool threePhase(const FaultScenarioBlock& fs, int k) {
-  const std::string_view type = fs.faultType[static_cast<std::size_t>(k - 1)].view();
-  return type.substr(0, 3) == "ABC" || type.substr(0, 3) == "RST";
-}
-
 bool twoPhaseWithoutEarth(const FaultScenarioBlock& fs, int k) {
   const std::string_view code = fs.faultCode[static_cast<std::size_t>(k - 1)].view();
   return code == "7 " || code == "8 " || code == "9 ";
@@ -76,6 +71,11 @@ void notANumber(DeckWriter& w, std::int32_t page, int column) {
 
 }  // namespace
 
+bool threePhaseFault(const FaultScenarioBlock& fs, int k) {
+  const std::string_view type = fs.faultType[static_cast<std::size_t>(k - 1)].view();
+  return type.substr(0, 3) == "ABC" || type.substr(0, 3) == "RST";
+}
+
 void sequentialNodeIsFirstNode(DeckWriter& w) {
   if (w.language() == Language::German) {
     w.ui().messageBox("Eingabefehler",
@@ -117,7 +117,7 @@ bool closedFaultBranch(DeckWriter& w, const FaultScenarioBlock& fs, const FaultS
   const Name8 point = faultPoint(f);
   const Name8 star = derivedName(f.branch.view(), ".M");
   const bool toEarth = earthed(fs, f.k);
-  if (threePhase(fs, f.k))
+  if (threePhaseFault(fs, f.k))
     return rCard(w, point.view(), toEarth ? "" : star.view(), f.branch.view(), "01", "", kClosedBranch, f.voltage);
   InputCard phases("F");
   phases.name(1, derivedName(f.branch.view(), ".R").view())

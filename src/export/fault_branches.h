@@ -39,6 +39,10 @@ struct FaultSite {
 // The name `text` cut or padded to six characters, followed by `suffix`.
 Name8 derivedName(std::string_view text, std::string_view suffix);
 
+// Whether fault k (1 or 2) of the scenario is a three-phase fault: its
+// type begins with "ABC" or "RST".
+bool threePhaseFault(const FaultScenarioBlock& fs, int k);
+
 // Whether the fault's branch starts behind a resistance card.
 bool hasFaultResistance(const FaultSite& f);
 // The fault point: N without fault resistances, else B6.F.

@@ -33,34 +33,6 @@ std::string named(const Name8& branch, std::size_t count, std::string_view suffi
   return leadingCharacters(branch, count) + std::string(suffix);
 }
 
-// The values the checks of a line deliver.
-struct LineValues {
-  float length = 0;
-  float rPerKm = 0;
-  float xPerKm = 0;
-  float cb = 0;
-  float co = 0;
-  float voltage = 0;
-  float r0r1 = 0;
-  float x0x1 = 0;
-};
-
-// Steps 1 to 5 of every line: nodes, length, R' and X' (not both zero),
-// Cb', Co', nominal voltage, ratios.  False: cancelled.
-bool checkFields(DeckWriter& w, LineValues& v) {
-  if (!w.requireText(0, kName, 1) || !w.requireText(0, kName, 2)) return false;
-  if (!w.requiredValue(v.length, 0, kParam, 1)) return false;
-  if (!w.optionalValue(v.rPerKm, 0, kParam, 2) || !w.optionalValue(v.xPerKm, 0, kParam, 3)) return false;
-  // -0 counts as zero: a line needs an impedance.
-  while (v.rPerKm == 0.0f && v.xPerKm == 0.0f) {
-    if (!w.requiredValue(v.rPerKm, 0, kParam, 2)) return false;
-    if (!w.optionalValue(v.rPerKm, 0, kParam, 2) || !w.optionalValue(v.xPerKm, 0, kParam, 3)) return false;
-  }
-  return w.optionalValue(v.cb, 0, kParam, 4) && w.optionalValue(v.co, 0, kParam, 5) &&
-         w.requiredValue(v.voltage, 0, kParam, 6) && w.optionalValue(v.r0r1, 0, kParam, 7) &&
-         w.optionalValue(v.x0x1, 0, kParam, 8);
-}
-
 void branchNameTooLong(DeckWriter& w, std::size_t limit) {
   const std::string n = std::to_string(limit);
   if (w.language() == Language::German) {
@@ -75,7 +47,7 @@ void branchNameTooLong(DeckWriter& w, std::size_t limit) {
 // The outcome of a check that may open a dialog.  After the user confirmed
 // one, every field of the line may have changed: all checks run again, so
 // that the cards never carry a text that was only checked before.
-enum class Check { Passed, Asked, Cancelled };
+using Check = LineCheck;
 
 Check asked(bool confirmed) { return confirmed ? Check::Asked : Check::Cancelled; }
 
@@ -85,19 +57,6 @@ Check checkBranchName(DeckWriter& w, std::size_t limit) {
   if (w.name(0, 3).trimmed().size() <= limit) return Check::Passed;
   branchNameTooLong(w, limit);
   return asked(w.askText(0, kName, 3));
-}
-
-// Which fault locations of the run the line at CUR_ROW carries.
-struct FaultsCarried {
-  bool first = false;
-  bool sequential = false;
-  bool any() const { return first || sequential; }
-};
-
-FaultsCarried faultsCarried(const AppState& s, std::int32_t head) {
-  const FaultScenarioLists& f = s.doc.faults;
-  return {f.faultLocationCount >= 1 && f.faultedElement[0] == head,
-          f.faultLocationCount == 2 && f.faultedElement[1] == head};
 }
 
 // Another line written phase by phase whose phase nodes, named by the
@@ -267,6 +226,26 @@ std::string shownLength(float length) {
 }
 
 }  // namespace
+
+FaultsCarried faultsCarried(const AppState& s, std::int32_t head) {
+  const FaultScenarioLists& f = s.doc.faults;
+  return {f.faultLocationCount >= 1 && f.faultedElement[0] == head,
+          f.faultLocationCount == 2 && f.faultedElement[1] == head};
+}
+
+bool checkLineFields(DeckWriter& w, LineValues& v) {
+  if (!w.requireText(0, kName, 1) || !w.requireText(0, kName, 2)) return false;
+  if (!w.requiredValue(v.length, 0, kParam, 1)) return false;
+  if (!w.optionalValue(v.rPerKm, 0, kParam, 2) || !w.optionalValue(v.xPerKm, 0, kParam, 3)) return false;
+  // -0 counts as zero: a line needs an impedance.
+  while (v.rPerKm == 0.0f && v.xPerKm == 0.0f) {
+    if (!w.requiredValue(v.rPerKm, 0, kParam, 2)) return false;
+    if (!w.optionalValue(v.rPerKm, 0, kParam, 2) || !w.optionalValue(v.xPerKm, 0, kParam, 3)) return false;
+  }
+  return w.optionalValue(v.cb, 0, kParam, 4) && w.optionalValue(v.co, 0, kParam, 5) &&
+         w.requiredValue(v.voltage, 0, kParam, 6) && w.optionalValue(v.r0r1, 0, kParam, 7) &&
+         w.optionalValue(v.x0x1, 0, kParam, 8);
+}
 
 LineModel lineModel(const Code2& code) {
   if (code.view() == "T ") return LineModel::TCircuit;
@@ -456,14 +435,12 @@ void percentageTooWide(DeckWriter& w, std::string_view percent) {
 constexpr std::int32_t kVariantsPage = 3;  // row offset of the line's page 4
 constexpr std::int16_t kMostVariants = 32767;
 
-// A split line: its sections, the lengths of each section per variant of a
-// sweep (none without one), the sweep's distances and percentages, and its
-// fault locations in the order their cards are written.
+// A split line: its sections, the sweep of its fault location (none
+// without one), and its fault locations in the order their cards are
+// written.
 struct SplitPlan {
   std::vector<LineSection> sections;
-  std::vector<std::vector<Param6>> variants;
-  std::vector<Param6> distances;
-  std::vector<std::string> percentages;
+  FaultSweep sweep;
   std::vector<FaultSite> sites;
 };
 
@@ -475,15 +452,6 @@ FaultSite siteOf(const DeckWriter& w, int k) {
   f.resistance = w.param(k, 8);
   f.earthResistance = w.param(k, 9);
   return f;
-}
-
-// The distance d of the fault on page k+1 and the line length L; a fault
-// beyond the line's end is asked for again.
-Check faultDistance(DeckWriter& w, int k, float& d, float& length) {
-  if (!w.optionalValue(d, k, kParam, 2) || !w.requiredValue(length, 0, kParam, 1)) return Check::Cancelled;
-  if (d <= length) return Check::Passed;
-  faultDistanceTooLarge(w);
-  return asked(w.askText(k, kParam, 2));
 }
 
 // The fields every split line needs beyond those of an unsplit one: the
@@ -504,44 +472,46 @@ Check splitLineFields(ExportRun& run, LineModel model, std::initializer_list<int
   return Check::Passed;
 }
 
-Param6 firstLength(const DeckWriter& w, int k, float d) {
-  return d == 0.0f ? Param6::truncated("1.0E-6") : w.param(k, 2);
-}
-
 // The variants of a sweep of the fault at d over the line of length L in
 // steps of s: per variant both section lengths, the distance and the
 // percentage of the line.
-bool sweepVariants(DeckWriter& w, int count, float s, float d, float length, SplitPlan& plan) {
-  plan.variants.assign(2, {});
+bool sweepVariants(DeckWriter& w, int count, float s, float d, float length, FaultSweep& sweep) {
+  sweep.lengths.assign(2, {});
   for (int j = 1; j <= count; ++j) {
     const float offset = static_cast<float>(j - 1) * s;
     const float dj = offset + d;
     Param6 one;
     Param6 two;
     if (!sectionLength(w, dj, one) || !sectionLength(w, length - offset - d, two)) return false;
-    plan.variants[0].push_back(one);
-    plan.variants[1].push_back(two);
-    plan.distances.push_back(one);
+    sweep.lengths[0].push_back(one);
+    sweep.lengths[1].push_back(two);
+    sweep.distances.push_back(one);
     const std::string percent = fortran::writeF(dj / length * 100.0f, 5, 1);
     if (percent.find('*') != std::string::npos) {
       percentageTooWide(w, percent);
       return false;
     }
-    plan.percentages.push_back(percent);
+    sweep.percentages.push_back(percent);
   }
   return true;
 }
 
-// One fault location on the line: two sections meeting in the fault node,
-// with the sweep of the fault location when page 4 asks for it.
-Check planOneFault(ExportRun& run, LineModel model, int k, SplitPlan& plan) {
-  DeckWriter& w = run.writer;
-  if (const Check c = splitLineFields(run, model, {k}); c != Check::Passed) return c;
-  float d = 0;
-  float length = 0;
-  if (const Check c = faultDistance(w, k, d, length); c != Check::Passed) return c;
+}  // namespace
 
-  int count = 0;
+Param6 firstSectionLength(const DeckWriter& w, int k, float d) {
+  return d == 0.0f ? Param6::truncated("1.0E-6") : w.param(k, 2);
+}
+
+LineCheck checkFaultDistance(DeckWriter& w, int k, float& d, float& length) {
+  if (!w.optionalValue(d, k, kParam, 2) || !w.requiredValue(length, 0, kParam, 1)) return Check::Cancelled;
+  if (d <= length) return Check::Passed;
+  faultDistanceTooLarge(w);
+  return asked(w.askText(k, kParam, 2));
+}
+
+LineCheck planFaultSweep(ExportRun& run, float d, float length, FaultSweep& sweep) {
+  DeckWriter& w = run.writer;
+  sweep = FaultSweep{};
   float step = 0;
   if (!blank(w.param(kVariantsPage, 1)) && !blank(w.param(kVariantsPage, 2))) {
     run.state.exportWork.sweepFlag = 1;
@@ -562,20 +532,45 @@ Check planOneFault(ExportRun& run, LineModel model, int k, SplitPlan& plan) {
         tooManyVariants(w, n);
         return Check::Cancelled;
       }
-      count = static_cast<int>(n);
+      sweep.count = static_cast<int>(n);
     }
   }
-  run.state.exportWork.sweepCount = count;
+  run.state.exportWork.sweepCount = sweep.count;
+  if (sweep.count > 0 && !sweepVariants(w, sweep.count, step, d, length, sweep)) return Check::Cancelled;
+  return Check::Passed;
+}
+
+void sweepValueBlocks(DeckWriter& w, const FaultSweep& sweep) {
+  w.line(":2");
+  w.line("@@#ORT=");
+  for (const Param6& d : sweep.distances) w.line("       " + std::string(trimRight(d.view())));
+  w.line(":END");
+  w.line(":2");
+  w.line("@@#PROZ=");
+  for (const std::string& p : sweep.percentages) w.line("        " + p);
+  w.line(":END");
+}
+
+namespace {
+
+// One fault location on the line: two sections meeting in the fault node,
+// with the sweep of the fault location when page 4 asks for it.
+Check planOneFault(ExportRun& run, LineModel model, int k, SplitPlan& plan) {
+  DeckWriter& w = run.writer;
+  if (const Check c = splitLineFields(run, model, {k}); c != Check::Passed) return c;
+  float d = 0;
+  float length = 0;
+  if (const Check c = checkFaultDistance(w, k, d, length); c != Check::Passed) return c;
+  if (const Check c = planFaultSweep(run, d, length, plan.sweep); c != Check::Passed) return c;
 
   const Name8& branch = w.name(0, 3);
   const Name8& node = w.name(k, 1);
-  LineSection one{w.name(0, 1), node, sectionName(branch, model, 1), firstLength(w, k, d)};
+  LineSection one{w.name(0, 1), node, sectionName(branch, model, 1), firstSectionLength(w, k, d)};
   LineSection two{node, w.name(0, 2), sectionName(branch, model, 2), {}};
-  if (count == 0) {
+  if (plan.sweep.count == 0) {
     if (!sectionLength(w, length - d, two.length)) return Check::Cancelled;
   } else {
     one.length = Param6{};
-    if (!sweepVariants(w, count, step, d, length, plan)) return Check::Cancelled;
   }
   plan.sections = {one, two};
   plan.sites = {siteOf(w, k)};
@@ -591,8 +586,8 @@ Check planTwoFaults(ExportRun& run, LineModel model, SplitPlan& plan) {
   float d1 = 0;
   float d2 = 0;
   float length = 0;
-  if (const Check c = faultDistance(w, 1, d1, length); c != Check::Passed) return c;
-  if (const Check c = faultDistance(w, 2, d2, length); c != Check::Passed) return c;
+  if (const Check c = checkFaultDistance(w, 1, d1, length); c != Check::Passed) return c;
+  if (const Check c = checkFaultDistance(w, 2, d2, length); c != Check::Passed) return c;
 
   // The nearer location first; the first fault when both are alike.
   const int nearer = d1 > d2 ? 2 : 1;
@@ -610,7 +605,7 @@ Check planTwoFaults(ExportRun& run, LineModel model, SplitPlan& plan) {
   const Name8& farNode = w.name(farther, 1);
   LineSection last{farNode, w.name(0, 2), sectionName(branch, model, sameNode ? 2 : 3), {}};
   if (!sectionLength(w, length - dFar, last.length)) return Check::Cancelled;
-  plan.sections = {{w.name(0, 1), nearNode, sectionName(branch, model, 1), firstLength(w, nearer, dNear)}};
+  plan.sections = {{w.name(0, 1), nearNode, sectionName(branch, model, 1), firstSectionLength(w, nearer, dNear)}};
   if (!sameNode) {
     LineSection middle{nearNode, farNode, sectionName(branch, model, 2), {}};
     if (!sectionLength(w, dFar - dNear, middle.length)) return Check::Cancelled;
@@ -621,22 +616,9 @@ Check planTwoFaults(ExportRun& run, LineModel model, SplitPlan& plan) {
   return Check::Passed;
 }
 
-// The sweep's value blocks after the fault branches: the fault distance
-// and its percentage of the line per variant.
-void sweepValueBlocks(DeckWriter& w, const SplitPlan& plan) {
-  w.line(":2");
-  w.line("@@#ORT=");
-  for (const Param6& d : plan.distances) w.line("       " + std::string(trimRight(d.view())));
-  w.line(":END");
-  w.line(":2");
-  w.line("@@#PROZ=");
-  for (const std::string& p : plan.percentages) w.line("        " + p);
-  w.line(":END");
-}
-
 bool writeSplitLine(ExportRun& run, LineModel model, const LineTexts& texts, SplitPlan& plan) {
   DeckWriter& w = run.writer;
-  if (!writeLineSections(w, model, texts, plan.sections, plan.variants)) return false;
+  if (!writeLineSections(w, model, texts, plan.sections, plan.sweep.lengths)) return false;
   // The short circuits of IEC and ANSI have no fault events.
   if (run.mode >= 0) {
     for (FaultSite& site : plan.sites) {
@@ -645,7 +627,7 @@ bool writeSplitLine(ExportRun& run, LineModel model, const LineTexts& texts, Spl
       if (!lineFaultCards(w, run.state.faultScenario, site, closed)) return false;
     }
   }
-  if (!plan.percentages.empty()) sweepValueBlocks(w, plan);
+  if (plan.sweep.count > 0) sweepValueBlocks(w, plan.sweep);
   return true;
 }
 
@@ -660,7 +642,7 @@ bool SINGLELINE(ExportRun& run) {
   for (;;) {
     // A confirmed dialog may have released or taken a fault location.
     faults = faultsCarried(run.state, w.head());
-    if (!checkFields(w, values)) return false;
+    if (!checkLineFields(w, values)) return false;
     model = lineModel(w.code(0));
     Check c = checkModel(w, model, faults.any(), values);
     if (c == Check::Cancelled) return false;

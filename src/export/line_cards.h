@@ -95,6 +95,69 @@ bool writeLineSections(DeckWriter& w, LineModel model, const LineTexts& texts,
                        std::span<const LineSection> sections,
                        std::span<const std::vector<Param6>> variants = {});
 
+// The values the checks of a line deliver.
+struct LineValues {
+  float length = 0;
+  float rPerKm = 0;
+  float xPerKm = 0;
+  float cb = 0;
+  float co = 0;
+  float voltage = 0;
+  float r0r1 = 0;
+  float x0x1 = 0;
+};
+
+// The checks every line makes of its first page through the typed access,
+// in order: nodes, length, R' and X' (asked for until not both zero), Cb',
+// Co', nominal voltage, ratios.  False: cancelled.
+bool checkLineFields(DeckWriter& w, LineValues& v);
+
+// The outcome of a check that may open a dialog.  After the user confirmed
+// one, every field of the line may have changed: the writers run all
+// checks again, so that the cards never carry a text that was only
+// checked before.
+enum class LineCheck { Passed, Asked, Cancelled };
+
+// Which fault locations of the run (the fault-location registry, as far as
+// its count goes) the line at `head` carries.
+struct FaultsCarried {
+  bool first = false;
+  bool sequential = false;
+  bool any() const { return first || sequential; }
+};
+FaultsCarried faultsCarried(const AppState& s, std::int32_t head);
+
+// The length of the section from node 1 to the fault of page k+1 at d:
+// the distance as typed, "1.0E-6" for a fault on node 1.
+Param6 firstSectionLength(const DeckWriter& w, int k, float d);
+
+// The distance d of the fault on page k+1 (blank: 0) and the line length
+// L; a fault beyond the line's end is told and its distance asked for
+// again (Asked).  A fault on node 2 (d = L) passes.
+LineCheck checkFaultDistance(DeckWriter& w, int k, float& d, float& length);
+
+// The sweep of one fault location along its line (the line's page 4: step
+// and end distance), for the fault at d on the line of length L.
+struct FaultSweep {
+  int count = 0;  // variants; 0 without a sweep (or a step of 0 or less)
+  // Per section (node 1 to the fault, fault to node 2) its length in every
+  // variant.
+  std::vector<std::vector<Param6>> lengths;
+  std::vector<Param6> distances;         // the fault's distance per variant
+  std::vector<std::string> percentages;  // its share of the line, five columns
+};
+
+// Reads page 4 when both of its fields are filled: sets sweepFlag, checks
+// the end distance against the line and the fault (a message and the
+// dialog on it: Asked) and counts the variants (sweepCount); more than
+// 32767, a length or a percentage without room stops the run with a
+// message (Cancelled).
+LineCheck planFaultSweep(ExportRun& run, float d, float length, FaultSweep& sweep);
+
+// The two value blocks after the fault branches: the fault distance
+// ("@@#ORT=") and its percentage of the line ("@@#PROZ=") per variant.
+void sweepValueBlocks(DeckWriter& w, const FaultSweep& sweep);
+
 // SINGLELINE: the line at CUR_ROW, its fields checked through the typed
 // access, its branch name within the limit of its model, then its cards.
 // False when the user cancelled a data dialog or a value was refused; the

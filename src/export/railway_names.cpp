@@ -107,4 +107,12 @@ bool ownRailwayName(DeckWriter& w, const Name8& name, RailwayNameRole role) {
   return true;
 }
 
+bool ownRailwayNames(DeckWriter& w, std::initializer_list<RailwayNameField> fields) {
+  for (const RailwayNameField& f : fields) {
+    const Name8& name = w.name(f.page, f.column);
+    if (!name.isBlank() && !ownRailwayName(w, name, f.role)) return false;
+  }
+  return true;
+}
+
 }  // namespace kalviro

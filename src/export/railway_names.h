@@ -9,6 +9,7 @@
 // with a message naming both elements before a card carries it.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,14 @@ enum class RailwayNameRole { Node, Branch };
 // from it only after its sixth character; the message names both elements
 // and both names, and the run stops.
 bool ownRailwayName(DeckWriter& w, const Name8& name, RailwayNameRole role);
+
+// The same for several name fields of the element at CUR_ROW (page offset,
+// name column, role); blank fields are skipped.
+struct RailwayNameField {
+  std::int32_t page;
+  int column;
+  RailwayNameRole role;
+};
+bool ownRailwayNames(DeckWriter& w, std::initializer_list<RailwayNameField> fields);
 
 }  // namespace kalviro

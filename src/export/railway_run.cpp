@@ -153,7 +153,9 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
           [&](std::int32_t type) {
             if (type == BUS) return railwayFaultedBusbarCards(run);
             railwayLineRatioWarning(run, warned);
-            return !sections.lines || sections.lines(run, type);
+            return ownRailwayNames(w, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
+                                       {0, 3, RailwayNameRole::Branch}}) &&
+                   (!sections.lines || sections.lines(run, type));
           }))
     return false;
   w.line(h.serialImpedances);
@@ -169,7 +171,13 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
     return true;
   });
   w.line(h.instrumentTransformers);
-  if (sections.instruments && !each(run, WDL, [&] { return sections.instruments(run, WDL); })) return false;
+  if (sections.instruments && !each(run, WDL, [&] {
+        return ownRailwayNames(w, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
+                                   {1, 2, RailwayNameRole::Node}, {0, 3, RailwayNameRole::Branch},
+                                   {1, 3, RailwayNameRole::Branch}}) &&
+               sections.instruments(run, WDL);
+      }))
+    return false;
   w.line("E");
 
   if (!nonlinearities(run, german)) return false;

@@ -23,15 +23,18 @@
 #include <cstdint>
 
 #include "export/export_run.h"
+#include "export/railway_instruments.h"
+#include "export/railway_lines.h"
 
 namespace kalviro {
 
 struct SimulationRunServices;
 
+// The writers of lines and instrument transformers, called with CUR_ROW on
+// each active element in table order; an empty one writes nothing.
 struct RailwaySections {
-  // Written by the other half; empty writes nothing.
-  ElementCards lines;        // SINGLELINEB, called per active line row (CUR_ROW set), in element order
-  ElementCards instruments;  // per active instrument transformer row
+  ElementCards lines = railwayLineCards;  // SINGLELINEB
+  ElementCards instruments = railwayInstrumentCards;
 };
 
 // Writes the railway network file into `run.writer` from "****" to

@@ -330,8 +330,10 @@ def regulator_cases():
     ])
 
 
-one_fault_cases()
-two_fault_cases()
-sweep_cases()
-pair_cases()
-regulator_cases()
+
+if __name__ == "__main__":
+    one_fault_cases()
+    two_fault_cases()
+    sweep_cases()
+    pair_cases()
+    regulator_cases()
