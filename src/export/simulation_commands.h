@@ -2,7 +2,8 @@
 // Registers the commands of the simulation runs: Calculate > VASTRON
 // (Dynamic simulation: Screen F2, Printer, Metafile, Comtrade-ASCII
 // Ctrl+Shift+F2; Loadflow and Short circuit Shift+F2; ORVA Eigenvalues F7)
-// and the keys F12 and Shift+Alt+F2.
+// the keys F12 and Shift+Alt+F2, and the distance-protection feed
+// (Calculate > ZONARIS, F6).
 
 #include "core/shell/menu_model.h"
 #include "export/simulation_run.h"

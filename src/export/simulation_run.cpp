@@ -1,5 +1,6 @@
 #include "export/simulation_run.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "export/line_prepass.h"
 #include "export/measuring_pass.h"
 #include "export/probex_channels.h"
+#include "export/simulation_start.h"
 #include "export/simulation_texts.h"
 #include "external_runs/rimo_run.h"
 
@@ -118,19 +120,29 @@ bool writeNonlinearities(ExportRun& run, const NetworkSections& sections) {
 
 }  // namespace
 
-void prepareComtradeFolder(std::string_view netPath) {
+std::string prepareComtradeFolder(std::string_view netPath) {
   const std::filesystem::path net(netPath);
   const std::filesystem::path folder = net.parent_path() / "COMTRADE";
-  std::error_code ignored;
+  std::error_code ec;
   // A missing folder is created, and nothing in it.
-  if (!std::filesystem::is_directory(folder, ignored)) {
-    std::filesystem::create_directory(folder, ignored);
-    return;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (!std::filesystem::create_directory(folder, ec) && !std::filesystem::is_directory(folder)) {
+      return folder.string() + "\r" + (ec ? ec.message() : std::string("not a folder"));
+    }
+    return {};
   }
   // In a folder that is there, the program may look for the file: an empty
   // one is made when missing, an existing one is left as it is.
   const std::filesystem::path cfg = folder / std::filesystem::path(withExtension(net.filename().string(), "CFG", PathSource::Native));
-  if (!std::filesystem::exists(cfg, ignored)) std::ofstream(cfg, std::ios::binary | std::ios::app);
+  if (!std::filesystem::exists(cfg, ec)) {
+    errno = 0;
+    std::ofstream made(cfg, std::ios::binary | std::ios::app);
+    if (!made) {
+      const int code = errno;
+      return cfg.string() + "\r" + (code != 0 ? std::generic_category().message(code) : std::string("cannot be created"));
+    }
+  }
+  return {};
 }
 
 std::string simulationFilePath(std::string_view drawingPath, std::int32_t kind) {
@@ -242,10 +254,23 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   const Language language = s.language();
 
   const std::string program(trimRight(s.config.paths.vastron));
-  if (program.empty() || !std::filesystem::path(program).is_absolute()) {
+  // A name without a folder is looked for on PATH; a path relative to some
+  // folder would depend on where the run happens to start.
+  const bool bareName = program.find('/') == std::string::npos;
+  if (program.empty() || (!bareName && !std::filesystem::path(program).is_absolute())) {
     tell(ui, program.empty() ? vastronPathMissing(language) : vastronPathNotAbsolute(program, language));
-    endRun(s);
+    abortRun(s);
     return;
+  }
+  // A run that ends in starting the program learns that the program is
+  // missing before it writes anything.
+  if (kind != KIND_NETWORK_DATA && mode != SIM_FILES_ONLY) {
+    const ProgramLookup found = findStartProgram(s, program);
+    if (found.error != StartError::None) {
+      tellStartFailure(s, ui, program, found);
+      abortRun(s);
+      return;
+    }
   }
   if (s.doc.threePhaseFlag == 0) {
     if (VAST167(s, sv, mode, kind) != 0) {
@@ -324,8 +349,18 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
       abortRun(s);
       return;
     }
-    if (mode == SIM_COMTRADE) prepareComtradeFolder(work.netPath);
-    tell(ui, startNotBuiltYet(work.netPath, language));
+    if (mode == SIM_COMTRADE) {
+      const std::string failure = prepareComtradeFolder(work.netPath);
+      if (!failure.empty()) {
+        tell(ui, comtradeFolderFailed(failure, language));
+        abortRun(s);
+        return;
+      }
+    }
+    // A program that did not run leaves no results: whatever follows the
+    // run (the distance-protection feed) must not take those of an earlier
+    // one.
+    if (!VAST_CLC(s, sv.starter, ui, mode, kind)) work.abortFlag = 1;
   }
   endRun(s);
 }

@@ -13,9 +13,10 @@
 // NetworkSections; a writer left empty writes nothing, so every section
 // then consists of its frame alone.  The run files that a run of the
 // program needs before the network file (run control, disturbance, plot
-// files) come from SimulationRunServices::runFiles, and the program itself
-// is not started yet: a run that would start it stops after its files and
-// says so.
+// files) come from SimulationRunServices::runFiles; a run that starts the
+// program writes its batch answers after the network file and then starts
+// it (VAST_CLC), having made sure before writing anything that the program
+// can be found.
 
 #include <cstdint>
 #include <functional>
@@ -147,9 +148,9 @@ bool writeNetworkFile(ExportRun& run, const NetworkSections& sections);
 // Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
 // network file: a missing folder is created (empty); in a folder that is
 // there, a file of the network file's name with the extension "CFG" is
-// created empty when missing, never emptied.  Failures pass silently: the
-// program reports a missing folder itself.
-void prepareComtradeFolder(std::string_view netPath);
+// created empty when missing, never emptied.  Empty when done; otherwise
+// the path that could not be made and the system's reason, "\r" between.
+std::string prepareComtradeFolder(std::string_view netPath);
 
 // The driver.  Outcome in state.exportWork (abortFlag 1 after a failure or
 // a cancel); CUR_ROW as it was.

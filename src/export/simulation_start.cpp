@@ -1,6 +1,7 @@
 #include "export/simulation_start.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -49,13 +50,38 @@ std::optional<SimulatorCall> simulatorCall(const AppState& s, std::int32_t mode,
   return call;
 }
 
+ProgramLookup findStartProgram(const AppState& s, std::string_view program) {
+  // The same search list as the starter's.
+  const char* searchPath = std::getenv("PATH");
+  return lookUpProgram(trimRight(program), startWorkingFolder(s), searchPath ? searchPath : "/usr/bin:/bin");
+}
+
+void tellStartFailure(const AppState& s, UserInteraction& ui, std::string_view program, const ProgramLookup& lookup) {
+  const StartFailureMessage m =
+      startFailureMessage(s.language(), lookup.error, lookup.systemError, programDisplayName(trimRight(program)));
+  ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+}
+
 bool VAST_CLC(AppState& s, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t /*kind*/) {
   const std::string program(trimRight(s.config.paths.vastron));
-  const std::optional<SimulatorCall> call =
-      simulatorCall(s, mode, simulatorGeneration(fileModifiedYearMonth(program)));
+  // The date of the file that will run, also for a program found on PATH;
+  // one that cannot be found counts as the older generation.
+  const ProgramLookup found = findStartProgram(s, program);
+  const std::optional<LocalYearMonth> date =
+      found.error == StartError::None ? fileModifiedYearMonth(found.path) : std::nullopt;
+  const std::optional<SimulatorCall> call = simulatorCall(s, mode, simulatorGeneration(date));
   if (!call) {
     tell(ui, blanksNotSupported(s.language()));
     return false;
+  }
+  // The program would run on the files of an earlier run, or on nothing.
+  const std::string net(trimRight(s.exportWork.netPath));
+  for (const std::string& file : {net, batchAnswerPath(net)}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      tell(ui, runFileMissing(file, "VASTRON", s.language()));
+      return false;
+    }
   }
   return STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0).started;
 }

@@ -48,9 +48,20 @@ struct SimulatorCall {
 // (the wait-and-redraw flag).
 std::optional<SimulatorCall> simulatorCall(const AppState& state, std::int32_t mode, SimulatorGeneration generation);
 
-// VAST_CLC: starts the simulation program for the run, or tells why the
-// older generation cannot be started on these paths.  A failed start is
-// told by the start itself.  True when the program was started.
+// Where the configured program would be started from: a path as given, a
+// name without a folder looked up on PATH, as the program starter finds it.
+// For checking before a run writes its files, and for the executable's date.
+ProgramLookup findStartProgram(const AppState& state, std::string_view program);
+
+// The message of a start that would fail as `lookup` says, the same the
+// start itself would show.
+void tellStartFailure(const AppState& state, UserInteraction& ui, std::string_view program,
+                      const ProgramLookup& lookup);
+
+// VAST_CLC: starts the simulation program for the run, or tells why it is
+// not started: the older generation on paths with blanks, the network file
+// or the batch answer file missing.  A failed start is told by the start
+// itself.  True when the program was started.
 bool VAST_CLC(AppState& state, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t kind);
 
 }  // namespace kalviro

@@ -132,18 +132,33 @@ SimulationMessage blanksNotSupported(Language language) {
   return {"Cancel", "Filenames containing blanks are\rnot yet supported by VASTRON!"};
 }
 
-SimulationMessage startNotBuiltYet(std::string_view netPath, Language language) {
-  const std::string shown = utf8ToCp1252Lossy(netPath);
-  if (isGerman(language))
-    return {simulationTitle(language),
-            "Die Netzdatei\r" + shown +
-                "\rwurde geschrieben.\rDas Starten von VASTRON ist in dieser Version noch nicht verf\xFCgbar;"
-                "\rder Lauf endet nach seinen Dateien.",
-            MessageIcon::Information};
-  return {simulationTitle(language),
-          "The network file\r" + shown +
-              "\rhas been written.\rStarting VASTRON is not available in this version yet;\rthe run ends after its files.",
-          MessageIcon::Information};
+SimulationMessage comtradeFolderFailed(std::string_view failure, Language language) {
+  const std::string shown = utf8ToCp1252Lossy(failure);
+  switch (language) {
+    case Language::German:
+      return {simulationTitle(language),
+              "Der COMTRADE-Ordner konnte nicht angelegt werden:\r" + shown + "\rVASTRON wurde nicht gestartet."};
+    case Language::French:
+      return {simulationTitle(language), "Le r\xE9pertoire COMTRADE n'a pas pu \xEAtre cr\xE9\xE9:\r" + shown +
+                                             "\rVASTRON n'a pas \xE9t\xE9 d\xE9marr\xE9."};
+    default:
+      return {simulationTitle(language),
+              "The COMTRADE folder could not be prepared:\r" + shown + "\rVASTRON was not started."};
+  }
+}
+
+SimulationMessage runFileMissing(std::string_view path, std::string_view program, Language language) {
+  const std::string shown = utf8ToCp1252Lossy(path);
+  const std::string name(program);
+  switch (language) {
+    case Language::German:
+      return {simulationTitle(language), "Die Datei\r" + shown + "\rfehlt. " + name + " wurde nicht gestartet."};
+    case Language::French:
+      return {simulationTitle(language),
+              "Le fichier\r" + shown + "\rn'existe pas. " + name + " n'a pas \xE9t\xE9 d\xE9marr\xE9."};
+    default:
+      return {simulationTitle(language), "The file\r" + shown + "\ris missing. " + name + " was not started."};
+  }
 }
 
 SimulationMessage runStopped(std::string_view netPath, Language language) {

@@ -60,12 +60,15 @@ SimulationMessage manyTimeSteps(std::int32_t steps, Language language);
 // an integration step of zero, or too many steps to count): the run stops.
 SimulationMessage timeStepsUnusable(std::string_view integrationStep, std::string_view plotStep, Language language);
 
-// The files of a run are written; the program is not started.
 // The older simulation program cannot read a network file whose folder or
 // name holds a blank.
 SimulationMessage blanksNotSupported(Language language);
-
-SimulationMessage startNotBuiltYet(std::string_view netPath, Language language);
+// The COMTRADE folder or its file could not be made: `failure` is the path
+// and the system's reason, "\r" between.  The program is not started.
+SimulationMessage comtradeFolderFailed(std::string_view failure, Language language);
+// A file the program is started on is not there (`program` as messages
+// name it): nothing is started.
+SimulationMessage runFileMissing(std::string_view path, std::string_view program, Language language);
 // A section stopped the run (the user cancelled a data dialog, or a value
 // was refused with a message of its own): the file stays as it was.
 SimulationMessage runStopped(std::string_view netPath, Language language);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "export/batch_answers.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -41,7 +43,7 @@ class BranchesDrawing : public testing::Test {
     ASSERT_TRUE(FILELOAD(run.state, run.drawing, {}, recent, run.ui));
     run.state.file.savedFlag = 1;
     run.state.file.untitledFlag = 0;
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = "/bin/sh";  // any program that is there
   }
   std::int32_t busbarRow() const {
     std::int32_t row = 0;
@@ -52,7 +54,12 @@ class BranchesDrawing : public testing::Test {
   }
 
   RunFixture run;
-  SimulationRunServices services{run.ui, run.starter, run.files};
+  SimulationRunServices services{run.ui, run.starter, run.files,  {}, {}, {}, {},
+                                 [](AppState& s, UserInteraction&, std::int32_t, std::int32_t) {
+                                   // The batch answers' lines are tested with their writer.
+                                   testing_support::writeBytes(batchAnswerPath(s.exportWork.netPath), "B\r\n");
+                                   return true;
+                                 }};
 };
 
 // The drawing with one element of each kind, in every run kind: the run
@@ -85,7 +92,6 @@ TEST_F(BranchesDrawing, EveryRunKindWritesItsFileByteForByte) {
       s.faultScenario.faultPhase2[0] = FixedText<2>::truncated(" R");
       return true;
     };
-    if (c.mode != SIM_FILES_ONLY) run.ui.queueAnswer(MessageAnswer::Ok);  // the program is not started yet
     VASTRON(run.state, services, c.mode, c.kind);
     EXPECT_EQ(readBytes(run.beside(c.file)), readBytes(simulationData(c.golden)));
     EXPECT_EQ(run.state.exportWork.abortFlag, 0);

@@ -295,7 +295,7 @@ TEST(CoupledPair, ARunWritesTheMacroAndThePairsCall) {
   ASSERT_TRUE(FILELOAD(run.state, run.drawing, {}, recent, run.ui));
   run.state.file.savedFlag = 1;
   run.state.file.untitledFlag = 0;
-  run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+  run.state.config.paths.vastron = "/bin/sh";  // any program that is there
   run.state.options.fileOnly = 1;
   ElementTable& t = run.state.doc.table;
   Pair data;

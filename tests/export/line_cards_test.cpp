@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "export/batch_answers.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -52,12 +54,17 @@ class LinesDrawing : public testing::Test {
     EXPECT_TRUE(FILELOAD(run.state, run.drawing, {}, recent, run.ui));
     run.state.file.savedFlag = 1;
     run.state.file.untitledFlag = 0;
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = "/bin/sh";  // any program that is there
   }
   std::string netFile() const { return run.beside("LINES.NET"); }
 
   RunFixture run;
-  SimulationRunServices services{run.ui, run.starter, run.files};
+  SimulationRunServices services{run.ui, run.starter, run.files,  {}, {}, {}, {},
+                                 [](AppState& s, UserInteraction&, std::int32_t, std::int32_t) {
+                                   // The batch answers' lines are tested with their writer.
+                                   testing_support::writeBytes(batchAnswerPath(s.exportWork.netPath), "B\r\n");
+                                   return true;
+                                 }};
 };
 
 // The network file of a small drawing holds its lines: T, PI and
@@ -98,7 +105,6 @@ TEST_F(LinesDrawing, EveryRunKindWritesTheSameLineCards) {
     fs::remove(netFile());
     run.state.options.resultKindMarks = c.resultKind;
     run.state.doc.control.record(CTL_SIM_IEC).name[0] = Name8::truncated(c.iecFaultType);
-    run.ui.queueAnswer(MessageAnswer::Ok);  // the start that is not there yet
     c.command(run.state, services);
     const std::string file = readBytes(netFile());
     EXPECT_EQ(lineSection(file), expected);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "export/batch_answers.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,7 +95,7 @@ class MachineCards : public testing::Test {
   MachineCards() {
     CLEAR(run.state);
     DEFAULTS(run.state);
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = "/bin/sh";  // any program that is there
     run.drawing = (run.dir.path() / "MACHINES.KVR").string();
     run.state.file.drawingPath = run.drawing;
     run.state.file.savedFlag = 1;
@@ -128,7 +130,12 @@ class MachineCards : public testing::Test {
   void runFilesOnly() { VASTRON(run.state, services, SIM_FILES_ONLY, KIND_DYNAMIC); }
 
   RunFixture run;
-  SimulationRunServices services{run.ui, run.starter, run.files};
+  SimulationRunServices services{run.ui, run.starter, run.files,  {}, {}, {}, {},
+                                 [](AppState& s, UserInteraction&, std::int32_t, std::int32_t) {
+                                   // The batch answers' lines are tested with their writer.
+                                   testing_support::writeBytes(batchAnswerPath(s.exportWork.netPath), "B\r\n");
+                                   return true;
+                                 }};
 };
 
 // Every run kind writes the cards of its layouts: the dynamic simulation,
@@ -163,7 +170,6 @@ TEST_F(MachineCards, EveryRunKindWritesItsFileByteForByte) {
       if (motor == 0 && table().typeOf(h) == MOT) motor = h;
     });
     if (c.mode == SIM_ANSI) run.ui.queueElementDialog(DialogResult::Ok, [&] { set(motor + 1, 9, "0.1"); });
-    if (c.mode != SIM_FILES_ONLY) run.ui.queueAnswer(MessageAnswer::Ok);  // the program is not started yet
 
     VASTRON(run.state, services, c.mode, c.kind);
     EXPECT_EQ(readBytes(run.beside(c.file)), readBytes(simulationData(c.golden)));

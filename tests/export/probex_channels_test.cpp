@@ -146,7 +146,7 @@ TEST(ProbexRun, WritesTheChannelTableAndTheBlock) {
   DEFAULTS(s);
   s.file.drawingPath = run.drawing;
   s.file.savedFlag = 1;
-  s.config.paths.vastron = "/opt/vastron/vastron.exe";
+  s.config.paths.vastron = "/bin/sh";  // any program that is there
   s.options.fileOnly = 1;
   ElementTable& t = s.doc.table;
   // A distance protection in open loop evaluated by the program, with its

@@ -1,21 +1,28 @@
-// The simulation runs up to their network file: the commands and what they
-// run, the file's name and frame in both forms and both heading languages,
-// the sequence-system frame of the unbalanced short circuits, the section
-// loop the element writers are called through, and what a stopped run
-// leaves on disk.
+// The simulation runs: the commands and what they run, the file's name
+// and frame in both forms and both heading languages, the sequence-system
+// frame of the unbalanced short circuits, the section loop the element
+// writers are called through, what a stopped run leaves on disk, and the
+// start of the program after the batch answers.
 
 #include "export/simulation_run.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
+#include "export/batch_answers.h"
 #include "export/run_control_file.h"
 #include "external_runs/run_fixture.h"
 #include "support/fault_injection.h"
+#include "support/scoped_env.h"
 
 namespace kalviro {
 namespace {
@@ -31,10 +38,24 @@ std::string golden(const std::string& name) {
   return readBytes(fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / name);
 }
 
+// An executable file standing in for the simulation program: the starter
+// of the tests records the start without running it.
+std::string fakeProgram(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(path, fs::perms::owner_all);
+  return path.string();
+}
+
 class SimulationRun : public testing::Test {
  protected:
   SimulationRun() {
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = vastron;
+    // The batch answers' own lines are tested with their writer.
+    services.batchFile = [](AppState& s, UserInteraction&, std::int32_t, std::int32_t) {
+      writeBytes(batchAnswerPath(s.exportWork.netPath), "BATCH\r\n");
+      return true;
+    };
     // The frame alone: the element writers are tested with their cards.
     services.sections.sourceData = services.sections.machineData = {};
     services.sections.netSources = services.sections.netMachines = {};
@@ -54,11 +75,16 @@ class SimulationRun : public testing::Test {
   }
   void openSmall() {
     run.open("LFNET.KVR");
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = vastron;
   }
   std::string netFile() const { return run.beside(fs::path(run.drawing).stem().string() + ".NET"); }
+  std::string batFile() const { return run.beside(fs::path(run.drawing).stem().string() + ".BAT"); }
+  // What the program is started with (an executable of today: the newer
+  // generation).
+  std::vector<std::string> startArguments() const { return {"/" + netFile(), "/" + batFile(), "/KALVIRO"}; }
 
   RunFixture run;
+  std::string vastron = fakeProgram(run.dir.path() / "sim" / "vastron.exe");
   SimulationRunServices services{run.ui, run.starter, run.files};
 };
 
@@ -130,26 +156,32 @@ TEST_F(SimulationRun, CommandsRunTheirModeAndKind) {
   const struct {
     int (*command)(AppState&, SimulationRunServices&);
     std::int32_t fileOnly;
-    bool told;  // the run would start the program
+    bool started;  // the run starts the program
+    bool wait;
   } cases[] = {
-      {VAST1, 1, false}, {VAST2, 1, false}, {VAST3, 1, false}, {VAST4, 1, false},
-      {VAST1, 0, true},  {VAST2, 0, true},  {VAST3, 0, true},  {VAST4, 0, true},
-      {VAST8, 1, true},  {VAST8, 0, true},
+      {VAST1, 1, false, false}, {VAST2, 1, false, false}, {VAST3, 1, false, false}, {VAST4, 1, false, false},
+      {VAST1, 0, true, false},  {VAST2, 0, true, false},  {VAST3, 0, true, false},  {VAST4, 0, true, true},
+      {VAST8, 1, true, false},  {VAST8, 0, true, false},
   };
   openEmpty();
   for (const auto& c : cases) {
     run.ui = ScriptedInteraction{};
+    run.starter.calls.clear();
     run.state.options.fileOnly = c.fileOnly;
     fs::remove(netFile());
-    if (c.told) run.ui.queueAnswer(MessageAnswer::Ok);
+    fs::remove(batFile());
     c.command(run.state, services);
     EXPECT_EQ(readBytes(netFile()), golden("FRAME_EN.NET"));
-    const auto shown = messages(run.ui);
-    EXPECT_EQ(shown.size(), c.told ? 1u : 0u);
-    if (c.told) {
-      EXPECT_NE(shown[0].find("Starting VASTRON is not available"), std::string::npos);
-      EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(messages(run.ui).empty());
+    EXPECT_EQ(fs::exists(batFile()), c.started);
+    ASSERT_EQ(run.starter.calls.size(), c.started ? 1u : 0u);
+    if (c.started) {
+      EXPECT_EQ(run.starter.calls[0].program, vastron);
+      EXPECT_EQ(run.starter.calls[0].args, startArguments());
+      EXPECT_EQ(run.starter.calls[0].wait, c.wait);
+      EXPECT_EQ(run.starter.calls[0].folder, run.dir.path().string() + "/");
     }
+    EXPECT_EQ(run.state.exportWork.abortFlag, 0);
   }
   // The F12 run is a screen run for the writers, every time.
   EXPECT_EQ(run.state.exportWork.f12Run, 1);
@@ -161,10 +193,12 @@ TEST_F(SimulationRun, EigenvaluesNeedTheStabilityMode) {
     run.ui = ScriptedInteraction{};
     fs::remove(netFile());
     run.state.doc.control.record(CTL_SIMULATION).code = Code2::truncated(code);
-    run.ui.queueAnswer(MessageAnswer::Ok);  // the message, or the start that is not there yet
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    run.starter.calls.clear();
     VAST7(run.state, services);
     const bool stability = std::string(code) == "4 ";
     EXPECT_EQ(fs::exists(netFile()), stability) << code;
+    EXPECT_EQ(run.starter.calls.size(), stability ? 1u : 0u) << code;
     if (!stability) {
       EXPECT_EQ(messages(run.ui), std::vector<std::string>{
                                       "VASTRON-ORVA-Eigenvalues|Eigenvalues analysis can only\rbe done in stability "
@@ -179,7 +213,6 @@ TEST_F(SimulationRun, ShiftF2AsksToSaveAndRunsByTheResultKind) {
   // Saved: no question; the result kind decides.
   run.state.options.resultKindMarks = {0, 1, 0};
   run.state.doc.control.record(CTL_SIM_IEC).name[0] = Name8::truncated("1");
-  run.ui.queueAnswer(MessageAnswer::Ok);
   VAST10(run.state, services);
   EXPECT_NE(readBytes(netFile()).find("OEINPHAS POSITIVECOMPLEX"), std::string::npos);
   EXPECT_EQ(run.ui.pendingAnswers(), 0u);
@@ -189,7 +222,6 @@ TEST_F(SimulationRun, ShiftF2AsksToSaveAndRunsByTheResultKind) {
   UNSAVED(run.state);
   run.ui = ScriptedInteraction{};
   run.ui.queueAnswer(MessageAnswer::No);
-  run.ui.queueAnswer(MessageAnswer::Ok);
   VAST10(run.state, services);
   EXPECT_TRUE(fs::exists(netFile()));
   EXPECT_EQ(run.state.file.savedFlag, 0);
@@ -217,7 +249,7 @@ TEST_F(SimulationRun, AMissingOrRelativeProgramPathWritesNothing) {
     const char* told;
   } cases[] = {
       {"", "No path defined for program VASTRON\rin menu Parameters/Pathnames"},
-      {"vastron.exe", "The path of the program VASTRON is not a full path:\rvastron.exe\r"},
+      {"bin/vastron.exe", "The path of the program VASTRON is not a full path:\rbin/vastron.exe\r"},
   };
   openEmpty();
   run.state.options.fileOnly = 1;
@@ -227,9 +259,119 @@ TEST_F(SimulationRun, AMissingOrRelativeProgramPathWritesNothing) {
     run.ui.queueAnswer(MessageAnswer::Ok);
     VAST1(run.state, services);
     EXPECT_FALSE(fs::exists(netFile()));
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
     ASSERT_EQ(messages(run.ui).size(), 1u);
     EXPECT_NE(messages(run.ui)[0].find(c.told), std::string::npos) << messages(run.ui)[0];
   }
+}
+
+// A run that would start the program finds out that the program is missing
+// before it writes any file; runs that start nothing do not ask for it.
+TEST_F(SimulationRun, AMissingProgramStopsTheRunBeforeAnyFile) {
+  services.runFiles = [](AppState& s, UserInteraction&, std::int32_t, std::int32_t) {
+    writeBytes((fs::path(s.exportWork.netPath).parent_path() / "RUN.CTL").string(), "x");
+    return true;
+  };
+  openEmpty();
+  run.state.config.paths.vastron = (run.dir.path() / "sim" / "missing.exe").string();
+  const struct {
+    int (*command)(AppState&, SimulationRunServices&);
+    std::int32_t fileOnly;
+    bool stops;
+    const char* file;  // what the run writes when it goes on
+  } cases[] = {
+      {VAST1, 0, true, "EMPTY.NET"}, {VAST4, 0, true, "EMPTY.NET"},       {VAST8, 1, true, "EMPTY.NET"},
+      {VAST1, 1, false, "EMPTY.NET"}, {VAST11, 0, false, "MACRO/EMPTY.MAC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.fileOnly));
+    run.ui = ScriptedInteraction{};
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    fs::remove_all(run.beside("MACRO"));
+    fs::remove(run.beside("RUN.CTL"));
+    fs::remove(netFile());
+    run.state.options.fileOnly = c.fileOnly;
+    c.command(run.state, services);
+    EXPECT_TRUE(run.starter.calls.empty());
+    EXPECT_EQ(run.state.exportWork.abortFlag, c.stops ? 1 : 0);
+    EXPECT_EQ(fs::exists(run.beside(c.file)), !c.stops);
+    if (c.stops) {
+      EXPECT_FALSE(fs::exists(run.beside("RUN.CTL")));
+      EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
+      EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rmissing can not be started!"});
+      EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Stop);
+    } else {
+      EXPECT_TRUE(messages(run.ui).empty());
+    }
+  }
+  // A folder on the way that is missing is told as such.
+  run.state.config.paths.vastron = "/nowhere-at-all/vastron";
+  run.ui = ScriptedInteraction{};
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  run.state.options.fileOnly = 0;
+  VAST1(run.state, services);
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|Path not found!\rvastron can not be started!"});
+  EXPECT_FALSE(fs::exists(netFile()));
+}
+
+// A program named without a folder is looked for on PATH, and started by
+// that name.
+TEST_F(SimulationRun, AProgramWithoutFolderIsFoundOnThePath) {
+  openEmpty();
+  testing_support::ScopedEnv env;
+  const fs::path bin = run.dir.path() / "bin";
+  fakeProgram(bin / "vastron");
+  run.state.config.paths.vastron = "vastron";
+  run.state.options.fileOnly = 0;
+
+  env.set("PATH", (run.dir.path() / "nothing-here").string() + "::" + bin.string());
+  VAST1(run.state, services);
+  EXPECT_TRUE(messages(run.ui).empty());
+  ASSERT_EQ(run.starter.calls.size(), 1u);
+  EXPECT_EQ(run.starter.calls[0].program, "vastron");
+  EXPECT_EQ(run.starter.calls[0].args, startArguments());
+
+  // Not on the path: told before anything is written.
+  run.starter.calls.clear();
+  fs::remove(netFile());
+  env.set("PATH", (run.dir.path() / "nothing-here").string());
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST1(run.state, services);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_FALSE(fs::exists(netFile()));
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rvastron can not be started!"});
+}
+
+// An older program (dated before October 2003) cannot read a network file
+// whose folder holds a blank: the files are written, the message says so,
+// nothing is started, and what follows the run does not go on.
+TEST_F(SimulationRun, AnOlderProgramIsNotStartedOnAPathWithBlanks) {
+  std::tm t{};
+  t.tm_year = 2003 - 1900;
+  t.tm_mon = 8;
+  t.tm_mday = 15;
+  t.tm_hour = 12;
+  fs::last_write_time(vastron, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&t))));
+  fs::create_directories(run.dir.path() / "my nets");
+  openEmpty("my nets/PLANT.KVR");
+  run.state.options.fileOnly = 0;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST1(run.state, services);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_TRUE(fs::exists(netFile()));
+  EXPECT_TRUE(fs::exists(batFile()));
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"Cancel|Filenames containing blanks are\rnot yet supported by VASTRON!"});
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+
+  // The same program on a folder without blanks gets the paths without
+  // their slashes.
+  run.ui = ScriptedInteraction{};
+  openEmpty("PLANT.KVR");
+  run.state.options.fileOnly = 0;
+  VAST1(run.state, services);
+  ASSERT_EQ(run.starter.calls.size(), 1u);
+  EXPECT_EQ(run.starter.calls[0].args, (std::vector<std::string>{netFile(), batFile(), "/KALVIRO"}));
+  EXPECT_EQ(run.state.exportWork.abortFlag, 0);
 }
 
 // A stopped run leaves the previous file exactly as it was: a cancelled
@@ -544,8 +686,10 @@ TEST_F(SimulationRun, TheBatchFileFollowsTheNetworkFileAndMayAskForARedraw) {
   bool accepted = true;
   services.batchFile = [&](AppState& s, UserInteraction&, std::int32_t mode, std::int32_t kind) {
     EXPECT_EQ(readBytes(s.exportWork.netPath), golden("FRAME_EN.NET"));  // the network file is complete
+    EXPECT_TRUE(run.starter.calls.empty());                               // and nothing started yet
     runs.emplace_back(mode, kind);
     if (mode == SIM_IEC) s.exportWork.redrawAfterRun = 1;
+    if (accepted) writeBytes(batchAnswerPath(s.exportWork.netPath), "BATCH\r\n");
     return accepted;
   };
   markSaved(run.state, {});
@@ -556,24 +700,46 @@ TEST_F(SimulationRun, TheBatchFileFollowsTheNetworkFileAndMayAskForARedraw) {
   EXPECT_TRUE(runs.empty());
 
   run.state.options.fileOnly = 0;
-  run.ui.queueAnswer(MessageAnswer::Ok);
   VAST8(run.state, services);
+  ASSERT_EQ(run.starter.calls.size(), 1u);
+  EXPECT_FALSE(run.starter.calls[0].wait);
+  run.starter.calls.clear();
   run.state.options.resultKindMarks = {0, 1, 0};
-  run.ui.queueAnswer(MessageAnswer::Ok);
+  // The drawing is redrawn once the awaited program has ended.
+  int redrawsDuringWait = -1;
+  run.starter.during = [&] { redrawsDuringWait = redraws; };
   VAST10(run.state, services);
   const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{SIM_F12, KIND_DYNAMIC},
                                                                          {SIM_IEC, KIND_DYNAMIC}};
   EXPECT_EQ(runs, expected);
+  ASSERT_EQ(run.starter.calls.size(), 1u);
+  EXPECT_TRUE(run.starter.calls[0].wait);
+  EXPECT_EQ(redrawsDuringWait, 0);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+  EXPECT_TRUE(messages(run.ui).empty());
 
   // Refused: the run stops before the start is even considered.
   accepted = false;
+  run.starter.calls.clear();
   run.ui = ScriptedInteraction{};
   VAST1(run.state, services);
   EXPECT_EQ(run.state.exportWork.abortFlag, 1);
   EXPECT_TRUE(messages(run.ui).empty());
+  EXPECT_TRUE(run.starter.calls.empty());
   EXPECT_EQ(redraws, 1);
+
+  // A batch file that is not there (a writer that said it wrote it): told,
+  // nothing started.
+  accepted = true;
+  services.batchFile = [](AppState&, UserInteraction&, std::int32_t, std::int32_t) { return true; };
+  fs::remove(batFile());
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST1(run.state, services);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  ASSERT_EQ(messages(run.ui).size(), 1u);
+  EXPECT_EQ(messages(run.ui)[0], "VASTRON simulation|The file\r" + batFile() + "\ris missing. VASTRON was not started.");
 }
 
 // The COMTRADE folder beside the network file: a missing one is created
@@ -598,10 +764,13 @@ TEST(ComtradeFolder, IsCreatedOrGivenItsEmptyFile) {
   prepareComtradeFolder(net.string());
   EXPECT_EQ(readBytes(cfg.string()), "kept");
 
-  // A file where the folder should be: nothing happens, nothing fails.
+  EXPECT_EQ(prepareComtradeFolder(net.string()), "");
+
+  // A file where the folder should be: left alone, and told.
   testing_support::TempDir other;
   writeBytes((other.path() / "COMTRADE").string(), "x");
-  prepareComtradeFolder((other.path() / "PLAN.NET").string());
+  const std::string failure = prepareComtradeFolder((other.path() / "PLAN.NET").string());
+  EXPECT_EQ(failure.rfind((other.path() / "COMTRADE").string() + "\r", 0), 0u) << failure;
   EXPECT_EQ(readBytes((other.path() / "COMTRADE").string()), "x");
 }
 
@@ -609,13 +778,31 @@ TEST(ComtradeFolder, IsCreatedOrGivenItsEmptyFile) {
 TEST_F(SimulationRun, TheComtradeRunPreparesItsFolder) {
   openEmpty();
   run.state.options.fileOnly = 0;
-  run.ui.queueAnswer(MessageAnswer::Ok);
+  bool folderBeforeStart = false;
+  run.starter.during = [&] { folderBeforeStart = fs::is_directory(run.beside("COMTRADE")); };
   VAST4(run.state, services);
-  EXPECT_TRUE(fs::is_directory(run.beside("COMTRADE")));
+  EXPECT_TRUE(folderBeforeStart);
+  EXPECT_EQ(run.starter.calls.size(), 1u);
   run.state.options.fileOnly = 1;
   fs::remove_all(run.beside("COMTRADE"));
   VAST4(run.state, services);
   EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
+
+  // A folder that cannot be made stops the run with a message; the program
+  // is not started on it.
+  run.starter.calls.clear();
+  run.state.options.fileOnly = 0;
+  writeBytes(run.beside("COMTRADE"), "x");
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST4(run.state, services);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  ASSERT_EQ(messages(run.ui).size(), 1u);
+  EXPECT_EQ(messages(run.ui)[0].rfind("VASTRON simulation|The COMTRADE folder could not be prepared:\r" +
+                                          run.beside("COMTRADE") + "\r",
+                                      0),
+            0u)
+      << messages(run.ui)[0];
 }
 
 // The run files of a simulation: the run control file in the folder CTL

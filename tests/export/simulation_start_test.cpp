@@ -99,12 +99,41 @@ TEST(SimulationStart, OlderProgramOnABlankPathTellsAndStartsNothing) {
   EXPECT_EQ(ui.records()[0].title, "Cancel");
   EXPECT_EQ(ui.records()[0].text, "Filenames containing blanks are\rnot yet supported by VASTRON!");
 
-  s.exportWork.netPath = "/nets/PLANT.NET";
+  testing_support::TempDir dir;
+  const std::string net = (dir.path() / "PLANT.NET").string();
+  const std::string bat = (dir.path() / "PLANT.BAT").string();
+  std::ofstream(net) << "ENDE";
+  std::ofstream(bat) << "x";
+  s.exportWork.netPath = net;
   EXPECT_TRUE(VAST_CLC(s, starter, ui, SIM_COMTRADE, KIND_DYNAMIC));
   ASSERT_EQ(starter.calls.size(), 1u);
   EXPECT_EQ(starter.calls[0].program, "/nowhere/vastron");
-  EXPECT_EQ(starter.calls[0].args, (std::vector<std::string>{"/nets/PLANT.NET", "/nets/PLANT.BAT", "/KALVIRO"}));
+  EXPECT_EQ(starter.calls[0].args, (std::vector<std::string>{net, bat, "/KALVIRO"}));
   EXPECT_TRUE(starter.calls[0].wait);
+}
+
+// The program is never started on files that are not there: it would run
+// on those of an earlier run, or on nothing.
+TEST(SimulationStart, MissingRunFilesStartNothing) {
+  testing_support::RunStarter starter;
+  testing_support::TempDir dir;
+  AppState s;
+  s.config.paths.vastron = "/nowhere/vastron";
+  const std::string net = (dir.path() / "PLANT.NET").string();
+  const std::string bat = (dir.path() / "PLANT.BAT").string();
+  s.exportWork.netPath = net;
+  std::ofstream(bat) << "x";
+  for (const std::string& missing : {net, bat}) {
+    std::ofstream(net) << "ENDE";
+    std::ofstream(bat) << "x";
+    fs::remove(missing);
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(VAST_CLC(s, starter, ui, SIM_SCREEN, KIND_DYNAMIC));
+    EXPECT_TRUE(starter.calls.empty());
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, "The file\r" + missing + "\ris missing. VASTRON was not started.");
+  }
 }
 
 }  // namespace
