@@ -11,6 +11,7 @@
 #include "export/arc_model.h"
 #include "export/line_prepass.h"
 #include "export/railway_cards.h"
+#include "export/railway_names.h"
 #include "export/simulation_run.h"
 #include "export/simulation_start.h"
 #include "export/simulation_texts.h"

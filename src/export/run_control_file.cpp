@@ -354,6 +354,16 @@ int VAST_CTL(AppState& s, UserInteraction& ui, const RunControlServices& sv, std
   return sink.commit(ui, s.texts, sv.replace) ? 0 : 1;
 }
 
+void setFaultCaption(AppState& s, std::int32_t mode) {
+  std::string line;
+  if (mode == SIM_DISTANCE_FEED) {
+    const FaultScenarioBlock& f = s.faultScenario;
+    line = "  Art=" + std::string(f.faultCode[0].view()) + "  Offset=" + std::string(f.faultTimeText[0].view()) +
+           "  Ort=" + std::string(f.faultDistanceText[0].view());
+  }
+  s.doc.plot.caption[3] = FixedText<70>::truncated(line);
+}
+
 std::function<bool(AppState&, UserInteraction&, std::int32_t, std::int32_t)> simulationRunFiles(ControlDataView& view) {
   return [&view](AppState& s, UserInteraction& ui, std::int32_t mode, std::int32_t kind) {
     RunControlServices services;
@@ -362,6 +372,7 @@ std::function<bool(AppState&, UserInteraction&, std::int32_t, std::int32_t)> sim
     };
     if (VAST_CTL(s, ui, services, mode, kind) != 0) return false;
     if (VAST_DIS(s, ui, mode, kind, services.replace) != 0) return false;
+    if (s.doc.threePhaseFlag != 0) setFaultCaption(s, mode);
     // The plot description, format and scaling files; a railway run writes
     // all three whatever its mode.
     const PlotFileModes modes = s.doc.threePhaseFlag == 0 ? PlotFileModes::Every : PlotFileModes::NonNegative;

@@ -50,6 +50,11 @@ int VAST_CTL(AppState& state, UserInteraction& ui, const RunControlServices& ser
 // calls them (true: go on; a file that stops the run leaves the later ones
 // unwritten); the end-time question
 // opens the control data sheet in `view`, which must outlive the result.
+// The fourth title line of the plot files, the export's own: the first
+// fault's kind, time and distance texts as they stand for a distance-
+// protection feed, blank for every other mode.
+void setFaultCaption(AppState& state, std::int32_t mode);
+
 std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> simulationRunFiles(
     ControlDataView& view);
 

@@ -111,8 +111,6 @@ struct SimulationRunServices {
   FileCommandServices& files;
   FileReplaceOptions replace{};
   NetworkSections sections{};
-  // The line and instrument transformer cards of a 16.7 Hz railway drawing.
-  RailwaySections railway{};
   // The check of the coupled line pair and its macro, called when the pass
   // over the lines found a valid pair; false stops the run.  Empty: the
   // pair's macro is not written yet.
@@ -126,6 +124,8 @@ struct SimulationRunServices {
   // whose results the drawing shows.  False stops the run.  Empty: none is
   // written yet.
   std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> batchFile{};
+  // The line and instrument transformer cards of a 16.7 Hz railway drawing.
+  RailwaySections railway{};
 };
 
 // The file a run writes, for the drawing at `drawingPath`: the drawing's

@@ -427,13 +427,12 @@ TEST(PlotFilesRun, BatchAnswersCarryTheRealCounts) {
   run.drawing = (run.dir.path() / "PLAN.KVR").string();
   s.file.drawingPath = run.drawing;
   s.file.savedFlag = 1;
-  s.config.paths.vastron = "/opt/vastron/vastron.exe";
+  s.config.paths.vastron = "/bin/sh";  // any program that is there
   s.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated("0.1");
   s.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
   kindsDefinition(s, false);  // no elements: the network file is the frame alone
   s.options.fileOnly = 0;
 
-  run.ui.queueAnswer(MessageAnswer::Ok);  // the program start is not built yet
   VASTRON(s, services, SIM_SCREEN, KIND_DYNAMIC);
   ASSERT_EQ(s.exportWork.abortFlag, 0);
   EXPECT_EQ(s.exportWork.plotFigureCount, 4);
@@ -446,7 +445,6 @@ TEST(PlotFilesRun, BatchAnswersCarryTheRealCounts) {
 
   s.doc.plot.comtradeSheet = {1, 0, 1, 0, 0, 0};
   s.doc.plot.curve(14).firstName = Name8::truncated("***");
-  run.ui.queueAnswer(MessageAnswer::Ok);
   VASTRON(s, services, SIM_COMTRADE, KIND_DYNAMIC);
   ASSERT_EQ(s.exportWork.abortFlag, 0);
   EXPECT_NE(readBytes(run.beside("PLAN.BAT")).find(batchAnswerLine(" 11", 90, "Multi_selection")),

@@ -188,7 +188,7 @@ TEST(ProbexRun, WritesTheChannelTableAndTheBlock) {
   EXPECT_TRUE(messages(run.ui).empty());
   s.options.resultKindMarks = {0, 1, 0};
   fs::remove(run.beside("RELAY.NET"));
-  run.ui.queueAnswer(MessageAnswer::Ok);  // the program is not started yet
+  run.ui.queueAnswer(MessageAnswer::Ok);  // no batch answers here: the start says the file is missing
   VAST10(s, services);
   EXPECT_TRUE(fs::exists(run.beside("RELAY.NET")));
   EXPECT_FALSE(fs::exists(run.beside("RELAY.TXT")));

@@ -334,7 +334,7 @@ TEST(RailwayFileEnd, NonlinearitiesAndTheFixedLines) {
     expected.push_back(ruler);
     expected.push_back("ENDE");
 
-    ASSERT_TRUE(writeRailwayNetworkFile(e.run, RailwaySections{}));
+    ASSERT_TRUE(writeRailwayNetworkFile(e.run, RailwaySections{ElementCards{}, ElementCards{}}));
     const std::vector<std::string> lines = e.lines();
     const auto from = std::find(lines.begin(), lines.end(), expected[0]);
     ASSERT_NE(from, lines.end());

@@ -4,6 +4,7 @@
 // that the file would join.
 
 #include "export/railway_instruments.h"
+#include "export/simulation_run.h"
 
 #include <gtest/gtest.h>
 

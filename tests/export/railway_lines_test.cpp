@@ -5,6 +5,7 @@
 // file would join.
 
 #include "export/railway_lines.h"
+#include "export/simulation_run.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
+#include "export/batch_answers.h"
 #include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 
@@ -44,7 +48,7 @@ class RailwayRun : public testing::Test {
     fs::copy_file(simulationData("RAILWAY.KVR"), run.drawing);
     // The other half's sections stay empty here: the drawing has neither
     // lines nor instrument transformers.
-    services.railway = RailwaySections{};
+    services.railway = RailwaySections{ElementCards{}, ElementCards{}};
     services.runFiles = [this](AppState& s, UserInteraction&, std::int32_t mode, std::int32_t kind) {
       runFileCalls.push_back({mode, kind});
       // As the run control and disturbance writers leave the scenario; the
@@ -52,18 +56,33 @@ class RailwayRun : public testing::Test {
       if (mode >= 0) scenario(s);
       return runFilesResult;
     };
-    services.batchFile = [this](AppState&, UserInteraction&, std::int32_t mode, std::int32_t) {
+    services.batchFile = [this](AppState& s, UserInteraction&, std::int32_t mode, std::int32_t) {
       batchModes.push_back(mode);
+      // The program is started only on files that are there.
+      testing_support::writeBytes(batchAnswerPath(s.exportWork.netPath), "B\r\n");
       return true;
     };
+    // A simulation program of the older generation (dated 2002), which
+    // gets its paths without slashes.
+    std::ofstream(simulator()) << "x";
+    fs::permissions(simulator(), fs::perms::owner_exec, fs::perm_options::add);
+    std::tm t{};
+    t.tm_year = 2002 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    t.tm_hour = 12;
+    fs::last_write_time(simulator(),
+                        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&t))));
   }
+
+  std::string simulator() const { return run.beside("vastron.exe"); }
 
   void load() {
     std::array<std::string, 5> recent;
     ASSERT_TRUE(FILELOAD(run.state, run.drawing, {}, recent, run.ui));
     run.state.file.savedFlag = 1;
     run.state.file.untitledFlag = 0;
-    run.state.config.paths.vastron = "/opt/vastron/vastron.exe";
+    run.state.config.paths.vastron = simulator();
     ASSERT_EQ(run.state.doc.threePhaseFlag, 0);
   }
 
@@ -157,9 +176,9 @@ TEST_F(RailwayRun, EveryModeWritesItsFileByteForByteAndStartsTheProgram) {
       continue;
     }
     EXPECT_EQ(batchModes, std::vector<std::int32_t>{c.mode});
-    // The simulator's argument list (the older generation: no executable).
+    // The simulator's argument list (the older generation).
     ASSERT_EQ(run.starter.calls.size(), 1u);
-    EXPECT_EQ(run.starter.calls[0].program, "/opt/vastron/vastron.exe");
+    EXPECT_EQ(run.starter.calls[0].program, simulator());
     EXPECT_EQ(run.starter.calls[0].args,
               (std::vector<std::string>{netFile(), run.beside("RAILWAY.BAT"), "/KALVIRO"}));
     EXPECT_EQ(run.starter.calls[0].wait, c.mode == SIM_DISTANCE_FEED);
@@ -300,7 +319,7 @@ TEST_F(RailwayRun, ExactlyTwoCoupledLinesAreRefusedBeforeAnyFile) {
       EXPECT_EQ(written, rows);
     }
   }
-  services.railway = RailwaySections{};
+  services.railway = RailwaySections{ElementCards{}, ElementCards{}};
 }
 
 // The warning about zero-sequence factors comes once, at the first line
@@ -328,7 +347,7 @@ TEST_F(RailwayRun, TheLineRatioWarningComesOnceBeforeTheFirstLineWithRatios) {
   ASSERT_EQ(shown.size(), 7u);
   EXPECT_EQ(shown[4], "Warnung|R0/R1 bzw. X0/X1 wird f\xFCr Bahnstrom-\rnetze noch nicht ber\xFC" "cksichtigt!");
   EXPECT_EQ(written, (std::vector<std::pair<std::int32_t, std::size_t>>{{plain, 4}, {x0, 5}, {r0, 5}}));
-  services.railway = RailwaySections{};
+  services.railway = RailwaySections{ElementCards{}, ElementCards{}};
 }
 
 // The network file is named after the drawing's file name; a name without
