@@ -69,8 +69,8 @@ class SimulationRunsInTheWindow : public ::testing::Test {
     std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
         << formatConfiguration(records);
     fs::create_directories(tmp_.path() / "nets");
-    drawing_ = (tmp_.path() / "nets" / "LFNET.KVR").string();
-    fs::copy_file(fs::path(KALVIRO_TEST_DATA_DIR) / "rimo" / "LFNET.KVR", drawing_);
+    drawing_ = (tmp_.path() / "nets" / "LINES.KVR").string();
+    fs::copy_file(fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / "LINES.KVR", drawing_);
   }
 
   static void press(Application& app, const char* key) {
@@ -122,8 +122,8 @@ TEST_F(SimulationRunsInTheWindow, F2AndF6StartTheProgramsWhileTheWindowStaysResp
   s.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
   closeMessages();
 
-  const std::string net = (tmp_.path() / "nets" / "LFNET.NET").string();
-  const std::string bat = (tmp_.path() / "nets" / "LFNET.BAT").string();
+  const std::string net = (tmp_.path() / "nets" / "LINES.NET").string();
+  const std::string bat = (tmp_.path() / "nets" / "LINES.BAT").string();
   const std::vector<std::string> simulation = {"/" + net, "/" + bat, "/KALVIRO"};
 
   // The menu items are there to be used.
@@ -170,7 +170,7 @@ TEST_F(SimulationRunsInTheWindow, F2AndF6StartTheProgramsWhileTheWindowStaysResp
   EXPECT_TRUE(shown_.empty()) << shown_.front();
   EXPECT_EQ(vastron_.arguments(), simulation);
   EXPECT_EQ(zonaris_.arguments(),
-            (std::vector<std::string>{"/" + (tmp_.path() / "nets" / "LFNET.RES").string(), "/E"}));
+            (std::vector<std::string>{"/" + (tmp_.path() / "nets" / "LINES.RES").string(), "/E"}));
   // While the simulation ran, then while ZONARIS ran.
   EXPECT_EQ(statusDuringWaits, (std::vector<std::string>{"VASTRON simulation", "Distance calculation"}));
   ASSERT_FALSE(runningDuringWaits.empty());

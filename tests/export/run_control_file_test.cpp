@@ -76,6 +76,26 @@ class RunControl : public testing::Test {
   RunControlServices services;
 };
 
+// The fourth plot title line: the first fault's texts, as they stand, for a
+// distance-protection feed; blank for every other run, whatever it held.
+TEST(FaultCaption, ShowsTheFirstFaultOnlyForTheDistanceFeed) {
+  AppState s;
+  s.faultScenario.faultCode[0] = FixedText<2>::truncated("10");
+  s.faultScenario.faultTimeText[0] = FixedText<6>::truncated(" 0.2");
+  s.faultScenario.faultDistanceText[0] = FixedText<6>::truncated("12.5");
+  s.faultScenario.faultCode[1] = FixedText<2>::truncated("9");
+  setFaultCaption(s, SIM_DISTANCE_FEED);
+  EXPECT_EQ(std::string(s.doc.plot.caption[3].view()),
+            "  Art=10  Offset= 0.2    Ort=12.5  " + std::string(35, ' '));
+  setFaultCaption(s, SIM_SCREEN);
+  EXPECT_EQ(std::string(s.doc.plot.caption[3].view()), std::string(70, ' '));
+  // A busbar fault has neither time nor distance text.
+  s.faultScenario.faultTimeText[0] = {};
+  s.faultScenario.faultDistanceText[0] = {};
+  setFaultCaption(s, SIM_DISTANCE_FEED);
+  EXPECT_EQ(std::string(s.doc.plot.caption[3].view()), "  Art=10  Offset=        Ort=" + std::string(41, ' '));
+}
+
 TEST(RunControlFilePath, LiesInTheFolderCtlBesideTheNetworkFile) {
   EXPECT_EQ(runControlFilePath("/nets/GRID1.NET"), "/nets/CTL/GRID1.CTL");
   EXPECT_EQ(runControlFilePath("/nets.old/GRID"), "/nets.old/CTL/GRID.CTL");
