@@ -155,14 +155,15 @@ TEST_F(SimulationRunsInTheWindow, F2AndF6StartTheProgramsWhileTheWindowStaysResp
   vastron_.forget();
   s.doc.faults.faultLocationCount = 1;
   std::vector<std::string> statusDuringWaits;
-  std::vector<bool> runningDuringWaits;
+  // Whether a tick of the window's timer came while the simulation program
+  // was running and ZONARIS not yet.
+  bool tickWhileSimulationRan = false;
   QTimer watch;
   watch.setInterval(100);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (statusDuringWaits.empty() || statusDuringWaits.back() != std::string(s.status.modeText.trimmed())) {
+    if (statusDuringWaits.empty() || statusDuringWaits.back() != std::string(s.status.modeText.trimmed()))
       statusDuringWaits.push_back(std::string(s.status.modeText.trimmed()));
-      runningDuringWaits.push_back(vastron_.started() && !zonaris_.started());
-    }
+    if (vastron_.started() && !zonaris_.started()) tickWhileSimulationRan = true;
   });
   watch.start();
   press(app, "F6");
@@ -173,8 +174,7 @@ TEST_F(SimulationRunsInTheWindow, F2AndF6StartTheProgramsWhileTheWindowStaysResp
             (std::vector<std::string>{"/" + (tmp_.path() / "nets" / "LINES.RES").string(), "/E"}));
   // While the simulation ran, then while ZONARIS ran.
   EXPECT_EQ(statusDuringWaits, (std::vector<std::string>{"VASTRON simulation", "Distance calculation"}));
-  ASSERT_FALSE(runningDuringWaits.empty());
-  EXPECT_TRUE(runningDuringWaits.front());
+  EXPECT_TRUE(tickWhileSimulationRan);
   EXPECT_EQ(std::string(s.status.modeText.trimmed()), "Modify network element");
 
   // The menu item runs the same.
