@@ -83,6 +83,13 @@ bool serialImpedanceCards(ExportRun& run, std::int32_t) {
   return w.card(card);
 }
 
+std::string_view passiveLoadLetter(bool series, bool resistive, bool reactive, bool capacitive) {
+  if (!resistive) return reactive ? "X" : "C";
+  if (reactive) return series ? "A" : "P";
+  if (capacitive) return series ? "D" : "B";
+  return "R";
+}
+
 bool loadCards(ExportRun& run, std::int32_t) {
   DeckWriter& w = run.writer;
   float p = 0.0f;
@@ -103,17 +110,7 @@ bool loadCards(ExportRun& run, std::int32_t) {
       float unused = 0.0f;
       if (!w.requiredValue(unused, 0, kParam, 4)) return false;
     }
-    const bool series = w.code(0).view() == "S ";
-    const bool reactive = filled(5) || filled(6);
-    if (!filled(4)) {
-      letter = reactive ? "X" : "C";
-    } else if (reactive) {
-      letter = series ? "A" : "P";
-    } else if (filled(7)) {
-      letter = series ? "D" : "B";
-    } else {
-      letter = "R";
-    }
+    letter = passiveLoadLetter(w.code(0).view() == "S ", filled(4), filled(5) || filled(6), filled(7));
   }
   const std::optional<std::int32_t> connection = wholeOrRefuse(w, w.midcode(0).view(), 0, "middle code");
   if (!connection) return false;

@@ -23,6 +23,7 @@
 //   fault branch that the disturbance file closes later.
 
 #include <cstdint>
+#include <string_view>
 
 #include "export/simulation_run.h"
 
@@ -37,6 +38,11 @@ namespace kalviro {
 // The cards of the faulted busbar at CUR_ROW (nothing for a busbar that
 // carries no fault of the run); false when the run stops.
 bool faultedBusbarCards(ExportRun& run);
+
+// The letter of a load without constant voltage or current: by which of
+// its resistance (parameter 4), reactance (5 or 6) and capacitance (7) are
+// given, and whether its elements lie in series (code "S ").
+std::string_view passiveLoadLetter(bool series, bool resistive, bool reactive, bool capacitive);
 
 
 

@@ -502,6 +502,11 @@ Param6 firstSectionLength(const DeckWriter& w, int k, float d) {
   return d == 0.0f ? Param6::truncated("1.0E-6") : w.param(k, 2);
 }
 
+FaultPair orderedFaults(const DeckWriter& w, float d1, float d2) {
+  const int nearer = d1 > d2 ? 2 : 1;
+  return {nearer, 3 - nearer, std::min(d1, d2), std::max(d1, d2), w.name(1, 1).view() == w.name(2, 1).view()};
+}
+
 LineCheck checkFaultDistance(DeckWriter& w, int k, float& d, float& length) {
   if (!w.optionalValue(d, k, kParam, 2) || !w.requiredValue(length, 0, kParam, 1)) return Check::Cancelled;
   if (d <= length) return Check::Passed;
@@ -589,12 +594,7 @@ Check planTwoFaults(ExportRun& run, LineModel model, SplitPlan& plan) {
   if (const Check c = checkFaultDistance(w, 1, d1, length); c != Check::Passed) return c;
   if (const Check c = checkFaultDistance(w, 2, d2, length); c != Check::Passed) return c;
 
-  // The nearer location first; the first fault when both are alike.
-  const int nearer = d1 > d2 ? 2 : 1;
-  const int farther = 3 - nearer;
-  const float dNear = std::min(d1, d2);
-  const float dFar = std::max(d1, d2);
-  const bool sameNode = w.name(1, 1).view() == w.name(2, 1).view();
+  const auto [nearer, farther, dNear, dFar, sameNode] = orderedFaults(w, d1, d2);
   if (sameNode && dNear != dFar) {
     sequentialNodeIsFirstNode(w);
     return asked(w.askText(2, kName, 1));

@@ -136,6 +136,18 @@ Param6 firstSectionLength(const DeckWriter& w, int k, float d);
 // again (Asked).  A fault on node 2 (d = L) passes.
 LineCheck checkFaultDistance(DeckWriter& w, int k, float& d, float& length);
 
+// Both fault locations of one line in the order of their distances: the
+// nearer page first (the first fault when both lie alike); `sameNode` when
+// both fault pages name one node.
+struct FaultPair {
+  int nearer;
+  int farther;
+  float dNear;
+  float dFar;
+  bool sameNode;
+};
+FaultPair orderedFaults(const DeckWriter& w, float d1, float d2);
+
 // The sweep of one fault location along its line (the line's page 4: step
 // and end distance), for the fault at d on the line of length L.
 struct FaultSweep {

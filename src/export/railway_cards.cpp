@@ -5,6 +5,7 @@
 
 #include "core/files/five_columns.h"
 #include "core/text/fortran_number.h"
+#include "export/branch_cards.h"
 #include "export/machine_cards.h"
 #include "export/machine_fields.h"
 #include "export/network_fields.h"
@@ -235,17 +236,7 @@ bool railwayLoadCards(ExportRun& run) {
   } else if (given(1) || given(2)) {
     letter = "I";
   } else {
-    const bool series = w.code(0).view() == "S ";
-    const bool reactive = given(5) || given(6);
-    if (!given(4)) {
-      letter = reactive ? "X" : "C";
-    } else if (reactive) {
-      letter = series ? "A" : "P";
-    } else if (given(7)) {
-      letter = series ? "D" : "B";
-    } else {
-      letter = "R";
-    }
+    letter = passiveLoadLetter(w.code(0).view() == "S ", given(4), given(5) || given(6), given(7));
   }
   std::vector<int> copied;  // the parameters the card carries, in its value fields 1 to 6 (0: blank)
   if (letter == "V" || letter == "I") {

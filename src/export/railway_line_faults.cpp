@@ -111,12 +111,7 @@ LineCheck planTwoFaultLocations(ExportRun& run, LineModel model, std::vector<Rai
   if (const LineCheck c = checkFaultDistance(w, 1, d1, length); c != LineCheck::Passed) return c;
   if (const LineCheck c = checkFaultDistance(w, 2, d2, length); c != LineCheck::Passed) return c;
 
-  // The nearer location first; the first fault when both lie alike.
-  const int nearer = d1 > d2 ? 2 : 1;
-  const int farther = 3 - nearer;
-  const float dNear = std::min(d1, d2);
-  const float dFar = std::max(d1, d2);
-  const bool sameNode = w.name(1, 1).view() == w.name(2, 1).view();
+  const auto [nearer, farther, dNear, dFar, sameNode] = orderedFaults(w, d1, d2);
   if (sameNode && dNear != dFar) {
     sequentialNodeIsFirstNode(w);
     return w.askText(2, kName, 1) ? LineCheck::Asked : LineCheck::Cancelled;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/files/line_sink.h"
+#include "export/export_test_helpers.h"
 #include "external_runs/run_fixture.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::messages;
+using testing_support::dialogFields;
+using testing_support::joined;
 using testing_support::readBytes;
 
 fs::path simulationData(const std::string& name) { return fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / name; }
@@ -26,19 +29,6 @@ fs::path simulationData(const std::string& name) { return fs::path(KALVIRO_TEST_
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
-
-std::string joined(const LineSink& sink) {
-  std::string out;
-  for (auto l : sink.lines()) out += std::string(l) + "\r\n";
-  return out;
-}
-
-std::vector<ElementField> dialogFields(const ScriptedInteraction& ui) {
-  std::vector<ElementField> out;
-  for (const auto& r : ui.records())
-    if (r.kind == ScriptedInteraction::Kind::ElementDialog) out.push_back(r.field);
   return out;
 }
 

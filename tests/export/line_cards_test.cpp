@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "export/batch_answers.h"
+#include "export/export_test_helpers.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,17 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::messages;
+using testing_support::dialogFields;
+using testing_support::joined;
 using testing_support::readBytes;
 using testing_support::RunFixture;
 using testing_support::writeBytes;
 
 fs::path simulationData(const std::string& name) { return fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / name; }
-
-std::string joined(const LineSink& sink) {
-  std::string out;
-  for (auto l : sink.lines()) out += std::string(l) + "\r\n";
-  return out;
-}
 
 // The lines from the line section's head to the next section's head.
 std::vector<std::string> lineSection(const std::string& file) {
@@ -309,13 +306,6 @@ TEST(LineTexts, CodeAndVoltageFollowTheTypedTexts) {
 }
 
 // What the data dialog is opened on, in order.
-std::vector<ElementField> dialogFields(const ScriptedInteraction& ui) {
-  std::vector<ElementField> out;
-  for (const auto& r : ui.records())
-    if (r.kind == ScriptedInteraction::Kind::ElementDialog) out.push_back(r.field);
-  return out;
-}
-
 constexpr ElementField param(int p) { return {0, p, ElementField::Param}; }
 constexpr ElementField branchName{0, 3, ElementField::Name};
 

@@ -4,13 +4,14 @@
 // that the file would join.
 
 #include "export/railway_instruments.h"
-#include "export/simulation_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/files/line_sink.h"
+#include "export/export_test_helpers.h"
+#include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 
 namespace kalviro {
@@ -18,23 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::messages;
+using testing_support::dialogFields;
+using testing_support::joined;
 using testing_support::readBytes;
 
 std::string railwayData(const std::string& name) {
   return (fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / "railway" / name).string();
-}
-
-std::string joined(const LineSink& sink) {
-  std::string out;
-  for (auto l : sink.lines()) out += std::string(l) + "\r\n";
-  return out;
-}
-
-std::vector<ElementField> dialogFields(const ScriptedInteraction& ui) {
-  std::vector<ElementField> out;
-  for (const auto& r : ui.records())
-    if (r.kind == ScriptedInteraction::Kind::ElementDialog) out.push_back(r.field);
-  return out;
 }
 
 // An instrument transformer W1 between K1 and K2 (15 kV, 600 A / 1 A,
