@@ -28,27 +28,27 @@ class FileDescriptor {
   int fd_;
 };
 
-BoundedRead failed(BoundedReadStatus status, int errnum = 0) {
-  BoundedRead r;
+template <typename Result>
+Result failed(BoundedReadStatus status, int errnum = 0) {
+  Result r;
   r.status = status;
   r.errorNumber = errnum;
   return r;
 }
 
-}  // namespace
-
-BoundedRead readFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes) {
+template <typename Result>
+Result readBounded(const std::filesystem::path& path, std::uint64_t maxBytes) {
   // Non-blocking, so that a named pipe in place of the file cannot hang the
   // program; only a regular file is read.
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return failed(BoundedReadStatus::OpenFailed, errno);
+  if (fd.get() < 0) return failed<Result>(BoundedReadStatus::OpenFailed, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return failed(BoundedReadStatus::OpenFailed, errno);
-  if (!S_ISREG(st.st_mode)) return failed(BoundedReadStatus::OpenFailed, EINVAL);
+  if (::fstat(fd.get(), &st) != 0) return failed<Result>(BoundedReadStatus::OpenFailed, errno);
+  if (!S_ISREG(st.st_mode)) return failed<Result>(BoundedReadStatus::OpenFailed, EINVAL);
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size > maxBytes) return failed(BoundedReadStatus::TooLarge);
+  if (size > maxBytes) return failed<Result>(BoundedReadStatus::TooLarge);
 
-  BoundedRead r;
+  Result r;
   try {
     r.bytes.reserve(static_cast<std::size_t>(size));
     char buffer[kStep];
@@ -60,18 +60,28 @@ BoundedRead readFileBounded(const std::filesystem::path& path, std::uint64_t max
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        return failed(BoundedReadStatus::ReadFailed, errno);
+        return failed<Result>(BoundedReadStatus::ReadFailed, errno);
       }
-      if (static_cast<std::uint64_t>(n) > room) return failed(BoundedReadStatus::TooLarge);
+      if (static_cast<std::uint64_t>(n) > room) return failed<Result>(BoundedReadStatus::TooLarge);
       r.bytes.append(buffer, static_cast<std::size_t>(n));
     }
   } catch (const std::bad_alloc&) {
-    return failed(BoundedReadStatus::OutOfMemory);
+    return failed<Result>(BoundedReadStatus::OutOfMemory);
   } catch (const std::length_error&) {
-    return failed(BoundedReadStatus::OutOfMemory);
+    return failed<Result>(BoundedReadStatus::OutOfMemory);
   }
   r.status = BoundedReadStatus::Read;
   return r;
+}
+
+}  // namespace
+
+BoundedRead readFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  return readBounded<BoundedRead>(path, maxBytes);
+}
+
+LargeBoundedRead readLargeFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  return readBounded<LargeBoundedRead>(path, maxBytes);
 }
 
 }  // namespace kalviro

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/large_block.h"
+
 namespace kalviro {
 
 enum class BoundedReadStatus {
@@ -32,5 +34,16 @@ struct BoundedRead {
 // exceeds `maxBytes` is refused before anything is read, and so is one that
 // turns out longer while it is read.
 BoundedRead readFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+// The same for a file that may be megabytes long (a drawing): its bytes go
+// to large-block storage.
+struct LargeBoundedRead {
+  BoundedReadStatus status = BoundedReadStatus::OpenFailed;
+  LargeBytes bytes;
+  int errorNumber = 0;
+
+  bool ok() const { return status == BoundedReadStatus::Read; }
+};
+LargeBoundedRead readLargeFileBounded(const std::filesystem::path& path, std::uint64_t maxBytes);
 
 }  // namespace kalviro

@@ -43,8 +43,25 @@ TEST(ReadFileBounded, ReadsUpToTheBoundAndRefusesWhatLiesBeyond) {
     const BoundedRead r = readFileBounded(c.path, c.bound);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.bytes, c.status == BoundedReadStatus::Read ? content : std::string());
+    const LargeBoundedRead large = readLargeFileBounded(c.path, c.bound);
+    EXPECT_EQ(large.status, c.status);
+    EXPECT_EQ(std::string_view(large.bytes), r.bytes);
   }
   EXPECT_EQ(readFileBounded(tmp.path() / "missing", 10).errorNumber, ENOENT);
+  EXPECT_EQ(readLargeFileBounded(tmp.path() / "missing", 10).errorNumber, ENOENT);
+}
+
+// A drawing of megabytes: every byte arrives, and the bound still holds.
+TEST(ReadFileBounded, ALargeFileArrivesWhole) {
+  testing_support::TempDir tmp;
+  const fs::path file = tmp.path() / "large";
+  std::string content(5'000'003, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 4096);
+  std::ofstream(file, std::ios::binary) << content;
+  const LargeBoundedRead r = readLargeFileBounded(file, 8u << 20);
+  ASSERT_EQ(r.status, BoundedReadStatus::Read);
+  EXPECT_TRUE(std::string_view(r.bytes) == content);
+  EXPECT_EQ(readLargeFileBounded(file, content.size() - 1).status, BoundedReadStatus::TooLarge);
 }
 
 }  // namespace

@@ -667,7 +667,7 @@ LoadResult parseDrawing(std::string_view bytes, std::string_view drawingPath, co
 
 LoadResult loadDrawing(const std::string& path, const LoadOptions& options) {
   LoadResult failed;
-  const BoundedRead file = readFileBounded(path, kMaxDrawingFileBytes);
+  const LargeBoundedRead file = readLargeFileBounded(path, kMaxDrawingFileBytes);
   switch (file.status) {
     case BoundedReadStatus::Read: break;
     case BoundedReadStatus::OpenFailed: failed.status = LoadStatus::OpenFailed; return failed;

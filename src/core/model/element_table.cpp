@@ -11,7 +11,7 @@ namespace {
 // At least `size` elements of storage, growing geometrically; when the
 // doubled storage cannot be had, the exact size is tried before giving up.
 template <typename T>
-void reserveGeometric(std::vector<T>& v, std::size_t size) {
+void reserveGeometric(LargeVector<T>& v, std::size_t size) {
   if (size <= v.capacity()) return;
   try {
     v.reserve(std::max(size, 2 * v.capacity()));
@@ -50,9 +50,9 @@ ElementTable& ElementTable::operator=(ElementTable&& other) noexcept {
 void ElementTable::initArray() {
   // Fresh storage: a table that had grown large gives its memory back.
   try {
-    std::vector<ElementRow> rows(static_cast<std::size_t>(kGrowth) + 1);
-    std::vector<std::int32_t> scratch(static_cast<std::size_t>(kGrowth + kScratchExtra) + 1, 0);
-    std::vector<std::uint64_t> revisions(static_cast<std::size_t>(kGrowth) + 1, 0);
+    LargeVector<ElementRow> rows(static_cast<std::size_t>(kGrowth) + 1);
+    LargeVector<std::int32_t> scratch(static_cast<std::size_t>(kGrowth + kScratchExtra) + 1, 0);
+    LargeVector<std::uint64_t> revisions(static_cast<std::size_t>(kGrowth) + 1, 0);
     rows_.swap(rows);
     scratch_.swap(scratch);
     rowRevision_.swap(revisions);

@@ -14,6 +14,7 @@
 
 #include "core/model/element_types.h"
 #include "core/text/fixed_text.h"
+#include "platform/large_block.h"
 
 namespace kalviro {
 
@@ -194,11 +195,11 @@ class ElementTable {
   static constexpr std::size_t kChangedRowsKept = 256;
 
   std::int32_t capacity_ = 0;
-  std::vector<ElementRow> rows_;          // index 0 unused
-  std::vector<std::int32_t> scratch_;     // index 0 unused
+  LargeVector<ElementRow> rows_;          // index 0 unused
+  LargeVector<std::int32_t> scratch_;     // index 0 unused
   std::uint64_t revision_ = 0;
   std::uint64_t changesKnownSince_ = 0;
-  std::vector<std::uint64_t> rowRevision_;  // revision of each row's last change; index 0 unused
+  LargeVector<std::uint64_t> rowRevision_;  // revision of each row's last change; index 0 unused
   std::array<std::int32_t, kChangedRowsKept> changedRows_{};
   std::size_t changedCount_ = 0;
 };

@@ -61,6 +61,12 @@ void KeyChains::insert(std::uint64_t key, std::int32_t entry) {
   s.first = entry;
 }
 
+void KeyChains::prefetch(std::uint64_t key) const {
+  if (slots_.empty()) return;
+  const std::size_t i = static_cast<std::size_t>(mixBits(key)) & (slots_.size() - 1);
+  __builtin_prefetch(&slots_[i], 1);
+}
+
 void KeyChains::erase(std::uint64_t key, std::int32_t entry) {
   if (slots_.empty()) return;
   Slot& s = slots_[slotOf(key)];

@@ -18,6 +18,9 @@ class KeyChains {
   // Room for entry numbers below `entries`.
   void reserveEntries(std::size_t entries);
   void insert(std::uint64_t key, std::int32_t entry);
+  // Asks for the slot of `key` ahead of its insert: a bulk build meets the
+  // slots in no order, and in a large table each one would wait for memory.
+  void prefetch(std::uint64_t key) const;
   void erase(std::uint64_t key, std::int32_t entry);
   std::int32_t first(std::uint64_t key) const;
   std::int32_t next(std::int32_t entry) const { return next_[static_cast<std::size_t>(entry)]; }

@@ -97,7 +97,17 @@ void TerminalIndex::rebuild() {
   }
   byPoint_.reset(entries_.size());
   byName_.reset(entries_.size());
-  for (std::int32_t i = 0; i < static_cast<std::int32_t>(entries_.size()); ++i) linkEntry(i);
+  // The slots of a large drawing lie far apart in memory: each is asked
+  // for a few entries before it is needed.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) {
+      const IndexedTerminal& ahead = entries_[i + kAhead];
+      byPoint_.prefetch(pointKey(ahead.at));
+      if (!ahead.renameOnly) byName_.prefetch(ahead.nameKey);
+    }
+    linkEntry(static_cast<std::int32_t>(i));
+  }
 }
 
 void TerminalIndex::removeHead(std::int32_t h) {
