@@ -14,6 +14,8 @@ namespace kalviro {
 // What a section writer is given: the file, the run's mode (an F12 run is
 // a screen run here) and kind, and the fault type that frames the network
 // data in sequence systems.
+class RailwayNameIndex;
+
 struct ExportRun {
   AppState& state;
   UserInteraction& ui;
@@ -21,6 +23,9 @@ struct ExportRun {
   std::int32_t mode;
   std::int32_t kind;
   std::int32_t faultType;
+  // The railway run's conductor names by their first six characters; none:
+  // each check looks through the table.
+  RailwayNameIndex* railwayNames = nullptr;
 };
 
 // A writer of one element's cards, called with CUR_ROW on the element's

@@ -32,8 +32,8 @@ void warnOnce(DeckWriter& w, bool& warned, std::string_view kinds) {
   w.warn(kWarning, std::string(kinds) + "\rwerden noch nicht f\xFCr\rBahnstromnetze unterst\xFCtzt!");
 }
 
-bool own(DeckWriter& w, std::int32_t row, int column, RailwayNameRole role) {
-  return ownRailwayName(w, w.name(row, column), role);
+bool own(ExportRun& run, std::int32_t row, int column, RailwayNameRole role) {
+  return ownRailwayName(run, run.writer.name(row, column), role);
 }
 
 // A parameter of the current element that goes into a card as typed: a
@@ -76,7 +76,7 @@ bool railwaySourceDataCards(ExportRun& run) {
   if (!w.optionalValue(r0, 1, kParam, 5) || !w.optionalValue(x0, 1, kParam, 6) || !w.requiredValue(c, 1, kParam, 7))
     return false;
   if (r0 != 0.0f || x0 != 0.0f) return zeroSequenceRefused(w);
-  if (!own(w, 0, 3, RailwayNameRole::Branch)) return false;
+  if (!own(run, 0, 3, RailwayNameRole::Branch)) return false;
   for (std::string_view conductor : kConductors) {
     InputCard card(" ");
     card.name(1, " ").name(2, " ").name(3, conductorName(w.name(0, 3).view(), conductor)).code(" ");
@@ -106,7 +106,7 @@ bool railwayNetSourceCards(ExportRun& run) {
     return false;
   if (r0 != 0.0f || x0 != 0.0f) return zeroSequenceRefused(w);
   if (!w.requiredValue(u, 0, kParam, 1) || !w.optionalValue(angle, 0, kParam, 2)) return false;
-  if (!own(w, 0, 1, RailwayNameRole::Node) || !own(w, 0, 3, RailwayNameRole::Branch)) return false;
+  if (!own(run, 0, 1, RailwayNameRole::Node) || !own(run, 0, 3, RailwayNameRole::Branch)) return false;
   // Half the voltage on each conductor, conductor V in opposite phase.
   const float half = 0.5f * u;
   for (std::size_t i = 0; i < kConductors.size(); ++i) {
@@ -154,8 +154,8 @@ bool railwayBreakerCards(ExportRun& run) {
     return false;
   const std::optional<std::int32_t> position = wholeOrRefuse(w, w.param(0, 1).view(), 0, "parameter 1");
   if (!position) return false;
-  if (!own(w, 0, 1, RailwayNameRole::Node) || !own(w, 0, 2, RailwayNameRole::Node) ||
-      !own(w, 0, 3, RailwayNameRole::Branch))
+  if (!own(run, 0, 1, RailwayNameRole::Node) || !own(run, 0, 2, RailwayNameRole::Node) ||
+      !own(run, 0, 3, RailwayNameRole::Branch))
     return false;
   const std::string_view resistance = *position == 1 ? kClosed : kOpen;
   for (std::string_view conductor : kConductors) {
@@ -181,7 +181,7 @@ bool railwayFaultedBusbarCards(ExportRun& run) {
   const FaultScenarioBlock& fault = run.state.faultScenario;
   // Only the busbar of the run's first fault, and not in a short circuit.
   if (run.mode < 0 || w.head() != work.faultElementRow || w.name(1, 1).isBlank()) return true;
-  if (!own(w, 0, 1, RailwayNameRole::Node) || !own(w, 1, 1, RailwayNameRole::Branch)) return false;
+  if (!own(run, 0, 1, RailwayNameRole::Node) || !own(run, 1, 1, RailwayNameRole::Branch)) return false;
 
   const std::string_view node = w.name(0, 1).view();
   const std::string_view branch = w.name(1, 1).view();
@@ -248,7 +248,7 @@ bool railwayLoadCards(ExportRun& run) {
   }
   for (int column : copied)
     if (column != 0 && !numberText(w, 0, column)) return false;
-  if (!own(w, 0, 1, RailwayNameRole::Node) || !own(w, 0, 3, RailwayNameRole::Branch)) return false;
+  if (!own(run, 0, 1, RailwayNameRole::Node) || !own(run, 0, 3, RailwayNameRole::Branch)) return false;
   for (std::string_view conductor : kConductors) {
     InputCard card(letter);
     card.name(1, conductorName(w.name(0, 1).view(), conductor))
@@ -297,7 +297,7 @@ bool railwaySaturationCards(ExportRun& run) {
   for (std::int32_t row : {kCurrentCurve, kVoltageCurve})
     for (int point = 1; point <= kWrittenPoints; ++point)
       if (!numberText(w, row, point)) return false;
-  if (!own(w, 0, 3, RailwayNameRole::Branch)) return false;
+  if (!own(run, 0, 3, RailwayNameRole::Branch)) return false;
 
   // The curve's reference voltage, not divided by the root of three: the
   // conductors of a railway network carry the voltage between them.

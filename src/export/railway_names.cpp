@@ -16,29 +16,44 @@ struct NameField {
   int column;
 };
 
+// The name fields of one role that the railway file writes for an element.
+class NameFields {
+ public:
+  NameFields(std::initializer_list<NameField> fields) {
+    for (const NameField& f : fields) add(f);
+  }
+  void add(NameField f) { fields_[count_++] = f; }
+  const NameField* begin() const { return fields_.data(); }
+  const NameField* end() const { return fields_.data() + count_; }
+
+ private:
+  std::array<NameField, 4> fields_{};
+  std::size_t count_ = 0;
+};
+
 // The name fields of one role that the railway file writes for the
 // element at head row h.
-std::vector<NameField> fieldsOf(const AppState& s, std::int32_t h, RailwayNameRole role) {
+NameFields fieldsOf(const AppState& s, std::int32_t h, RailwayNameRole role) {
   const ElementTable& t = s.doc.table;
   const bool node = role == RailwayNameRole::Node;
   switch (t.typeOf(h)) {
     case NET:
     case LOD:
-      return node ? std::vector<NameField>{{0, 1}} : std::vector<NameField>{{0, 3}};
+      return node ? NameFields{{0, 1}} : NameFields{{0, 3}};
     case BRK:
-      return node ? std::vector<NameField>{{0, 1}, {0, 2}} : std::vector<NameField>{{0, 3}};
+      return node ? NameFields{{0, 1}, {0, 2}} : NameFields{{0, 3}};
     case LIN: {
-      std::vector<NameField> out = node ? std::vector<NameField>{{0, 1}, {0, 2}} : std::vector<NameField>{{0, 3}};
+      NameFields out = node ? NameFields{{0, 1}, {0, 2}} : NameFields{{0, 3}};
       // The fault page of each fault the line carries in this run.
       for (std::int32_t k = 0; k < 2; ++k)
-        if (s.doc.faults.faultedElement[static_cast<std::size_t>(k)] == h) out.push_back({k + 1, node ? 1 : 3});
+        if (s.doc.faults.faultedElement[static_cast<std::size_t>(k)] == h) out.add({k + 1, node ? 1 : 3});
       return out;
     }
     case BUS:
       if (h != s.exportWork.faultElementRow || t.name(h + 1, 1).isBlank()) return {};
-      return node ? std::vector<NameField>{{0, 1}} : std::vector<NameField>{{1, 1}};
+      return node ? NameFields{{0, 1}} : NameFields{{1, 1}};
     case WDL:
-      return node ? std::vector<NameField>{{0, 1}, {0, 2}, {1, 2}} : std::vector<NameField>{{0, 3}, {1, 3}};
+      return node ? NameFields{{0, 1}, {0, 2}, {1, 2}} : NameFields{{0, 3}, {1, 3}};
     default:
       return {};
   }
@@ -86,6 +101,31 @@ bool refuseMerge(DeckWriter& w, const Name8& own, std::int32_t other, const Name
   return false;
 }
 
+// Calls f(head) for every element whose names the railway file writes.
+template <typename F>
+void forEachWrittenElement(const ElementTable& t, F&& f) {
+  const std::int32_t rows = t.rowsInUse < t.capacity() ? t.rowsInUse : t.capacity();
+  for (std::int32_t h = 1; h <= rows; ++h) {
+    if (!t.isLiveHead(h) || t.attr(h, 8) != 0) continue;
+    if (h + pagesNeeded(t.typeOf(h)) - 1 > t.capacity()) continue;
+    f(h);
+  }
+}
+
+bool clashes(const Name8& other, std::string_view cut, const Name8& name) {
+  return other.view().substr(0, kKept) == cut && other.view() != name.view();
+}
+
+std::size_t roleIndex(RailwayNameRole role) { return role == RailwayNameRole::Node ? 0 : 1; }
+
+std::uint64_t cutKey(const Name8& name) {
+  std::uint64_t key = 0;
+  const std::string_view cut = name.view().substr(0, kKept);
+  for (const char c : cut) key = key << 8 | static_cast<unsigned char>(c);
+  // A shorter text (none in a table of fixed-width names) keeps apart.
+  return key << 8 | cut.size();
+}
+
 }  // namespace
 
 std::string conductorName(std::string_view name, std::string_view suffix) { return suffixedName(name, suffix); }
@@ -94,25 +134,66 @@ bool ownRailwayName(DeckWriter& w, const Name8& name, RailwayNameRole role) {
   const AppState& s = w.state();
   const ElementTable& t = s.doc.table;
   const std::string_view cut = name.view().substr(0, kKept);
-  const std::int32_t rows = t.rowsInUse < t.capacity() ? t.rowsInUse : t.capacity();
-  for (std::int32_t h = 1; h <= rows; ++h) {
-    if (!t.isLiveHead(h) || t.attr(h, 8) != 0) continue;
-    if (h + pagesNeeded(t.typeOf(h)) - 1 > t.capacity()) continue;
+  std::int32_t holder = 0;
+  const Name8* theirs = nullptr;
+  forEachWrittenElement(t, [&](std::int32_t h) {
+    if (holder != 0) return;
     for (const NameField& f : fieldsOf(s, h, role)) {
       const Name8& other = t.name(h + f.row, f.column);
-      if (other.view().substr(0, kKept) == cut && other.view() != name.view())
-        return refuseMerge(w, name, h, other, role);
+      if (clashes(other, cut, name)) {
+        holder = h;
+        theirs = &other;
+        return;
+      }
     }
+  });
+  return holder == 0 || refuseMerge(w, name, holder, *theirs, role);
+}
+
+bool ownRailwayName(ExportRun& run, const Name8& name, RailwayNameRole role) {
+  if (run.railwayNames == nullptr) return ownRailwayName(run.writer, name, role);
+  const RailwayNameIndex::Clash clash = run.railwayNames->firstClash(run.state, name, role);
+  return clash.head == 0 || refuseMerge(run.writer, name, clash.head, *clash.name, role);
+}
+
+bool ownRailwayNames(ExportRun& run, std::initializer_list<RailwayNameField> fields) {
+  for (const RailwayNameField& f : fields) {
+    const Name8& name = run.writer.name(f.page, f.column);
+    if (!name.isBlank() && !ownRailwayName(run, name, f.role)) return false;
   }
   return true;
 }
 
-bool ownRailwayNames(DeckWriter& w, std::initializer_list<RailwayNameField> fields) {
-  for (const RailwayNameField& f : fields) {
-    const Name8& name = w.name(f.page, f.column);
-    if (!name.isBlank() && !ownRailwayName(w, name, f.role)) return false;
+void RailwayNameIndex::rebuild(const AppState& s, const Key& key) {
+  for (auto& m : byCut_) m.clear();
+  const ElementTable& t = s.doc.table;
+  forEachWrittenElement(t, [&](std::int32_t h) {
+    for (const RailwayNameRole role : {RailwayNameRole::Node, RailwayNameRole::Branch})
+      for (const NameField& f : fieldsOf(s, h, role))
+        byCut_[roleIndex(role)][cutKey(t.name(h + f.row, f.column))].push_back({h, f.row, f.column});
+  });
+  key_ = key;
+  built_ = true;
+}
+
+RailwayNameIndex::Clash RailwayNameIndex::firstClash(const AppState& s, const Name8& name, RailwayNameRole role) {
+  const ElementTable& t = s.doc.table;
+  const Key key{&t,
+                t.rowsInUse,
+                t.capacity(),
+                s.doc.faults.faultedElement,
+                s.exportWork.faultElementRow,
+                s.exportWork.dataDialogsAccepted};
+  if (!built_ || !(key == key_)) rebuild(s, key);
+  const std::string_view cut = name.view().substr(0, kKept);
+  const auto& byCut = byCut_[roleIndex(role)];
+  const auto found = byCut.find(cutKey(name));
+  if (found == byCut.end()) return {};
+  for (const Position& p : found->second) {
+    const Name8& other = t.name(p.head + p.row, p.column);
+    if (clashes(other, cut, name)) return {p.head, &other};
   }
-  return true;
+  return {};
 }
 
 }  // namespace kalviro

@@ -154,7 +154,7 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
           [&](std::int32_t type) {
             if (type == BUS) return railwayFaultedBusbarCards(run);
             railwayLineRatioWarning(run, warned);
-            return ownRailwayNames(w, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
+            return ownRailwayNames(run, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
                                        {0, 3, RailwayNameRole::Branch}}) &&
                    (!sections.lines || sections.lines(run, type));
           }))
@@ -173,7 +173,7 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
   });
   w.line(h.instrumentTransformers);
   if (sections.instruments && !each(run, WDL, [&] {
-        return ownRailwayNames(w, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
+        return ownRailwayNames(run, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
                                    {1, 2, RailwayNameRole::Node}, {0, 3, RailwayNameRole::Branch},
                                    {1, 3, RailwayNameRole::Branch}}) &&
                sections.instruments(run, WDL);
@@ -234,7 +234,8 @@ std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode,
   LineSink sink(work.netPath);
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   DeckWriter writer(s, ui, sink, simulationTitle(language));
-  ExportRun run{s, ui, writer, mode, kind, 0};
+  RailwayNameIndex names;
+  ExportRun run{s, ui, writer, mode, kind, 0, &names};
   if (!writeRailwayNetworkFile(run, sv.railway)) {
     tell(ui, runStopped(work.netPath, language));
     return 1;

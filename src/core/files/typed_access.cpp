@@ -47,6 +47,7 @@ bool askUser(AppState& state, UserInteraction& ui, std::int32_t rowOffset, std::
   if (ui.openElementDialog(state.doc.table.curRow, field) == DialogResult::Cancelled) return false;
   // OK counts as a change whether or not anything was typed.
   UNSAVED(state);
+  ++state.exportWork.dataDialogsAccepted;
   return true;
 }
 

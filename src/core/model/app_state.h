@@ -250,6 +250,9 @@ struct ExportWorkBlock {
   float faultDelay = 0.0f;                // seconds
   std::int32_t simulationModeCode = 0;
   std::int32_t pairSectionCount = 0;      // sections of the coupled pair, 1 to 3
+  // Data dialogs of the typed access closed with OK in this run: what an
+  // index of the run took from the table may have changed since.
+  std::uint64_t dataDialogsAccepted = 0;
 
   void startRun() {
     const std::int32_t curves = plotCurveCount;
