@@ -14,7 +14,14 @@ constexpr std::size_t kKept = 6;
 struct NameField {
   std::int32_t row;  // row offset from the head row
   int column;
+  bool param = false;  // a parameter field (six characters) instead of a name
 };
+
+// The name in a field, a parameter blank-padded to a name's eight
+// characters.
+Name8 fieldName(const ElementTable& t, std::int32_t h, const NameField& f) {
+  return f.param ? Name8::truncated(t.param(h + f.row, f.column).view()) : t.name(h + f.row, f.column);
+}
 
 // The name fields of one role that the railway file writes for an element.
 class NameFields {
@@ -53,7 +60,8 @@ NameFields fieldsOf(const AppState& s, std::int32_t h, RailwayNameRole role) {
       if (h != s.exportWork.faultElementRow || t.name(h + 1, 1).isBlank()) return {};
       return node ? NameFields{{0, 1}} : NameFields{{1, 1}};
     case WDL:
-      return node ? NameFields{{0, 1}, {0, 2}, {1, 2}} : NameFields{{0, 3}, {1, 3}};
+      // Parameter 9 names the branch of the current transformer's secondary.
+      return node ? NameFields{{0, 1}, {0, 2}, {1, 2}} : NameFields{{0, 3}, {1, 3}, {0, 9, true}};
     default:
       return {};
   }
@@ -135,30 +143,31 @@ bool ownRailwayName(DeckWriter& w, const Name8& name, RailwayNameRole role) {
   const ElementTable& t = s.doc.table;
   const std::string_view cut = name.view().substr(0, kKept);
   std::int32_t holder = 0;
-  const Name8* theirs = nullptr;
+  Name8 theirs;
   forEachWrittenElement(t, [&](std::int32_t h) {
     if (holder != 0) return;
     for (const NameField& f : fieldsOf(s, h, role)) {
-      const Name8& other = t.name(h + f.row, f.column);
+      const Name8 other = fieldName(t, h, f);
       if (clashes(other, cut, name)) {
         holder = h;
-        theirs = &other;
+        theirs = other;
         return;
       }
     }
   });
-  return holder == 0 || refuseMerge(w, name, holder, *theirs, role);
+  return holder == 0 || refuseMerge(w, name, holder, theirs, role);
 }
 
 bool ownRailwayName(ExportRun& run, const Name8& name, RailwayNameRole role) {
   if (run.railwayNames == nullptr) return ownRailwayName(run.writer, name, role);
   const RailwayNameIndex::Clash clash = run.railwayNames->firstClash(run.state, name, role);
-  return clash.head == 0 || refuseMerge(run.writer, name, clash.head, *clash.name, role);
+  return clash.head == 0 || refuseMerge(run.writer, name, clash.head, clash.name, role);
 }
 
 bool ownRailwayNames(ExportRun& run, std::initializer_list<RailwayNameField> fields) {
   for (const RailwayNameField& f : fields) {
-    const Name8& name = run.writer.name(f.page, f.column);
+    const Name8 name = f.param ? Name8::truncated(run.writer.param(f.page, f.column).view())
+                               : run.writer.name(f.page, f.column);
     if (!name.isBlank() && !ownRailwayName(run, name, f.role)) return false;
   }
   return true;
@@ -170,7 +179,7 @@ void RailwayNameIndex::rebuild(const AppState& s, const Key& key) {
   forEachWrittenElement(t, [&](std::int32_t h) {
     for (const RailwayNameRole role : {RailwayNameRole::Node, RailwayNameRole::Branch})
       for (const NameField& f : fieldsOf(s, h, role))
-        byCut_[roleIndex(role)][cutKey(t.name(h + f.row, f.column))].push_back({h, f.row, f.column});
+        byCut_[roleIndex(role)][cutKey(fieldName(t, h, f))].push_back({h, f.row, f.column, f.param});
   });
   key_ = key;
   built_ = true;
@@ -190,8 +199,8 @@ RailwayNameIndex::Clash RailwayNameIndex::firstClash(const AppState& s, const Na
   const auto found = byCut.find(cutKey(name));
   if (found == byCut.end()) return {};
   for (const Position& p : found->second) {
-    const Name8& other = t.name(p.head + p.row, p.column);
-    if (clashes(other, cut, name)) return {p.head, &other};
+    const Name8 other = fieldName(t, p.head, {p.row, p.column, p.param});
+    if (clashes(other, cut, name)) return {p.head, other};
   }
   return {};
 }

@@ -33,9 +33,10 @@ enum class RailwayNameRole { Node, Branch };
 // characters: the node names and branch names of every element active for
 // calculation that the file writes (feeders, breakers, lines with the
 // fault pages of the run's faults, the busbar of the run's fault, loads,
-// instrument transformers) are compared.  False when another name differs
-// from it only after its sixth character; the message names both elements
-// and both names, and the run stops.
+// instrument transformers with the branch of their secondary) are
+// compared.  False when another name differs from it only after its sixth
+// character; the message names both elements and both names, and the run
+// stops.
 bool ownRailwayName(DeckWriter& w, const Name8& name, RailwayNameRole role);
 // The same through the run's index when it has one (a check per name would
 // otherwise look through the whole table, and a large drawing has many).
@@ -50,7 +51,7 @@ class RailwayNameIndex {
  public:
   struct Clash {
     std::int32_t head = 0;  // 0: none
-    const Name8* name = nullptr;
+    Name8 name;
   };
   // The first name in table order (elements, then their fields) of `role`
   // that agrees with `name` in its first six characters and differs after
@@ -62,6 +63,7 @@ class RailwayNameIndex {
     std::int32_t head;
     std::int32_t row;  // offset from the head row
     int column;
+    bool param;
   };
   struct Key {
     const ElementTable* table = nullptr;
@@ -86,6 +88,7 @@ struct RailwayNameField {
   std::int32_t page;
   int column;
   RailwayNameRole role;
+  bool param = false;  // a parameter field (six characters)
 };
 bool ownRailwayNames(ExportRun& run, std::initializer_list<RailwayNameField> fields);
 

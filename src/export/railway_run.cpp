@@ -175,7 +175,7 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
   if (sections.instruments && !each(run, WDL, [&] {
         return ownRailwayNames(run, {{0, 1, RailwayNameRole::Node}, {0, 2, RailwayNameRole::Node},
                                    {1, 2, RailwayNameRole::Node}, {0, 3, RailwayNameRole::Branch},
-                                   {1, 3, RailwayNameRole::Branch}}) &&
+                                   {1, 3, RailwayNameRole::Branch}, {0, 9, RailwayNameRole::Branch, true}}) &&
                sections.instruments(run, WDL);
       }))
     return false;

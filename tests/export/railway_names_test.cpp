@@ -25,16 +25,17 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) { return os << o.own << " " << o.message; }
 
-// The check of one name field of the element at CUR_ROW, by the look
-// through the table (index null) or through `index`.
-Outcome check(AppState& s, RailwayNameIndex* index, std::int32_t row, int column, RailwayNameRole role) {
+// The check of one name field (or parameter field) of the element at
+// CUR_ROW, by the look through the table (index null) or through `index`.
+Outcome check(AppState& s, RailwayNameIndex* index, std::int32_t row, int column, RailwayNameRole role,
+              bool param = false) {
   ScriptedInteraction ui;
   ui.queueAnswer(MessageAnswer::Ok);
   LineSink sink{"unused"};
   DeckWriter writer(s, ui, sink, "VASTRON simulation");
   ExportRun run{s, ui, writer, SIM_FILES_ONLY, KIND_DYNAMIC, 0, index};
   Outcome out;
-  out.own = ownRailwayName(run, writer.name(row, column), role);
+  out.own = ownRailwayNames(run, {{row, column, role, param}});
   if (!ui.records().empty()) out.message = ui.records().back().text;
   return out;
 }
@@ -60,6 +61,8 @@ AppState randomDrawing(std::mt19937& rng) {
     for (std::int32_t p = 0; p < pages; ++p)
       for (int c = 1; c <= 3; ++c)
         if (rng() % 5 != 0) t.name(h + p, c) = name();
+    // The secondary's branch of an instrument transformer, six characters.
+    if (kind == WDL && rng() % 3 != 0) t.param(h, 9) = Param6::truncated(name().view());
     if (kind == LIN) lines.push_back(h);
     if (kind == BUS) busbars.push_back(h);
   }
@@ -89,6 +92,10 @@ TEST(RailwayNameIndex, FindsWhatTheLookThroughTheTableFinds) {
             ASSERT_EQ(check(s, &index, row, column, role), scanned);
             clashes += scanned.own ? 0 : 1;
           }
+      if (t.typeOf(h) == WDL) {
+        const Outcome scanned = check(s, nullptr, 0, 9, RailwayNameRole::Branch, true);
+        ASSERT_EQ(check(s, &index, 0, 9, RailwayNameRole::Branch, true), scanned) << "drawing " << drawing;
+      }
     }
   }
   // The drawings are made to clash often, or the comparison would show little.
@@ -124,6 +131,32 @@ TEST(RailwayNameIndex, SeesANameTypedDuringTheRun) {
   EXPECT_FALSE(indexed.own);
   EXPECT_NE(indexed.message.find("\"KNOTEN1\" and \"KNOTEN12\" of Element 1"), std::string::npos)
       << indexed.message;
+}
+
+// The branch of an instrument transformer's secondary (a parameter of six
+// characters) is a branch of the file like any other.
+TEST(RailwayNameIndex, TheSecondaryBranchOfAnInstrumentTransformerCounts) {
+  AppState s;
+  ElementTable& t = s.doc.table;
+  const std::int32_t instrument = t.appendElement(WDL, 2);
+  t.name(instrument, 3) = Name8::truncated("WA1");
+  t.param(instrument, 9) = Param6::truncated("SEK1");
+  const std::int32_t load = t.appendElement(LOD, 1);
+  t.name(load, 3) = Name8::truncated("SEK1  X2");
+  RailwayNameIndex index;
+  for (RailwayNameIndex* through : {static_cast<RailwayNameIndex*>(nullptr), &index}) {
+    t.curRow = load;
+    const Outcome fromLoad = check(s, through, 0, 3, RailwayNameRole::Branch);
+    EXPECT_EQ(fromLoad.message,
+              "Element 2 (LOD SEK1  X2): the branch name \"SEK1  X2\" and \"SEK1\" of Element 1 (WDL WA1) agree in "
+              "their first six characters \"SEK1  \";\rin the railway network they would become one branch.\rThe "
+              "calculation was not started.");
+    t.curRow = instrument;
+    EXPECT_FALSE(check(s, through, 0, 9, RailwayNameRole::Branch, true).own);
+  }
+  t.name(load, 3) = Name8::truncated("SEK1");  // the same branch, as drawn
+  t.curRow = load;
+  EXPECT_TRUE(check(s, &index, 0, 3, RailwayNameRole::Branch).own);
 }
 
 }  // namespace
