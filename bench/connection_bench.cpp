@@ -174,7 +174,7 @@ void BM_RenameAlongAChain(benchmark::State& state) {
     d->connection.KNOTEN2(1, nullptr);
   }
 }
-BENCHMARK(BM_RenameAlongAChain)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenameAlongAChain)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kalviro

@@ -55,7 +55,7 @@ void BM_RegisterAllNames(benchmark::State& state) {
   state.counters["nodes"] = d.nodeNames.count();
   state.counters["branches"] = d.branchNames.count();
 }
-BENCHMARK(BM_RegisterAllNames)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterAllNames)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kalviro

@@ -48,6 +48,11 @@ class ElementTable {
  public:
   static constexpr std::int32_t kGrowth = 250;
   static constexpr std::int32_t kScratchExtra = 10;
+  // Changed rows the table keeps in mind (see forEachRowChangedSince): as
+  // many as a rename along a long chain of busbar pieces touches, so that
+  // the indexes beside the table follow it row by row instead of taking
+  // everything anew.
+  static constexpr std::size_t kChangedRowsKept = 4096;
 
   ElementTable() { initArray(); }
   ElementTable(const ElementTable&) = default;
@@ -191,8 +196,6 @@ class ElementTable {
     changesKnownSince_ = ++revision_;
     changedCount_ = 0;
   }
-
-  static constexpr std::size_t kChangedRowsKept = 256;
 
   std::int32_t capacity_ = 0;
   LargeVector<ElementRow> rows_;          // index 0 unused

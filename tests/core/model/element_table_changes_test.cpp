@@ -43,9 +43,10 @@ TEST(ElementTableChanges, WritesAndNonConstAccessCountAsChanges) {
 
 TEST(ElementTableChanges, ManyChangedRowsOrANewContentCannotBeTold) {
   ElementTable t;
-  for (int i = 0; i < 400; ++i) t.appendElement(BRK, 1);
+  constexpr auto kKept = static_cast<std::int32_t>(ElementTable::kChangedRowsKept);
+  for (int i = 0; i < kKept + 100; ++i) t.appendElement(BRK, 1);
   const std::uint64_t seen = t.revision();
-  for (std::int32_t r = 1; r <= 300; ++r) t.attr(r, 3) = 1;
+  for (std::int32_t r = 1; r <= kKept + 44; ++r) t.attr(r, 3) = 1;
   bool known = true;
   changedSince(t, seen, known);
   EXPECT_FALSE(known) << "more rows than the table keeps in mind";
