@@ -11,11 +11,11 @@
 
 namespace kalviro {
 
+class RailwayNameIndex;
+
 // What a section writer is given: the file, the run's mode (an F12 run is
 // a screen run here) and kind, and the fault type that frames the network
 // data in sequence systems.
-class RailwayNameIndex;
-
 struct ExportRun {
   AppState& state;
   UserInteraction& ui;
