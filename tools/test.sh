@@ -4,11 +4,22 @@
 # offscreen platform, so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A line per phase with the wall clock and the CPU time this script's
+# children have used so far, for tools/measure_ci.sh.
+phase() {
+  local stat
+  read -r -a stat </proc/$$/stat
+  echo "ci-phase: $1 $(date +%s.%N) ${stat[15]} ${stat[16]} $(getconf CLK_TCK)"
+}
+
+phase setup
 bash tools/install-deps.sh
 # Includes point down the layers of tools/layers.txt.
 bash tools/check_layers.sh
 
 BUILD=${KALVIRO_TEST_BUILD_DIR:-build-test}
+phase build
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVIRO_SANITIZE=ON \
   -DKALVIRO_BUILD_BENCH=ON -DCMAKE_CXX_FLAGS="-O1"
 cmake --build "$BUILD" -j"$(nproc)"
@@ -17,15 +28,18 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+phase tests
 (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)")
 
 # The readers' fuzz targets: built with clang in a folder of their own, each
 # run a few seconds on its seed corpus.  What they find new goes to a scratch
 # folder, so the corpora in the tree stay as they are.
 FUZZ_BUILD=${KALVIRO_FUZZ_BUILD_DIR:-build-fuzz}
+phase fuzz-build
 cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DKALVIRO_BUILD_FUZZ=ON -DKALVIRO_BUILD_TESTS=OFF -DKALVIRO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-O1"
 cmake --build "$FUZZ_BUILD" -j"$(nproc)" --target fuzz
+phase fuzzing
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   scratch=$(mktemp -d)
@@ -39,3 +53,4 @@ for source in fuzz/*_fuzz.cpp; do
   echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log" | tail -n 1)"
   rm -rf "$scratch" "$scratch.log"
 done
+phase end
