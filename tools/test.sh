@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.  GUI tests use Qt's
-# offscreen platform, so no display is needed.
+# Installs what is missing, builds with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test, then each fuzz target a few
+# seconds.  GUI tests use Qt's offscreen platform, so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +18,21 @@ bash tools/install-deps.sh
 # Includes point down the layers of tools/layers.txt.
 bash tools/check_layers.sh
 
+# One build serves the tests and the fuzz targets: clang, because libFuzzer
+# comes with it (and it compiles this code several times faster than g++
+# does with the sanitizers).  Line tables are all the sanitizers' reports
+# need.  A CI machine starts with an empty compiler cache, where ccache
+# would only add its own work to every compilation.
+if [ "${CI:-}" = true ]; then export CCACHE_DISABLE=1; fi
 BUILD=${KALVIRO_TEST_BUILD_DIR:-build-test}
 phase build
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVIRO_SANITIZE=ON \
-  -DKALVIRO_BUILD_BENCH=ON -DCMAKE_CXX_FLAGS="-O1"
+# A folder configured for another compiler is configured anew.
+if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$BUILD/CMakeCache.txt"; then
+  rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
+fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DKALVIRO_SANITIZE=ON -DKALVIRO_BUILD_FUZZ=ON -DKALVIRO_BUILD_BENCH=ON \
+  -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only"
 cmake --build "$BUILD" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
@@ -31,23 +42,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 phase tests
 (cd "$BUILD" && ctest --output-on-failure -j"$(nproc)")
 
-# The readers' fuzz targets: built with clang in a folder of their own, each
-# run a few seconds on its seed corpus.  What they find new goes to a scratch
-# folder, so the corpora in the tree stay as they are.
-FUZZ_BUILD=${KALVIRO_FUZZ_BUILD_DIR:-build-fuzz}
-phase fuzz-build
-cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DKALVIRO_BUILD_FUZZ=ON -DKALVIRO_BUILD_TESTS=OFF -DKALVIRO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-O1"
-cmake --build "$FUZZ_BUILD" -j"$(nproc)" --target fuzz
+# The readers' fuzz targets, each run a few seconds on its seed corpus.
+# What they find new goes to a scratch folder, so the corpora in the tree
+# stay as they are.
 phase fuzzing
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   scratch=$(mktemp -d)
   # An input that makes a target fail is kept in the build folder.
-  if ! "$FUZZ_BUILD/fuzz/$name" -max_total_time="${KALVIRO_FUZZ_SECONDS:-5}" -timeout=20 \
-      -artifact_prefix="$FUZZ_BUILD/$name-" "$scratch" "fuzz/corpus/${name%_fuzz}" >"$scratch.log" 2>&1; then
+  if ! "$BUILD/fuzz/$name" -max_total_time="${KALVIRO_FUZZ_SECONDS:-5}" -timeout=20 \
+      -artifact_prefix="$BUILD/$name-" "$scratch" "fuzz/corpus/${name%_fuzz}" >"$scratch.log" 2>&1; then
     tail -n 60 "$scratch.log" >&2
-    echo "$name failed; the input is in $FUZZ_BUILD" >&2
+    echo "$name failed; the input is in $BUILD" >&2
     exit 1
   fi
   echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log" | tail -n 1)"

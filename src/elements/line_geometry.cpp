@@ -10,12 +10,16 @@ namespace kalviro {
 
 namespace {
 
+// Sums and differences of coordinates are taken wide: a drawing may hold
+// points near the ends of the 32-bit range.
+std::int64_t wide(std::int32_t v) { return v; }
+
 // v/2 truncated towards zero, and rounded half away from zero.
-std::int32_t half(std::int32_t v) { return v / 2; }
-std::int32_t mid(std::int32_t v) { return roundHalfAway(v / 2.0); }
+std::int32_t half(std::int64_t v) { return static_cast<std::int32_t>(v / 2); }
+std::int32_t mid(std::int64_t v) { return roundHalfAway(static_cast<double>(v) / 2.0); }
 
 bool wider(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  return std::abs(y2 - y1) < std::abs(x2 - x1);
+  return std::abs(wide(y2) - y1) < std::abs(wide(x2) - x1);
 }
 
 void label(LineRoute& r, HAlign align, double ax, double ay, double mx, double my, bool markLeft = false) {
@@ -53,10 +57,10 @@ void steppedLabel(LineRoute& r, std::int32_t x1, std::int32_t y1, std::int32_t x
   const bool down = y1 < y2;
   const std::int32_t sx = right ? oxRight : -oxRight;
   const std::int32_t sy = down ? oyDown : -oyDown;
-  const std::int32_t hx = half(x1 + x2 + sx);
-  const std::int32_t hy = half(y1 + y2 + sy);
-  const double mx = mid(x1 + x2 + sx);
-  const double my = mid(y1 + y2 + sy);
+  const std::int32_t hx = half(wide(x1) + x2 + sx);
+  const std::int32_t hy = half(wide(y1) + y2 + sy);
+  const double mx = mid(wide(x1) + x2 + sx);
+  const double my = mid(wide(y1) + y2 + sy);
   if (right && down)
     label(r, HAlign::Left, hx + 2, hy - g, mx, my);
   else if (right)
@@ -77,10 +81,10 @@ LineRoute routeLine(std::int32_t shape, std::int32_t x1, std::int32_t y1, std::i
   const std::int32_t sy = y1 < y2 ? 1 : -1;
   const PathPoint p1{double(x1), double(y1)};
   const PathPoint p2{double(x2), double(y2)};
-  const std::int32_t hx = half(x1 + x2);
-  const std::int32_t hy = half(y1 + y2);
-  const double mx = mid(x1 + x2);
-  const double my = mid(y1 + y2);
+  const std::int32_t hx = half(wide(x1) + x2);
+  const std::int32_t hy = half(wide(y1) + y2);
+  const double mx = mid(wide(x1) + x2);
+  const double my = mid(wide(y1) + y2);
 
   if (shape < 0 || shape > 10) shape = 0;
   switch (shape) {
@@ -159,8 +163,8 @@ LineRoute routeLine(std::int32_t shape, std::int32_t x1, std::int32_t y1, std::i
         label(r, HAlign::Left, x1 + g + 2, hy - 2, x1 + g, my, true);
       } else {
         // The curve hangs below the chord whichever way the chord runs.
-        const float w = static_cast<float>(std::abs(x2 - x1));
-        const float h = static_cast<float>(std::abs(y2 - y1));
+        const float w = static_cast<float>(std::abs(wide(x2) - x1));
+        const float h = static_cast<float>(std::abs(wide(y2) - y1));
         for (int i = 1; i <= 15; ++i) {
           const auto dx = static_cast<std::int32_t>(static_cast<float>(i) * w / 16.0f);
           const auto dy = static_cast<std::int32_t>(static_cast<float>(i) * h / 16.0f);
@@ -222,8 +226,8 @@ bool SEARCHLINE(std::int32_t shape, ModelPoint p1, ModelPoint p2, ModelPoint cli
   switch (shape) {
     case 0:
       if (x1 == x2 || y1 == y2) return true;
-      return px == grid(x1 + (py - y1) * (double(x2 - x1) / (y2 - y1))) ||
-             py == grid(y1 + (px - x1) * (double(y2 - y1) / (x2 - x1)));
+      return px == grid(x1 + (double(py) - y1) * ((double(x2) - x1) / (double(y2) - y1))) ||
+             py == grid(y1 + (double(px) - x1) * ((double(y2) - y1) / (double(x2) - x1)));
     case 1:
       return horizontal ? py == y1 : px == x1;
     case 2:

@@ -49,10 +49,6 @@ struct StubEnd {
   double y = 0;
 };
 
-bool isLiveOfType(const ElementTable& t, std::int32_t r, std::int32_t type) {
-  return t.isLiveHead(r) && t.typeOf(r) == type;
-}
-
 // Whether the straight lines from the two stub ends to their default
 // attachments (link 1 the lower, link 2 the upper) cross within the figure;
 // the links then swap heights.  Whole pixels, truncated; parallel lines and

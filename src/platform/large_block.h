@@ -13,23 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sanitizers.h"
+
 namespace kalviro {
 
 inline constexpr std::size_t kLargeBlockThreshold = std::size_t{1} << 20;
 
 // Under the address sanitizer every block comes from the heap, so that the
 // sanitizer sees reads beyond the rows in use.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kLargeBlocksFromHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kLargeBlocksFromHeap = true;
-#else
-inline constexpr bool kLargeBlocksFromHeap = false;
-#endif
-#else
-inline constexpr bool kLargeBlocksFromHeap = false;
-#endif
+inline constexpr bool kLargeBlocksFromHeap = kAddressSanitizer;
 
 // At least `bytes` bytes (bytes >= kLargeBlockThreshold), aligned to the
 // large page size; throws std::bad_alloc.  The memory reads as zero.

@@ -135,7 +135,6 @@ namespace {
 
 constexpr std::size_t kLabelWidth = 35;
 constexpr std::size_t kValueFieldWidth = 10;
-constexpr std::size_t kValueWidth = 9;
 constexpr std::string_view kPhaseLetters = "RST";
 
 // Where a branch line carries its branch: the load-flow table from

@@ -80,8 +80,6 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
 
   switch (type) {
     case TRF: {
-      const std::initializer_list<FieldRef> fields = {{1, 2}, {1, 3}, {1, 4}, {2, 2}, {3, 3},
-                                                      {3, 4}, {3, 5}, {3, 6}, {4, 3}, {4, 4}};
       redraw();
       node(1, 1);
       node(2, 1);
@@ -121,20 +119,17 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       branch(2, 3);
       break;
     case PRB: {
-      const std::initializer_list<FieldRef> fields = {{2, 10}, {2, 3}, {1, 14}, {1, 1}, {1, 2}};
       redraw();
       break;
     }
     case BUS: {
       updateFaultsForBusbar(s.doc.faults, h, !f.newName(2, 1).isBlank(), dialogPageCount);
-      const std::initializer_list<FieldRef> fields = {{2, 1}, {1, 5}, {1, 1}, {2, 14}};
       redraw();
       node(1, 1);
       branch(2, 1);
       break;
     }
     case LOD: {
-      const std::initializer_list<FieldRef> fields = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 8}, {1, 9}, {1, 10}, {1, 11}};
       redraw();
       node(1, 1);
       node(1, 2);
@@ -142,7 +137,6 @@ void checkChanges(EditorView& view, const Fields& f, int dialogPageCount) {
       break;
     }
     case SER: {
-      const std::initializer_list<FieldRef> fields = {{1, 3}, {1, 5}, {1, 6}, {1, 8}, {1, 9}};
       redraw();
       node(1, 1);
       node(1, 2);

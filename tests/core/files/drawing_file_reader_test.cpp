@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/files/drawing_file.h"
+#include "platform/sanitizers.h"
 #include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
 #include "support/fault_injection.h"
@@ -504,9 +505,7 @@ TEST_F(DrawingLoad, AFailedLoadKeepsTheOpenDrawingAndItsName) {
 // limited in a child process; the address sanitizer cannot run under such
 // a limit, so this runs in builds without it.
 TEST_F(DrawingLoad, ADrawingThatDoesNotFitInMemoryKeepsTheOpenOne) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
-#else
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
   AppState big = newDrawing();
   for (int i = 0; i < 40000; ++i) addElement(big, GEN, 8, {"K1"});
   const std::string file = (tmp_.path() / "big.kvr").string();
@@ -530,7 +529,6 @@ TEST_F(DrawingLoad, ADrawingThatDoesNotFitInMemoryKeepsTheOpenOne) {
     return renderDrawingFile(state_) == before ? 0 : 5;
   });
   EXPECT_TRUE(exitedWith(status, 0)) << status;
-#endif
 }
 
 TEST(DrawingReader, EveryTruncationIsARefusalNotAHalfDrawing) {
