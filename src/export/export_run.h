@@ -12,6 +12,7 @@
 namespace kalviro {
 
 class RailwayNameIndex;
+struct ExportIndexes;
 
 // What a section writer is given: the file, the run's mode (an F12 run is
 // a screen run here) and kind, and the fault type that frames the network
@@ -26,6 +27,9 @@ struct ExportRun {
   // The railway run's conductor names by their first six characters; none:
   // each check looks through the table.
   RailwayNameIndex* railwayNames = nullptr;
+  // The run's look-ups by name (export_indexes.h); none: each looks
+  // through the table.
+  ExportIndexes* indexes = nullptr;
 };
 
 // A writer of one element's cards, called with CUR_ROW on the element's

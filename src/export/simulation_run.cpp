@@ -10,6 +10,7 @@
 #include "core/shell/status_line.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
+#include "export/export_indexes.h"
 #include "export/line_prepass.h"
 #include "export/measuring_pass.h"
 #include "export/probex_channels.h"
@@ -333,7 +334,8 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   }
   DeckWriter writer(s, ui, sink, simulationTitle(language));
   work.shortCircuitFaultType = shortCircuitFaultType(s, mode);
-  ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType};
+  ExportIndexes indexes;
+  ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType, nullptr, &indexes};
   if (!writeNetworkFile(run, sv.sections)) {
     tell(ui, runStopped(work.netPath, language));
     abortRun(s);

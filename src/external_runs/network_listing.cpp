@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/line_sink.h"
+#include "core/files/macro_description.h"
 #include "core/shell/menu_model.h"
 #include "core/text/cp1252.h"
 #include "core/text/paths.h"
@@ -148,8 +149,8 @@ class Listing {
       if (t.typeOf(h) != MAC) return;
       // Every macro starts again from the macro kind's own labels.
       MacroDialogTexts texts;
-      applyMacroDescription(texts, findMacroDescription(t.param(h, 1).view(), state_), state_.language(),
-                            state_.labels, state_.labels.firstPage[static_cast<std::size_t>(MAC)]);
+      applyMacroDescription(texts, findMacroDescription(t.param(h, 1).view(), state_, descriptions_),
+                            state_.language(), state_.labels, state_.labels.firstPage[static_cast<std::size_t>(MAC)]);
       for (int p = 1; p <= kMacroPages; ++p) {
         const std::int32_t r = h + p - 1;
         if (!rowExists(r)) break;
@@ -176,6 +177,7 @@ class Listing {
   const AppState& state_;
   std::int32_t code_;
   std::vector<std::string> lines_;
+  MacroDescriptionCache descriptions_;
 };
 
 }  // namespace

@@ -86,10 +86,11 @@ bool entryHolds(const ElementTable& t, std::int32_t head, const MacroEntry& e, c
   return macroNameCell(t, head, e.cell) == name;
 }
 
-std::optional<std::string> descriptionOf(const AppState& state, std::int32_t head) {
+std::optional<std::string> descriptionOf(const AppState& state, std::int32_t head, MacroDescriptionCache* descriptions) {
   const ElementTable& t = state.doc.table;
   const Param6& macroName = t.param(head, 1);
   if (macroName.isBlank()) return std::nullopt;
+  if (descriptions != nullptr) return findMacroDescription(upperAscii(macroName.view()), state, *descriptions);
   return findMacroDescription(upperAscii(macroName.view()), state);
 }
 
@@ -175,7 +176,7 @@ Param6 macroParamCell(const ElementTable& table, std::int32_t head, int m) {
   return paramAt(table, head, (m - 1) / 8 + 1, (m - 1) % 8 + 2);
 }
 
-float GETKNTSPG(const AppState& state, const Name8& node) {
+float GETKNTSPG(const AppState& state, const Name8& node, MacroDescriptionCache* descriptions) {
   const ElementTable& t = state.doc.table;
   const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   float voltage = 0.0f;
@@ -219,7 +220,7 @@ float GETKNTSPG(const AppState& state, const Name8& node) {
         }
         break;
       case MAC: {
-        const auto text = descriptionOf(state, h);
+        const auto text = descriptionOf(state, h, descriptions);
         if (!text) break;
         const auto entries = macroSectionEntries(*text, "[NODES]");
         if (!entries) break;
@@ -237,12 +238,13 @@ float GETKNTSPG(const AppState& state, const Name8& node) {
   return std::fabs(voltage);
 }
 
-float GETZWGSPG(const AppState& state, const Name8& branch, int curve) {
+float GETZWGSPG(const AppState& state, const Name8& branch, int curve, MacroDescriptionCache* descriptions) {
   const Name8 side = curve >= 1 && curve <= PlotDefinition::kCurves ? state.doc.plot.curve(curve).firstName : Name8{};
-  return ratedVoltageOfBranchSide(state, branch, side);
+  return ratedVoltageOfBranchSide(state, branch, side, descriptions);
 }
 
-float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& sideText) {
+float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& sideText,
+                               MacroDescriptionCache* descriptions) {
   const ElementTable& t = state.doc.table;
   const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   const Side side = sideOf(sideText);
@@ -306,7 +308,7 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
         }
         break;
       case MAC: {
-        const auto text = descriptionOf(state, h);
+        const auto text = descriptionOf(state, h, descriptions);
         if (!text) break;
         const auto lines = linesOf(*text);
         const auto branches = entriesOf(lines, "[BRANCHES]");
@@ -332,7 +334,7 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
   return std::fabs(voltage);
 }
 
-float GETMASCHLEIST(const AppState& state, const Name8& machine) {
+float GETMASCHLEIST(const AppState& state, const Name8& machine, MacroDescriptionCache* descriptions) {
   const ElementTable& t = state.doc.table;
   const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   float power = 1.0f;
@@ -347,7 +349,7 @@ float GETMASCHLEIST(const AppState& state, const Name8& machine) {
       read(paramAt(t, h, 2, 1));
       if (power != 0.0f) break;
     } else if (t.typeOf(h) == MAC) {
-      const auto text = descriptionOf(state, h);
+      const auto text = descriptionOf(state, h, descriptions);
       if (!text) continue;
       const auto entries = macroSectionEntries(*text, "[MACHINES]");
       if (!entries) continue;

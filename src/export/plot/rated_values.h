@@ -12,23 +12,28 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/macro_description.h"
 #include "core/model/app_state.h"
 
 namespace kalviro {
 
+// A writer that asks for many values passes `descriptions`, so that each
+// description file is read once for all of them.
+
 // kV, never negative; 0 when no element gives a value.
-float GETKNTSPG(const AppState& state, const Name8& node);
+float GETKNTSPG(const AppState& state, const Name8& node, MacroDescriptionCache* descriptions = nullptr);
 
 // kV, never negative; 0 when nothing gives a value.  The side of a
 // transformer is the first name of time curve `curve` (1..36; any other
 // number names no side).
-float GETZWGSPG(const AppState& state, const Name8& branch, int curve);
+float GETZWGSPG(const AppState& state, const Name8& branch, int curve, MacroDescriptionCache* descriptions = nullptr);
 // The same with the side text given directly.
-float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& side);
+float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& side,
+                               MacroDescriptionCache* descriptions = nullptr);
 
 // In the unit of the field read (MVA for a generator); 1.0 when no
 // generator or macro machine of that name exists; not made positive.
-float GETMASCHLEIST(const AppState& state, const Name8& machine);
+float GETMASCHLEIST(const AppState& state, const Name8& machine, MacroDescriptionCache* descriptions = nullptr);
 
 // ---- the entries of a macro description section ----
 
