@@ -9,6 +9,7 @@
 
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/files/typed_access.h"
 #include "core/text/fixed_record.h"
 #include "core/text/fortran_number.h"
@@ -242,12 +243,12 @@ int VAST_DIS_DYNSIM(AppState& s, UserInteraction& ui, std::int32_t mode, const F
   if (path.empty()) return 1;
   std::error_code ec;
   if (keepExistingFiles(s) && std::filesystem::exists(path, ec)) return 0;
-  if (!LineSink(path).checkWriteProtection(ui, s.texts)) return 1;
+  if (!LineSink(path, ownFilesFolder(s.exportWork.netPath)).checkWriteProtection(ui, s.texts)) return 1;
 
   // A corrected fault type may change every event: the file starts again
   // from its heading.
   for (;;) {
-    LineSink sink(path);
+    LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
     DisturbanceEvents ev{s, ui, sink};
     sink.line(" ");
     sink.comment(s.language() == Language::German ? " St\xF6rungsdaten" : " Disturbance Data");
@@ -267,7 +268,7 @@ int VAST_DIS_ORVA(AppState& s, UserInteraction& ui, const FileReplaceOptions& re
   s.faultScenario.faultEarthed = {1, 1};
   const std::string path = disturbanceFilePath(s.exportWork.netPath);
   if (path.empty()) return 1;
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   // The heading is German in every interface language.
   sink.comment(" St\xF6rungsdaten");

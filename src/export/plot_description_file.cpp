@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/files/input_card.h"
+#include "core/files/own_file.h"
 #include "core/text/fortran_number.h"
 #include "export/plot_file_common.h"
 #include "export/plot_files.h"
@@ -376,7 +377,7 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     w.plotCurveCount = rec.entryCount;
     return 0;
   }
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   const bool german = s.language() == Language::German;
 

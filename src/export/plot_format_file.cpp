@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/own_file.h"
 #include "core/text/fortran_number.h"
 #include "export/plot_file_common.h"
 #include "export/plot_files.h"
@@ -82,7 +83,7 @@ int VAST_PFD(AppState& s, UserInteraction& ui, const FileReplaceOptions& replace
   if (path.empty()) return 1;
   std::string kept;
   if (plotfile::keepExisting(s, path, kept)) return 0;
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
 
   // Format 1: the measuring element's curves, black and white.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/own_file.h"
 #include "core/model/element_types.h"
 #include "core/text/fortran_number.h"
 #include "export/plot/rated_values.h"
@@ -395,7 +396,7 @@ int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunR
     s.exportWork.plotFigureCount += keptScalingFigures(kept);
     return 0;
   }
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   ScalingFile file(s, ui, sink, rec);
   // A stop leaves the figures counted so far and the previous file in place.

@@ -417,6 +417,62 @@ TEST_F(SimulationRun, AStoppedRunLeavesThePreviousFile) {
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
 }
 
+// A write-protected network file is asked about before anything is
+// fetched; No keeps the file and its protection, stops the run without a
+// message of its own, and nothing is started.
+TEST_F(SimulationRun, AWriteProtectedNetworkFileAnsweredNoStopsTheRun) {
+  openSmall();
+  const std::string previous = "****\r\nOLD\r\n";
+  writeBytes(netFile(), previous);
+  fs::permissions(netFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  run.ui.queueAnswer(MessageAnswer::No);
+  VAST1(run.state, services);
+  EXPECT_EQ(readBytes(netFile()), previous);
+  EXPECT_EQ(fs::status(netFile()).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  ASSERT_EQ(run.ui.records().size(), 1u) << "the question alone";
+  EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Question);
+  EXPECT_NE(run.ui.records()[0].text.find("LFNET.NET"), std::string::npos);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_FALSE(fs::exists(batFile()));
+}
+
+// F2 and the network data alone: a network file that is a link, or a MACRO
+// folder that is one, is refused with a message naming the link; the file
+// elsewhere stays, the run stops, nothing is started.
+TEST_F(SimulationRun, ANetworkFileReachedThroughALinkIsRefused) {
+  testing_support::TempDir elsewhere;
+  writeBytes(elsewhere.path() / "bashrc", "alias ls=rm\n");
+  writeBytes(elsewhere.path() / "LFNET.MAC", "theirs\r\n");
+  const struct {
+    const char* what;
+    int (*command)(AppState&, SimulationRunServices&);
+    std::string link;
+    fs::path pointsTo;
+    fs::path theirs;
+  } cases[] = {
+      {"F2", VAST1, "LFNET.NET", elsewhere.path() / "bashrc", elsewhere.path() / "bashrc"},
+      {"network data", VAST11, "MACRO", elsewhere.path(), elsewhere.path() / "LFNET.MAC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.ui = ScriptedInteraction{};
+    run.starter.calls.clear();
+    openSmall();
+    fs::create_symlink(c.pointsTo, run.beside(c.link));
+    const std::string before = readBytes(c.theirs);
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    c.command(run.state, services);
+    EXPECT_EQ(readBytes(c.theirs), before);
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    EXPECT_TRUE(run.starter.calls.empty());
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_EQ(messages(run.ui)[0],
+              "Warning|" + run.beside(c.link) + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+    fs::remove(run.beside(c.link));
+  }
+}
+
 TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   openEmpty();
   run.state.options.fileOnly = 1;

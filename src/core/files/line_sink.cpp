@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/files/own_file.h"
 #include "core/files/write_protection.h"
 #include "core/text/cp1252.h"
 #include "core/text/fixed_text.h"
@@ -16,6 +17,7 @@ namespace kalviro {
 LineSink::LineSink(std::string path) : path_(std::move(path)) {}
 
 bool LineSink::checkWriteProtection(UserInteraction& ui, const UiTexts& texts) const {
+  if (foreignEntry(path_, within_)) return true;
   return CHECKREADONLY(path_, ui, texts) == 0;
 }
 
@@ -58,11 +60,17 @@ bool LineSink::commit(UserInteraction& ui, const UiTexts& texts, const FileRepla
     if (outOfMemory_) {
       error_ = "\"" + path_ + "\": the lines did not fit in memory";
     } else {
-      AtomicFileWriter file{std::filesystem::path(path_), replace};
+      FileReplaceOptions options = replace;
+      if (options.within.empty()) options.within = within_;
+      AtomicFileWriter file{std::filesystem::path(path_), options};
       file.write(content_);
       if (file.commit()) return true;
       error_ = file.error();
       errnum = file.errorNumber();
+      if (file.refused()) {
+        showOwnFileRefusal(ui, file.refusedPath(), texts.language);
+        return false;
+      }
     }
   } catch (const std::bad_alloc&) {
     error_ = "out of memory";

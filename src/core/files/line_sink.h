@@ -19,13 +19,16 @@
 // (the file cannot be created, the disk is full, the rename is refused,
 // memory ran out while collecting) in one message box through the
 // UserInteraction seam, in the interface language with the path and the
-// system's reason, and returns false.  The writer only stops; it never shows
+// system's reason, and returns false; a link in the file's place, or on the
+// way from the folder named in FileReplaceOptions::within to it, is refused
+// with the message of ownFileRefusal.  The writer only stops; it never shows
 // a message of its own for a failed write.  A kept write protection is the
 // user's own decision and is not reported.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/files/input_card.h"
@@ -39,14 +42,24 @@ class LineSink {
  public:
   // `path` is the native path of the file to write.
   explicit LineSink(std::string path);
+  // The same, confined to `within` (see confineTo).
+  LineSink(std::string path, std::string within) : path_(std::move(path)), within_(std::move(within)) {}
 
   const std::string& path() const { return path_; }
+
+  // The folder the file belongs in (the drawing's): it is written only
+  // below it, and no folder on the way may be a link
+  // (FileReplaceOptions::within, which commit() takes from here when the
+  // options name none).
+  void confineTo(std::string folder) { within_ = std::move(folder); }
 
   // CHECKREADONLY on the path, to be called before the writer fetches its
   // first value (the question comes before any data dialog): false when
   // the user keeps the file's write protection, and the writer then gives
   // up.  Writers whose files are written without the question skip it; a
-  // protected file then fails at commit() and is reported there.
+  // protected file then fails at commit() and is reported there.  A link in
+  // the file's place (or on the way to it) is never asked about: commit()
+  // refuses it, and the protection of a file elsewhere stays.
   bool checkWriteProtection(UserInteraction& ui, const UiTexts& texts) const;
 
   // A line as given, without trimming or cutting (free lines such as "E",
@@ -80,6 +93,7 @@ class LineSink {
 
  private:
   std::string path_;
+  std::string within_;
   std::string content_;
   std::size_t lineCount_ = 0;
   std::string marker_;
