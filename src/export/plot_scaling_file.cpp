@@ -124,8 +124,11 @@ bool ScalingFile::measuringFigures() {
   const float un = numberOf(t.param(h + 1, 1).view());
   const Param6& currentTransformer = t.param(h + 2, 2);
   float ip = 0, is = 0, us = 0;
+  // Whether the transformer is active for calculation does not matter: the
+  // measuring element's controller block takes its ratings either way, and
+  // its curves are scaled by the same figures.
   t.forEachLiveElement([&](std::int32_t r) {
-    if (t.typeOf(r) != WDL || t.attr(r, 8) != 0 || r + 1 > t.capacity()) return;
+    if (t.typeOf(r) != WDL || r + 1 > t.capacity()) return;
     if (!(t.name(r, 3) == currentTransformer.view())) return;
     ip = numberOf(t.param(r, 4).view());
     is = numberOf(t.param(r, 5).view());

@@ -290,6 +290,15 @@ TEST_F(PlotFiles, MeasuringElementFigures) {
     EXPECT_EQ(written("PZD"), golden(c.golden));
     EXPECT_EQ(s.exportWork.plotFigureCount, 2);
 
+    // An instrument transformer that is not active for calculation gives
+    // its figures all the same, as it does to the controller block.
+    t.attr(w, 8) = 1;
+    fs::remove(file("PZD"));
+    s.exportWork.plotFigureCount = 0;
+    ASSERT_EQ(VAST_PZD(s, ui, SIM_SCREEN, PlotRunRecord{}), 0);
+    EXPECT_EQ(written("PZD"), golden(c.golden));
+    EXPECT_EQ(s.exportWork.plotFigureCount, 2);
+
     // Without the secondary value the scale needs, the run stops with a
     // message instead of dividing by zero or scaling by zero; the file
     // written before stays as it was.
