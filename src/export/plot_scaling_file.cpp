@@ -388,8 +388,9 @@ void ScalingFile::locusFigure() {
 
 }  // namespace
 
-int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& rec,
-             const FileReplaceOptions& replace) {
+int plotfile::composeScaling(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& rec,
+                             std::optional<LineSink>& file) {
+  file.reset();
   const std::string path = plotFilePath(s.exportWork.netPath, "PZD");
   if (path.empty()) return 1;
   std::string kept;
@@ -400,12 +401,13 @@ int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunR
   }
   LineSink sink(path);
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
-  ScalingFile file(s, ui, sink, rec);
-  // A stop leaves the figures counted so far and the previous file in place.
-  if (!file.measuringFigures()) return 1;
-  if (!file.timeCurveFigures(mode)) return 1;
-  file.locusFigure();
-  return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+  ScalingFile figures(s, ui, sink, rec);
+  // A stop leaves the figures counted so far, and nothing is written.
+  if (!figures.measuringFigures()) return 1;
+  if (!figures.timeCurveFigures(mode)) return 1;
+  figures.locusFigure();
+  file.emplace(std::move(sink));
+  return 0;
 }
 
 }  // namespace kalviro
