@@ -217,6 +217,23 @@ Events events(DisturbanceEvents& ev, std::int32_t mode) {
   return writeFaultScenario(ev) == 0 ? Events::Written : Events::Stop;
 }
 
+// The existing file stays, but the network file needs the fault all the
+// same: a fault present from the start is part of the network data (its
+// phase and earth branches), and the measuring element reads the trip's
+// breakers.  So the scenario is derived as for a new file, asking what
+// that asks, and nothing is written; the same drawing gives the same
+// network file whatever disturbance file lies beside it.
+int keptFileScenario(AppState& s, UserInteraction& ui, std::int32_t mode) {
+  if (mode == SIM_IEC || mode == SIM_ANSI) return 0;
+  for (;;) {
+    switch (deriveFaultScenario(s, ui)) {
+      case FaultOutcome::Done: return 0;
+      case FaultOutcome::Stop: return 1;
+      case FaultOutcome::StartOver: break;
+    }
+  }
+}
+
 bool commitInFolder(LineSink& sink, AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
   {
     // A folder that cannot be made is reported when the file fails to be
@@ -241,7 +258,7 @@ int VAST_DIS_DYNSIM(AppState& s, UserInteraction& ui, std::int32_t mode, const F
   const std::string path = disturbanceFilePath(s.exportWork.netPath);
   if (path.empty()) return 1;
   std::error_code ec;
-  if (keepExistingFiles(s) && std::filesystem::exists(path, ec)) return 0;
+  if (keepExistingFiles(s) && std::filesystem::exists(path, ec)) return keptFileScenario(s, ui, mode);
   if (!LineSink(path).checkWriteProtection(ui, s.texts)) return 1;
 
   // A corrected fault type may change every event: the file starts again

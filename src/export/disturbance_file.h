@@ -23,8 +23,9 @@
 // The file is collected in memory and replaces the previous one only when
 // complete: a cancelled data dialog, a refused value, a kept write
 // protection or a failed write (reported) leave the old file as it was.
-// An existing file is kept, and nothing derived, when the control data say
-// not to replace disturbance files (not for the eigenvalue analysis).
+// An existing file is kept when the control data say not to replace
+// disturbance files (not for the eigenvalue analysis); the fault scenario
+// is derived all the same, for the network file.
 
 #include <cstdint>
 #include <string>

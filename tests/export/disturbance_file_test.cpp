@@ -306,8 +306,9 @@ TEST_F(DisturbanceFile, CorrectedFaultTypeStartsTheFileAgain) {
   EXPECT_EQ(ui.pendingAnswers(), 0u);
 }
 
-// An existing file stays when the control data say not to replace it; no
-// fault is derived then.  The eigenvalue form is always written.
+// An existing file stays when the control data say not to replace it; the
+// fault is derived all the same, for the network file.  The eigenvalue
+// form is always written.
 TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   faultedLine("0.2");
   fs::create_directories(file().parent_path());
@@ -315,12 +316,14 @@ TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   for (const char* keep : {"0", " 0", "0."}) {
     SCOPED_TRACE(keep);
     s.doc.control.record(CTL_SIMULATION).param[6] = param(keep);
+    s.faultScenario.clear();
     s.faultScenario.faultEarthed = {1, 1};
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(written(), "kept\r\n");
-    EXPECT_EQ(s.faultScenario.faultEarthed[0], 0);
+    EXPECT_EQ(s.faultScenario.faultCode[0], "1 ");
+    EXPECT_EQ(s.faultScenario.faultEarthed[0], 1);
     EXPECT_EQ(s.faultScenario.faultEarthed[1], 0);
-    EXPECT_EQ(s.faultScenario.tripBreakerCount, 0);
+    EXPECT_EQ(s.faultScenario.tripBreakerCount, 2);
   }
   // A read-only file that is kept asks nothing.
   fs::permissions(file(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -335,6 +338,58 @@ TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   s.doc.control.record(CTL_SIMULATION).param[6] = param("1");
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(written(), golden("FAULT_TRIP"));
+}
+
+// Whether the disturbance file is written or an existing one kept, the
+// scenario the network file reads is the same: a fault from the start and
+// a fault entering later, each with the trip of its line.  A cancel in the
+// derivation stops the run also when the file is kept.
+TEST(DisturbanceFileKept, TheNetworkFileGetsTheSameScenario) {
+  for (const char* time : {"", "0.2"}) {
+    SCOPED_TRACE(std::string("fault at \"") + time + "\"");
+    Drawing fresh;
+    fresh.faultedLine(time);
+    fresh.sequentialFault("bcg", "0.05");
+    ASSERT_EQ(fresh.run(), 0);
+
+    Drawing kept;
+    kept.faultedLine(time);
+    kept.sequentialFault("bcg", "0.05");
+    fs::create_directories(kept.file().parent_path());
+    writeBytes(kept.file(), "kept\r\n");
+    kept.s.doc.control.record(CTL_SIMULATION).param[6] = param("0");
+    ASSERT_EQ(kept.run(), 0);
+    EXPECT_EQ(kept.written(), "kept\r\n");
+
+    const FaultScenarioBlock& a = fresh.s.faultScenario;
+    const FaultScenarioBlock& b = kept.s.faultScenario;
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(b.faultCode[i], a.faultCode[i]);
+      EXPECT_EQ(b.faultEarthed[i], a.faultEarthed[i]);
+      EXPECT_EQ(b.faultPhaseCode[i], a.faultPhaseCode[i]);
+      EXPECT_EQ(b.faultPhase1[i], a.faultPhase1[i]);
+      EXPECT_EQ(b.faultPhase2[i], a.faultPhase2[i]);
+      EXPECT_EQ(b.faultVoltageText[i], a.faultVoltageText[i]);
+      EXPECT_EQ(b.tripBreaker[i], a.tripBreaker[i]);
+    }
+    EXPECT_EQ(a.faultCode[0], "1 ");
+    EXPECT_EQ(a.faultEarthed[0], 1);
+    EXPECT_EQ(b.tripMode, a.tripMode);
+    EXPECT_EQ(b.tripBreakerCount, a.tripBreakerCount);
+    EXPECT_EQ(b.tripTimeText, a.tripTimeText);
+    EXPECT_TRUE(kept.ui.records().empty());
+  }
+
+  Drawing cancelled;
+  const std::int32_t h = cancelled.faultedLine("");
+  fs::create_directories(cancelled.file().parent_path());
+  writeBytes(cancelled.file(), "kept\r\n");
+  cancelled.s.doc.control.record(CTL_SIMULATION).param[6] = param("0");
+  cancelled.s.doc.table.param(h + 4, 1) = param("x");  // the trip kind does not read
+  cancelled.ui.queueElementDialog(DialogResult::Cancelled);
+  EXPECT_EQ(cancelled.run(), 1);
+  EXPECT_EQ(cancelled.written(), "kept\r\n");
 }
 
 // Every stop leaves the previous file as it was and no new folder: a
