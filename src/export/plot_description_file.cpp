@@ -363,8 +363,9 @@ bool axisDefined(const LocusAxis& a) {
 
 bool locusDefined(const PlotDefinition& p) { return axisDefined(p.locusX) && axisDefined(p.locusY); }
 
-int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord& rec,
-             const FileReplaceOptions& replace) {
+int plotfile::composeDescription(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord& rec,
+                                 std::optional<LineSink>& file) {
+  file.reset();
   ExportWorkBlock& w = s.exportWork;
   const PlotDefinition& plot = s.doc.plot;
   const std::string path = plotFilePath(w.netPath, "PLO");
@@ -386,7 +387,8 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     sink.line(std::string("S h o r t  C i r c u i t  C a l u l a t i o n    ") +
               (mode == SIM_IEC ? "IEC" : "ANSI"));
     sink.line("E");
-    return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+    file.emplace(std::move(sink));
+    return 0;
   }
 
   w.picturesFlag = 0;
@@ -438,7 +440,8 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     sink.line(record(x, x.code, x.text, 57));
     sink.line(record(y, y.code, y.text, 58));
   }
-  return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+  file.emplace(std::move(sink));
+  return 0;
 }
 
 }  // namespace kalviro

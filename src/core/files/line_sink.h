@@ -26,6 +26,7 @@
 // user's own decision and is not reported.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,9 +90,29 @@ class LineSink {
   // file-replace layer (tests make the disk fail through it).
   bool commit(UserInteraction& ui, const UiTexts& texts, const FileReplaceOptions& replace = {});
 
+  // Writes several files that only make sense together (a run's plot
+  // files): each is written out completely beside its old file first, and
+  // only then do they replace the old files, one after the other.  Should
+  // one of them still fail to take its place, those already in place get
+  // their old content back (or go again, when there was none), so that the
+  // set on disk is either all new or all as it was.  True when every file
+  // is in place; a failure is reported as commit() reports it, and error()
+  // of the sink that failed says what went wrong.
+  static bool commitTogether(std::span<LineSink* const> sinks, UserInteraction& ui, const UiTexts& texts,
+                             const FileReplaceOptions& replace = {});
+
   const std::string& error() const { return error_; }
 
  private:
+  // The message box of a failed write: the file, and the system's reason
+  // for `errnum` (none for 0).  Returns false.
+  bool report(UserInteraction& ui, const UiTexts& texts, int errnum) const;
+  // The failure of `file`, this sink's: a refused place is named as such,
+  // anything else reported.  Returns false.
+  bool reportFailure(UserInteraction& ui, const UiTexts& texts, const AtomicFileWriter& file);
+  // `replace`, confined to this sink's folder unless it names one itself.
+  FileReplaceOptions optionsFor(const FileReplaceOptions& replace) const;
+
   std::string path_;
   std::string within_;
   std::string content_;
