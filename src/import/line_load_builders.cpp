@@ -1,5 +1,6 @@
 #include "import/line_load_builders.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,38 @@ std::optional<float> voltageOf(const ElementTable& t, std::int32_t h, const Name
 
 // The element ADD_IMPED builds for a card of code 0 or another code.
 enum class ImpedanceKind { Breaker, Serial, Line, Load };
+
+// The very high resistance to earth that the export writes at the node of
+// a transformer winding: "R", the node, code 01, factor 1.0 and 1.0E+6
+// ohms, nothing else but the voltage.
+bool isWindingEarthCard(std::string_view card, std::int32_t code, float factor, float resistance) {
+  return card[0] == 'R' && code == 1 && factor == 1.0f && resistance == 1.0E6f && !blankColumns(card, 2, 9) &&
+         blankColumns(card, 10, 25) && blankColumns(card, 40, 57);
+}
+
+float numberOf(const Param6& p) { return fortran::readReal(p.view()).value_or(0.0f); }
+
+// Whether transformer h has a winding at `node` that the export earths
+// through such a card: a delta winding, or one whose star point has a name.
+bool earthsWindingAt(const ElementTable& t, std::int32_t h, const Name8& node) {
+  if (t.typeOf(h) == TRF) {
+    // The vector group's first letter is the high-voltage winding's.
+    const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
+    for (std::int32_t w = 0; w < 2; ++w) {
+      if (t.name(h + w, 1) != node) continue;
+      const char letter = t.midcode(h)[(w == 1) == secondHigh ? 0 : 1];
+      if (letter == 'D' || letter == 'd' || !t.name(h + w, 2).isBlank()) return true;
+    }
+  } else if (t.typeOf(h) == TR3) {
+    for (std::int32_t w = 0; w < 3; ++w) {
+      const std::int32_t row = h + 2 * w;
+      if (t.name(row, 1) != node) continue;
+      const char connection = t.param(row, 8)[0];
+      if (connection == 'D' || connection == 'd' || !t.name(row, 2).isBlank()) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -207,6 +240,20 @@ int ADD_IMPED(ImportRun& run, char letter) {
     return 0;
   }
   ElementTable& t = run.s.doc.table;
+
+  if (isWindingEarthCard(card, code, f, r)) {
+    // A transformer's own earth resistance: the transformer carries it (the
+    // export writes it again from its data), or it stays with the cards of
+    // a transformer group kept in the macro.
+    const Name8 node = nameColumns(card, 2, 9);
+    bool carried = false;
+    t.forEachLiveElement([&](std::int32_t h) { carried = carried || earthsWindingAt(t, h, node); });
+    if (carried) return 0;
+    if (std::find(run.st.keptGroupNodes.begin(), run.st.keptGroupNodes.end(), node) != run.st.keptGroupNodes.end()) {
+      refuseCard(run);
+      return 0;
+    }
+  }
 
   if (code == 3 || code == 4) {
     // The neutral earthing impedance of a transformer winding whose star
