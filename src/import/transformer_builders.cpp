@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/text/fortran_number.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
 #include "import/import_macro.h"
@@ -49,6 +50,8 @@ bool tapChangerRow(ImportRun& run, std::int32_t row, const std::string& card) {
 }
 
 bool german(const ImportRun& run) { return run.s.language() == Language::German; }
+
+float readNumber(const Param6& p) { return fortran::readReal(p.view()).value_or(0.0f); }
 
 // One "Q" card with where it came from.
 struct GroupCard {
@@ -171,8 +174,12 @@ int ADD_TRAFO(ImportRun& run) {
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;
   placeTwoWinding(run, h);
+  // The export writes the branch name only on the card of the winding
+  // whose tap changer regulates.
+  std::array<bool, 2> named{};
   {
     const std::string& card = run.st.card;
+    named[0] = !blankColumns(card, 18, 25);
     t.name(h, 1) = nameColumns(card, 2, 9);
     t.name(h, 2) = nameColumns(card, 10, 17);
     if (!blankColumns(card, 18, 25)) t.name(h, 3) = nameColumns(card, 18, 25);
@@ -182,6 +189,7 @@ int ADD_TRAFO(ImportRun& run) {
   if (GET_LINE(run) != 0) return 1;
   {
     const std::string& card = run.st.card;
+    named[1] = !blankColumns(card, 18, 25);
     t.name(h + 1, 1) = nameColumns(card, 2, 9);
     t.name(h + 1, 2) = nameColumns(card, 10, 17);
     if (!blankColumns(card, 18, 25)) t.name(h, 3) = nameColumns(card, 18, 25);
@@ -196,8 +204,17 @@ int ADD_TRAFO(ImportRun& run) {
   if (GET_LINE(run) != 0) return 1;
   if (run.st.card[0] == '1') {
     const std::string card = run.st.card;
-    if (tapChangerRow(run, h + 3, card))
-      t.midcode(h + 3) = Code2::truncated(nameColumns(card, 2, 9) == t.name(h, 1) ? "OS" : "US");
+    if (tapChangerRow(run, h + 3, card)) {
+      // The winding of the one card that names the branch the regulator
+      // card names; else the winding whose node is the control node.  Its
+      // side by the nominal voltages, winding 1 on a tie.
+      bool high = nameColumns(card, 2, 9) == t.name(h, 1);
+      if (named[0] != named[1] && !blankColumns(card, 18, 25) && t.name(h, 3) == cardColumns(card, 18, 25)) {
+        const bool secondHigh = readNumber(t.param(h + 1, 2)) > readNumber(t.param(h, 2));
+        high = named[1] == secondHigh;
+      }
+      t.midcode(h + 3) = Code2::truncated(high ? "OS" : "US");
+    }
   } else {
     pushBack(run);
   }

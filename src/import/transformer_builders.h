@@ -4,6 +4,11 @@
 // ADD_TRAF3 turns a group of three "Q" cards into a three-winding
 // transformer, or into a two-winding one when the third card names no
 // node.  Both return 0, or 1 when reading cannot go on inside the group.
+// As the export writes them, a two-winding transformer's tap changer
+// regulates the winding of the card whose branch the regulator card names
+// (of the two "T" cards, the one that alone names it); without such a card
+// its tap side follows the control node ("T" cards) or the first named
+// card ("Q" cards).
 //
 // A "Q" group holds what the export writes for a transformer: continuation
 // cards "&" or "+" after the first "Q" card, and after any "Q" card its

@@ -132,30 +132,33 @@ class ExportRoundTrip : public testing::Test {
 // A two-winding transformer with a no-load current goes out in the "Q"
 // form: two "Q" cards, each followed by the "M" card of its branch, the
 // regulator card and the closing "Q" card, then the earth resistances of
-// the delta winding and of the star winding with a named star point.  It
-// comes back as the transformer it was, whichever side the tap changer
-// regulates.
-TEST_F(ExportRoundTrip, ATwoWindingTransformerInTheQFormComesBackWithItsData) {
+// the delta winding and of the star winding with a named star point.
+// Without one it goes out as two "T" cards, the regulator card, an "M"
+// card and the same earth resistances.  It comes back as the transformer
+// it was, whichever side the tap changer regulates.
+TEST_F(ExportRoundTrip, ATwoWindingTransformerComesBackWithItsData) {
   struct Case {
     const char* what;
     const char* tapSide;
-    const char* highNode;  // the winding whose node comes back as node 1
+    const char* noLoadCurrent;
   };
   const Case cases[] = {
-      {"regulated on the high-voltage side", "OS", "HV1"},
-      {"regulated on the low-voltage side", "US", "HV1"},
+      {"Q form, regulated on the high-voltage side", "OS", ".4"},
+      {"Q form, regulated on the low-voltage side", "US", ".4"},
+      {"T form, regulated on the high-voltage side", "OS", ""},
+      {"T form, regulated on the low-voltage side", "US", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TypedDrawing d;
     d.add(TRF).name(1, 1, "HV1").name(1, 2, "ST1").name(1, 3, "T1").mid(1, "Yd");
     d.param(1, 1, "110.").param(1, 2, "110.").param(1, 3, "40.").param(1, 4, ".5").param(1, 5, "12.");
-    d.param(1, 6, "25.").param(1, 7, ".4").param(1, 8, ".9").param(1, 9, ".95");
+    d.param(1, 6, "25.").param(1, 7, c.noLoadCurrent).param(1, 8, ".9").param(1, 9, ".95");
     d.name(2, 1, "LV1").mid(2, "05").param(2, 1, "21.").param(2, 2, "20.");
     d.name(4, 2, "LV1").name(4, 3, "1").mid(4, c.tapSide).param(4, 1, "102.").param(4, 2, "90.");
     d.param(4, 3, "110.").param(4, 4, "-10").param(4, 5, "10").param(4, 6, "0").param(4, 7, "1.25");
     const std::string net = exportNet(d.state);
-    ASSERT_NE(net.find("\r\nM                T1    .2"), std::string::npos) << net;
+    ASSERT_NE(net.find(*c.noLoadCurrent ? "\r\nM                T1    .2" : "\r\nTHV1"), std::string::npos) << net;
     ASSERT_NE(net.find("\r\nRLV1                     01   1.01.0E+6"), std::string::npos) << net;
 
     AppState back = importNet(net);
@@ -165,7 +168,7 @@ TEST_F(ExportRoundTrip, ATwoWindingTransformerInTheQFormComesBackWithItsData) {
     const ElementTable& t = back.doc.table;
     const std::int32_t h = firstOf(back, TRF);
     ASSERT_NE(h, 0);
-    EXPECT_EQ(t.name(h, 1), c.highNode);
+    EXPECT_EQ(t.name(h, 1), "HV1");
     EXPECT_EQ(t.name(h, 2), "ST1");
     EXPECT_EQ(t.name(h, 3), "T1");
     EXPECT_EQ(t.midcode(h), "Yd");
