@@ -257,8 +257,9 @@ int ADD_IMPED(ImportRun& run, char letter) {
 
   if (code == 3 || code == 4) {
     // The neutral earthing impedance of a transformer winding whose star
-    // point is the card's node.
-    if (!blankColumns(card, 10, 17) || blankColumns(card, 58, 63)) {
+    // point is the card's node, with its earthing node when it is not
+    // earthed directly and, for a two-winding transformer, its branch name.
+    if (blankColumns(card, 58, 63)) {
       refuseCard(run);
       return 0;
     }
@@ -276,9 +277,13 @@ int ADD_IMPED(ImportRun& run, char letter) {
       for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
         if (t.row(h).attr[1] <= 0) continue;
         if (t.typeOf(h) == TRF) {
-          const bool high = t.name(h, 2) == star;
-          if (!high && t.name(h + 1, 2) != star) continue;
-          t.midcode(h + 2) = Code2::truncated(high ? "OS" : "US");
+          const bool first = t.name(h, 2) == star;
+          if (!first && t.name(h + 1, 2) != star) continue;
+          // The side by the nominal voltages, winding 1 on a tie.
+          const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
+          t.midcode(h + 2) = Code2::truncated(first != secondHigh ? "OS" : "US");
+          t.name(h + 2, 1) = nameColumns(card, 10, 17);
+          t.name(h + 2, 3) = nameColumns(card, 18, 25);
           t.param(h + 2, 1) = r6;
           t.param(h + 2, 2) = x6;
           return 0;
@@ -286,6 +291,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
         if (t.typeOf(h) == TR3) {
           for (int w = 0; w < 3; ++w) {
             if (t.name(h + 2 * w, 2) != star) continue;
+            t.name(h + 2 * w + 1, 1) = nameColumns(card, 10, 17);
             t.name(h + 2 * w + 1, 2) = r8;
             t.name(h + 2 * w + 1, 3) = x8;
             return 0;

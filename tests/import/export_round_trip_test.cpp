@@ -131,22 +131,24 @@ class ExportRoundTrip : public testing::Test {
 
 // A two-winding transformer with a no-load current goes out in the "Q"
 // form: two "Q" cards, each followed by the "M" card of its branch, the
-// regulator card and the closing "Q" card, then the earth resistances of
-// the delta winding and of the star winding with a named star point.
-// Without one it goes out as two "T" cards, the regulator card, an "M"
-// card and the same earth resistances.  It comes back as the transformer
-// it was, whichever side the tap changer regulates.
+// regulator card and the closing "Q" card, then the earth resistance of
+// the delta winding and the neutral reactor of the star point, or its earth
+// resistance when it has no reactor.  Without a no-load current it goes
+// out as two "T" cards, the regulator card, an "M" card and the same
+// earthing cards.  It comes back as the transformer it was, whichever side
+// the tap changer regulates.
 TEST_F(ExportRoundTrip, ATwoWindingTransformerComesBackWithItsData) {
   struct Case {
     const char* what;
     const char* tapSide;
     const char* noLoadCurrent;
+    const char* reactor;  // the neutral reactor's branch name
   };
   const Case cases[] = {
-      {"Q form, regulated on the high-voltage side", "OS", ".4"},
-      {"Q form, regulated on the low-voltage side", "US", ".4"},
-      {"T form, regulated on the high-voltage side", "OS", ""},
-      {"T form, regulated on the low-voltage side", "US", ""},
+      {"Q form, regulated on the high-voltage side", "OS", ".4", ""},
+      {"Q form, regulated on the low-voltage side, a neutral reactor", "US", ".4", "NR1"},
+      {"T form, regulated on the high-voltage side, a neutral reactor", "OS", "", "NR1"},
+      {"T form, regulated on the low-voltage side", "US", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +157,7 @@ TEST_F(ExportRoundTrip, ATwoWindingTransformerComesBackWithItsData) {
     d.param(1, 1, "110.").param(1, 2, "110.").param(1, 3, "40.").param(1, 4, ".5").param(1, 5, "12.");
     d.param(1, 6, "25.").param(1, 7, c.noLoadCurrent).param(1, 8, ".9").param(1, 9, ".95");
     d.name(2, 1, "LV1").mid(2, "05").param(2, 1, "21.").param(2, 2, "20.");
+    d.name(3, 1, "E1").name(3, 3, c.reactor).mid(3, "OS").param(3, 1, "5.").param(3, 2, "20.");
     d.name(4, 2, "LV1").name(4, 3, "1").mid(4, c.tapSide).param(4, 1, "102.").param(4, 2, "90.");
     d.param(4, 3, "110.").param(4, 4, "-10").param(4, 5, "10").param(4, 6, "0").param(4, 7, "1.25");
     const std::string net = exportNet(d.state);
@@ -170,6 +173,8 @@ TEST_F(ExportRoundTrip, ATwoWindingTransformerComesBackWithItsData) {
     ASSERT_NE(h, 0);
     EXPECT_EQ(t.name(h, 1), "HV1");
     EXPECT_EQ(t.name(h, 2), "ST1");
+    EXPECT_EQ(t.name(h + 2, 3), c.reactor);
+    if (*c.reactor) EXPECT_EQ(t.name(h + 2, 1), "E1");
     EXPECT_EQ(t.name(h, 3), "T1");
     EXPECT_EQ(t.midcode(h), "Yd");
     EXPECT_EQ(t.midcode(h + 1), "05");
