@@ -429,7 +429,8 @@ int ADD_TRAF3(ImportRun& run) {
   }
   // Both branches of the transformer carry its zero-sequence ratios.
   const std::size_t highIndex = firstIsHigh ? 0 : 1;
-  if (const std::optional<std::string>& m = zeroSequence[highIndex] ? zeroSequence[highIndex] : zeroSequence[1 - highIndex]) {
+  const std::optional<std::string>& m = zeroSequence[highIndex] ? zeroSequence[highIndex] : zeroSequence[1 - highIndex];
+  if (m) {
     t.param(h, 8) = paramColumns(*m, 28, 33);
     t.param(h, 9) = paramColumns(*m, 34, 39);
   }
