@@ -186,6 +186,7 @@ void IMPORTNET(ImportRun& run) {
   st.sources.clear();
   st.nodeRecords.clear();
   st.machine = MachineBlock{};
+  st.keptGroupNodes.clear();
   st.cardSource = CardSource{};
 
   if (GET_NETPATH(run) != 0) {
