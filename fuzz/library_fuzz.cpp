@@ -50,6 +50,9 @@ void exerciseTree(const LibraryContent& content, std::int16_t kind) {
         check(place.at >= 1 && place.at <= n + 1 && place.selection >= 0 && place.selection <= n + 1);
       }
       for (const bool inside : {false, true}) {
+        // The dialog refuses a folder inside one at the deepest level.
+        const LibraryItem selected = slotItem(list, s);
+        if (inside && isFolderItem(selected) && !holdsDeeper(selected)) continue;
         const FolderPlace place = placeFolder(list, s, inside, "FOLDER");
         check(place.after >= 0 && place.after <= n && isFolderItem(place.text));
         LibraryList grown = list;

@@ -9,6 +9,8 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
   xargs -0 grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' |
   awk -v layers=tools/layers.txt '
     BEGIN {
+      while (("find src -type f" | getline path) > 0) present[path] = 1
+      close("find src -type f")
       rank = 0
       while ((getline line < layers) > 0) {
         sub(/#.*/, "", line)
@@ -35,7 +37,7 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
       file = parts[1]; lineNo = parts[2]
       target = $0; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
       from = file; sub(/^src\//, "", from)
-      if (system("test -f src/" target) != 0) next   # a system or generated header
+      if (!(("src/" target) in present)) next   # a system or generated header
       fr = rankOf(from); tr = rankOf(target)
       if (fr == 0) { printf "%s: in no layer of %s\n", file, layers; bad = 1; next }
       if (tr == 0) { printf "%s:%s: %s is in no layer of %s\n", file, lineNo, target, layers; bad = 1; next }

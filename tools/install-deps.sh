@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 
-# clang and libclang-rt-dev: the fuzz targets (libFuzzer comes with clang's
-# runtime libraries).
+# clang, libclang-rt-dev and lld: the test build, which also makes the fuzz
+# targets (libFuzzer comes with clang's runtime libraries); lld links it.
 # fonts-urw-base35: the WMF players of libwmf-bin find their fonts only
 # there; without it they stop with "failed to load *any* font!".  libwmf
 # merely recommends it, and recommendations are not installed here.
@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation qt6-svg-dev libwmf-bin fonts-urw-base35 emf2svg
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 
 # How long to wait for another package manager run (an automatic update,

@@ -69,7 +69,9 @@ awk -v status="$status" '
     }
     if (status != 0) printf "the run FAILED (exit %d)\n", status
   }' "$log"
-if read -r _ wall user sys rss 2>/dev/null <"$work/time"; then
+# time writes "Command exited with non-zero status N" above its own line
+# when the run fails.
+if read -r _ wall user sys rss 2>/dev/null < <(grep '^total ' "$work/time"); then
   printf 'whole run: wall %s s (%d:%02d), user %s s, sys %s s, largest process %s kB\n' \
       "$wall" "$((${wall%.*} / 60))" "$((${wall%.*} % 60))" "$user" "$sys" "$rss"
 fi

@@ -33,7 +33,10 @@ fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DKALVIRO_SANITIZE=ON -DKALVIRO_BUILD_FUZZ=ON -DKALVIRO_BUILD_BENCH=ON \
   -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only"
-cmake --build "$BUILD" -j"$(nproc)"
+# The compilers take their memory in large pages where the system allows it:
+# on a virtual machine each first touch of a small page is costly, and the
+# compilers touch hundreds of megabytes each.
+GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1 cmake --build "$BUILD" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

@@ -6,6 +6,7 @@
 
 #include "core/files/five_columns.h"
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/text/fortran_number.h"
 #include "export/fault_branches.h"
 #include "export/line_cards.h"
@@ -534,7 +535,7 @@ std::string coupledMacroPath(std::string_view netPath) {
 
 bool PARLINE1(AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
   ExportWorkBlock& work = s.exportWork;
-  LineSink sink(coupledMacroPath(work.netPath));
+  LineSink sink(coupledMacroPath(work.netPath), ownFilesFolder(s.exportWork.netPath));
   DeckWriter w(s, ui, sink, simulationTitle(s.language()));
   ElementTable& t = s.doc.table;
   const std::array<std::int32_t, 2> rows = work.pairRow;

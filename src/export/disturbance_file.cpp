@@ -9,12 +9,14 @@
 
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/files/typed_access.h"
 #include "core/text/fixed_record.h"
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
 #include "export/disturbance_events.h"
 #include "export/fault_derivation.h"
+#include "export/run_file_texts.h"
 #include "export/simulation_run.h"
 
 namespace kalviro {
@@ -69,14 +71,51 @@ int switchBreaker(DisturbanceEvents& ev, std::int32_t row, float interval) {
   return closedBreaker(ev.state.doc.table, row) ? BRK_OFF(ev, row, interval) : BRK_ON(ev, row, interval);
 }
 
-// The breaker the run control file found switching before the fault:
-// switched one fault delay before the fault enters.
-bool switchingBeforeFault(DisturbanceEvents& ev) {
+// The instant a listed breaker switches at: its switching time plus its
+// delay, as the run control file reads them.  False: cancelled.
+bool switchingInstant(AppState& s, UserInteraction& ui, std::int32_t row, float& instant) {
+  s.doc.table.curRow = row;
+  float delay = 0.0f;
+  float at = 0.0f;
+  if (cancelled(RCHECK(s, ui, delay, 0, ElementField::Param, kBreakerDelay, kOptional))) return false;
+  if (cancelled(RCHECK(s, ui, at, 0, ElementField::Param, kSwitchingTime, kMandatory))) return false;
+  instant = at + delay;
+  return true;
+}
+
+// The breaker the run control file found switching before the fault, the
+// listed breaker with the earliest instant (the first event of the run):
+// switched one fault delay before the fault enters.  Only one switching
+// precedes the fault; the other listed breaker is left out, and the user is
+// told so once (`told`).
+bool switchingBeforeFault(DisturbanceEvents& ev, bool& told) {
   AppState& s = ev.state;
   ElementTable& t = s.doc.table;
   const ExportWorkBlock& w = s.exportWork;
-  const std::int32_t row = s.doc.faults.switchedBreaker[0];
-  if (w.switchingBeforeFault != 1 || !usableRow(t, row)) return true;
+  const FaultScenarioLists& faults = s.doc.faults;
+  if (w.switchingBeforeFault != 1) return true;
+  std::int32_t row = 0;
+  std::int32_t other = 0;
+  float earliest = 0.0f;
+  const std::int32_t listed = std::min<std::int32_t>(faults.switchedBreakerCount, 2);
+  for (std::int32_t i = 0; i < listed; ++i) {
+    const std::int32_t r = faults.switchedBreaker[static_cast<std::size_t>(i)];
+    if (!usableRow(t, r)) continue;
+    float instant = 0.0f;
+    if (!switchingInstant(s, ev.ui, r, instant)) return false;
+    if (row == 0 || instant < earliest) {
+      other = row;
+      row = r;
+      earliest = instant;
+    } else {
+      other = r;
+    }
+  }
+  if (row == 0) return true;
+  if (other != 0 && !told) {
+    tell(ev.ui, switchingNotConsidered(s.language(), s.faultScenario.lineBreak, t.name(other, kBreakerBranch).view()));
+    told = true;
+  }
   if (!breakerFields(s, ev.ui, row)) return false;
   if (!closedBreaker(t, row)) return BRK_ON(ev, row, w.faultDelay) == 0;
   const std::optional<IntervalText> delay = intervalText(w.faultDelay);
@@ -143,12 +182,9 @@ bool twoScheduledBreakers(DisturbanceEvents& ev, std::int32_t row1, std::int32_t
   std::array<Scheduled, 2> b{};
   const std::array<std::int32_t, 2> rows{row1, row2};
   for (std::size_t i = 0; i < 2; ++i) {
-    if (!breakerFields(s, ev.ui, rows[i])) return false;
-    float delay = 0.0f;
-    float at = 0.0f;
-    if (cancelled(RCHECK(s, ev.ui, delay, 0, ElementField::Param, kBreakerDelay, kOptional))) return false;
-    if (cancelled(RCHECK(s, ev.ui, at, 0, ElementField::Param, kSwitchingTime, kMandatory))) return false;
-    b[i] = {rows[i], closedBreaker(t, rows[i]), at + delay};
+    float instant = 0.0f;
+    if (!breakerFields(s, ev.ui, rows[i]) || !switchingInstant(s, ev.ui, rows[i], instant)) return false;
+    b[i] = {rows[i], closedBreaker(t, rows[i]), instant};
   }
 
   if (b[0].instant != b[1].instant) {
@@ -200,12 +236,12 @@ bool scheduledBreakers(DisturbanceEvents& ev) {
 
 enum class Events { Written, Stop, StartOver };
 
-// The events after the heading.
-Events events(DisturbanceEvents& ev, std::int32_t mode) {
+// The events after the heading; `told` as for switchingBeforeFault.
+Events events(DisturbanceEvents& ev, std::int32_t mode, bool& told) {
   AppState& s = ev.state;
   // The short circuits have no time course.
   if (mode == SIM_IEC || mode == SIM_ANSI) return Events::Written;
-  if (!switchingBeforeFault(ev)) return Events::Stop;
+  if (!switchingBeforeFault(ev, told)) return Events::Stop;
   if (s.doc.faults.faultLocationCount < 1) return scheduledBreakers(ev) ? Events::Written : Events::Stop;
   switch (deriveFaultScenario(s, ev.ui)) {
     case FaultOutcome::Done: break;
@@ -215,6 +251,23 @@ Events events(DisturbanceEvents& ev, std::int32_t mode) {
   // A fault that exists from the start is part of the network data.
   if (s.exportWork.faultAtStart == 1) return Events::Written;
   return writeFaultScenario(ev) == 0 ? Events::Written : Events::Stop;
+}
+
+// The existing file stays, but the network file needs the fault all the
+// same: a fault present from the start is part of the network data (its
+// phase and earth branches), and the measuring element reads the trip's
+// breakers.  So the scenario is derived as for a new file, asking what
+// that asks, and nothing is written; the same drawing gives the same
+// network file whatever disturbance file lies beside it.
+int keptFileScenario(AppState& s, UserInteraction& ui, std::int32_t mode) {
+  if (mode == SIM_IEC || mode == SIM_ANSI) return 0;
+  for (;;) {
+    switch (deriveFaultScenario(s, ui)) {
+      case FaultOutcome::Done: return 0;
+      case FaultOutcome::Stop: return 1;
+      case FaultOutcome::StartOver: break;
+    }
+  }
 }
 
 bool commitInFolder(LineSink& sink, AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
@@ -241,18 +294,19 @@ int VAST_DIS_DYNSIM(AppState& s, UserInteraction& ui, std::int32_t mode, const F
   const std::string path = disturbanceFilePath(s.exportWork.netPath);
   if (path.empty()) return 1;
   std::error_code ec;
-  if (keepExistingFiles(s) && std::filesystem::exists(path, ec)) return 0;
-  if (!LineSink(path).checkWriteProtection(ui, s.texts)) return 1;
+  if (keepExistingFiles(s) && std::filesystem::exists(path, ec)) return keptFileScenario(s, ui, mode);
+  if (!LineSink(path, ownFilesFolder(s.exportWork.netPath)).checkWriteProtection(ui, s.texts)) return 1;
 
   // A corrected fault type may change every event: the file starts again
   // from its heading.
+  bool told = false;
   for (;;) {
-    LineSink sink(path);
+    LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
     DisturbanceEvents ev{s, ui, sink};
     sink.line(" ");
     sink.comment(s.language() == Language::German ? " St\xF6rungsdaten" : " Disturbance Data");
     sink.ruler();
-    switch (events(ev, mode)) {
+    switch (events(ev, mode, told)) {
       case Events::Written:
         sink.line("E");
         return commitInFolder(sink, s, ui, replace) ? 0 : 1;
@@ -267,7 +321,7 @@ int VAST_DIS_ORVA(AppState& s, UserInteraction& ui, const FileReplaceOptions& re
   s.faultScenario.faultEarthed = {1, 1};
   const std::string path = disturbanceFilePath(s.exportWork.netPath);
   if (path.empty()) return 1;
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   // The heading is German in every interface language.
   sink.comment(" St\xF6rungsdaten");

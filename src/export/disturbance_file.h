@@ -8,10 +8,11 @@
 //
 // A simulation or load flow gets a blank line, the heading and the ruler,
 // then
-//   - the breaker that switches before the fault (the first of the
-//     switching-breaker list, when the run control file found its instant
-//     before the fault's): opened or closed one fault delay before the
-//     fault enters;
+//   - the breaker that switches before the fault (of the switching-breaker
+//     list the one with the earliest instant, when the run control file
+//     found that instant before the fault's): opened or closed one fault
+//     delay before the fault enters; a second listed breaker is left out,
+//     with a warning;
 //   - with a fault placed: the fault scenario, derived from the fault pages
 //     and the protection data, and its events (entry, trip, reclosing); a
 //     fault that exists from the start writes no events;
@@ -23,8 +24,9 @@
 // The file is collected in memory and replaces the previous one only when
 // complete: a cancelled data dialog, a refused value, a kept write
 // protection or a failed write (reported) leave the old file as it was.
-// An existing file is kept, and nothing derived, when the control data say
-// not to replace disturbance files (not for the eigenvalue analysis).
+// An existing file is kept when the control data say not to replace
+// disturbance files (not for the eigenvalue analysis); the fault scenario
+// is derived all the same, for the network file.
 
 #include <cstdint>
 #include <string>

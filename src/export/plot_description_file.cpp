@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/files/input_card.h"
+#include "core/files/own_file.h"
 #include "core/text/fortran_number.h"
 #include "export/plot_file_common.h"
 #include "export/plot_files.h"
@@ -362,8 +363,9 @@ bool axisDefined(const LocusAxis& a) {
 
 bool locusDefined(const PlotDefinition& p) { return axisDefined(p.locusX) && axisDefined(p.locusY); }
 
-int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord& rec,
-             const FileReplaceOptions& replace) {
+int plotfile::composeDescription(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord& rec,
+                                 std::optional<LineSink>& file) {
+  file.reset();
   ExportWorkBlock& w = s.exportWork;
   const PlotDefinition& plot = s.doc.plot;
   const std::string path = plotFilePath(w.netPath, "PLO");
@@ -376,7 +378,7 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     w.plotCurveCount = rec.entryCount;
     return 0;
   }
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   const bool german = s.language() == Language::German;
 
@@ -385,7 +387,8 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     sink.line(std::string("S h o r t  C i r c u i t  C a l u l a t i o n    ") +
               (mode == SIM_IEC ? "IEC" : "ANSI"));
     sink.line("E");
-    return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+    file.emplace(std::move(sink));
+    return 0;
   }
 
   w.picturesFlag = 0;
@@ -437,7 +440,8 @@ int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord&
     sink.line(record(x, x.code, x.text, 57));
     sink.line(record(y, y.code, y.text, 58));
   }
-  return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+  file.emplace(std::move(sink));
+  return 0;
 }
 
 }  // namespace kalviro

@@ -3,11 +3,14 @@
 // folder, the commit, blank names, and their message texts.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/files/line_sink.h"
 #include "core/model/app_state.h"
+#include "export/plot_files.h"
 #include "export/simulation_texts.h"
 #include "platform/file_replace.h"
 #include "platform/user_interaction.h"
@@ -18,9 +21,21 @@ namespace kalviro::plotfile {
 // files" off); its content, bounded, goes to `content` for the counts.
 bool keepExisting(const AppState& state, const std::string& path, std::string& content);
 
-// Makes the PLOT folder when missing and puts the collected file in place;
-// false when the write failed (told by the sink).
-bool commit(LineSink& sink, AppState& state, UserInteraction& ui, const FileReplaceOptions& replace);
+// The writers in two steps: composing a file asks what it must ask and
+// collects its lines in `file`, which stays empty when the existing file is
+// kept (1: the run stops, nothing has been written); commit() then puts the
+// composed files in place, together.
+int composeDescription(AppState& state, UserInteraction& ui, std::int32_t mode, PlotRunRecord& record,
+                       std::optional<LineSink>& file);
+int composeFormat(AppState& state, UserInteraction& ui, std::optional<LineSink>& file);
+int composeScaling(AppState& state, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& record,
+                   std::optional<LineSink>& file);
+
+// Makes the PLOT folder when missing and puts the composed files in place,
+// all of them or, when one fails, none (told by the sink); true also when
+// every file was kept.
+bool commit(std::span<std::optional<LineSink>* const> files, AppState& state, UserInteraction& ui,
+            const FileReplaceOptions& replace);
 
 // A name of the plot definition is blank when it holds blanks only; the
 // NUL bytes of a locus axis never set count as blanks too.

@@ -1,7 +1,10 @@
 #include "export/plot_files.h"
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/text/paths.h"
 #include "export/plot_file_common.h"
@@ -72,11 +75,43 @@ std::int32_t keptScalingFigures(std::string_view content) {
 
 int writePlotFiles(AppState& s, UserInteraction& ui, std::int32_t mode, PlotFileModes modes,
                    const FileReplaceOptions& replace) {
+  // All three are composed before any is put in place: a stop in the last
+  // one must not leave the first two new beside an old scaling file, a set
+  // that a later run keeping existing files would take as it is.
   PlotRunRecord record;
-  if (VAST_PLO(s, ui, mode, record, replace) != 0) return 1;
-  if (mode < 0 && modes == PlotFileModes::NonNegative) return 0;
-  if (VAST_PFD(s, ui, replace) != 0) return 1;
-  return VAST_PZD(s, ui, mode, record, replace);
+  std::optional<LineSink> description;
+  std::optional<LineSink> format;
+  std::optional<LineSink> scaling;
+  if (plotfile::composeDescription(s, ui, mode, record, description) != 0) return 1;
+  if (mode >= 0 || modes == PlotFileModes::Every) {
+    if (plotfile::composeFormat(s, ui, format) != 0) return 1;
+    if (plotfile::composeScaling(s, ui, mode, record, scaling) != 0) return 1;
+  }
+  const std::array<std::optional<LineSink>*, 3> files{&description, &format, &scaling};
+  return plotfile::commit(files, s, ui, replace) ? 0 : 1;
+}
+
+int VAST_PLO(AppState& s, UserInteraction& ui, std::int32_t mode, PlotRunRecord& record,
+             const FileReplaceOptions& replace) {
+  std::optional<LineSink> file;
+  if (plotfile::composeDescription(s, ui, mode, record, file) != 0) return 1;
+  const std::array<std::optional<LineSink>*, 1> files{&file};
+  return plotfile::commit(files, s, ui, replace) ? 0 : 1;
+}
+
+int VAST_PFD(AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
+  std::optional<LineSink> file;
+  if (plotfile::composeFormat(s, ui, file) != 0) return 1;
+  const std::array<std::optional<LineSink>*, 1> files{&file};
+  return plotfile::commit(files, s, ui, replace) ? 0 : 1;
+}
+
+int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& record,
+             const FileReplaceOptions& replace) {
+  std::optional<LineSink> file;
+  if (plotfile::composeScaling(s, ui, mode, record, file) != 0) return 1;
+  const std::array<std::optional<LineSink>*, 1> files{&file};
+  return plotfile::commit(files, s, ui, replace) ? 0 : 1;
 }
 
 namespace plotfile {
@@ -91,10 +126,15 @@ bool keepExisting(const AppState& s, const std::string& path, std::string& conte
   return true;
 }
 
-bool commit(LineSink& sink, AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
+bool commit(std::span<std::optional<LineSink>* const> files, AppState& s, UserInteraction& ui,
+            const FileReplaceOptions& replace) {
+  std::vector<LineSink*> composed;
+  for (std::optional<LineSink>* f : files)
+    if (f->has_value()) composed.push_back(&f->value());
+  if (composed.empty()) return true;
   std::error_code ignored;  // a folder that cannot be made is told when the file fails
-  std::filesystem::create_directory(std::filesystem::path(sink.path()).parent_path(), ignored);
-  return sink.commit(ui, s.texts, replace);
+  std::filesystem::create_directory(std::filesystem::path(composed.front()->path()).parent_path(), ignored);
+  return LineSink::commitTogether(composed, ui, s.texts, replace);
 }
 
 bool blank(std::string_view name) {

@@ -10,13 +10,14 @@
 //               conversion factor and range (VAST_PZD).
 //
 // All three are Windows-1252 text with CRLF, collected in memory and put in
-// place through a temporary file only when complete: a run that stops
-// (write protection kept, a comma in a COMTRADE label, a missing network
-// frequency or instrument transformer value, a failed write) leaves the
-// previous files exactly as they were.  So a file found later is always a
-// complete one, which is what "keep existing plot files" (the definition's
-// replace flag at 0) relies on: a kept file is not touched, and the counts
-// the batch answers need are read back from the kept files themselves.
+// place through temporary files only when all of them are complete, and
+// together: a run that stops (write protection kept, a comma in a COMTRADE
+// label, a missing network frequency or instrument transformer value, a
+// failed write) leaves the previous three exactly as they were.  So the
+// files found later are always one run's complete set, which is what "keep
+// existing plot files" (the definition's replace flag at 0) relies on: a
+// kept file is not touched, and the counts the batch answers need are read
+// back from the kept files themselves.
 //
 // VAST_PLO hands its curve entry count and class letters on to VAST_PZD
 // through PlotRunRecord; the count also goes to exportWork.plotCurveCount,
@@ -86,7 +87,9 @@ int VAST_PFD(AppState& state, UserInteraction& ui, const FileReplaceOptions& rep
 int VAST_PZD(AppState& state, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& record,
              const FileReplaceOptions& replace = {});
 
-// The three in their order, as the run's files need them.  Which runs get
+// The three in their order, as the run's files need them, composed first
+// and then put in place together (the single writers above put their own
+// file in place at once).  Which runs get
 // the format and scaling files besides the description: the three-phase
 // runs only in the modes 0 and above (not the IEC and ANSI short
 // circuits), the railway runs in every mode.

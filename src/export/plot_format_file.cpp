@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/own_file.h"
 #include "core/text/fortran_number.h"
 #include "export/plot_file_common.h"
 #include "export/plot_files.h"
@@ -76,13 +77,14 @@ std::string gridMark(std::int32_t grid) { return fortran::writeI(grid + 1, 1); }
 
 }  // namespace
 
-int VAST_PFD(AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
+int plotfile::composeFormat(AppState& s, UserInteraction& ui, std::optional<LineSink>& file) {
+  file.reset();
   const PlotDefinition& plot = s.doc.plot;
   const std::string path = plotFilePath(s.exportWork.netPath, "PFD");
   if (path.empty()) return 1;
   std::string kept;
   if (plotfile::keepExisting(s, path, kept)) return 0;
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
 
   // Format 1: the measuring element's curves, black and white.
@@ -134,7 +136,8 @@ int VAST_PFD(AppState& s, UserInteraction& ui, const FileReplaceOptions& replace
   y += zeros(plot.locusColour, 2) + "X01   " + fortran::writeF(yr == 1 ? 0.50f : 0.10f, 6, 2);
   y += "  0.00  0.8   1.00 0.00  0.20 0.01-0.080" + gridMark(plot.locusGrid);
   sink.line(y);
-  return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+  file.emplace(std::move(sink));
+  return 0;
 }
 
 }  // namespace kalviro

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/own_file.h"
 #include "core/model/element_types.h"
 #include "core/text/fortran_number.h"
 #include "export/plot/rated_values.h"
@@ -126,8 +127,11 @@ bool ScalingFile::measuringFigures() {
   const float un = numberOf(t.param(h + 1, 1).view());
   const Param6& currentTransformer = t.param(h + 2, 2);
   float ip = 0, is = 0, us = 0;
+  // Whether the transformer is active for calculation does not matter: the
+  // measuring element's controller block takes its ratings either way, and
+  // its curves are scaled by the same figures.
   t.forEachLiveElement([&](std::int32_t r) {
-    if (t.typeOf(r) != WDL || t.attr(r, 8) != 0 || r + 1 > t.capacity()) return;
+    if (t.typeOf(r) != WDL || r + 1 > t.capacity()) return;
     if (!(t.name(r, 3) == currentTransformer.view())) return;
     ip = numberOf(t.param(r, 4).view());
     is = numberOf(t.param(r, 5).view());
@@ -387,8 +391,9 @@ void ScalingFile::locusFigure() {
 
 }  // namespace
 
-int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& rec,
-             const FileReplaceOptions& replace) {
+int plotfile::composeScaling(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunRecord& rec,
+                             std::optional<LineSink>& file) {
+  file.reset();
   const std::string path = plotFilePath(s.exportWork.netPath, "PZD");
   if (path.empty()) return 1;
   std::string kept;
@@ -397,14 +402,15 @@ int VAST_PZD(AppState& s, UserInteraction& ui, std::int32_t mode, const PlotRunR
     s.exportWork.plotFigureCount += keptScalingFigures(kept);
     return 0;
   }
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
-  ScalingFile file(s, ui, sink, rec);
-  // A stop leaves the figures counted so far and the previous file in place.
-  if (!file.measuringFigures()) return 1;
-  if (!file.timeCurveFigures(mode)) return 1;
-  file.locusFigure();
-  return plotfile::commit(sink, s, ui, replace) ? 0 : 1;
+  ScalingFile figures(s, ui, sink, rec);
+  // A stop leaves the figures counted so far, and nothing is written.
+  if (!figures.measuringFigures()) return 1;
+  if (!figures.timeCurveFigures(mode)) return 1;
+  figures.locusFigure();
+  file.emplace(std::move(sink));
+  return 0;
 }
 
 }  // namespace kalviro

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/shell/start_program.h"
 #include "core/shell/status_line.h"
 #include "core/text/cp1252.h"
@@ -231,7 +232,7 @@ std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode,
   }
   if (sv.runFiles && !sv.runFiles(s, ui, mode, kind)) return 1;
 
-  LineSink sink(work.netPath);
+  LineSink sink(work.netPath, ownFilesFolder(drawing));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   DeckWriter writer(s, ui, sink, simulationTitle(language));
   RailwayNameIndex names;

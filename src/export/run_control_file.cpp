@@ -10,6 +10,7 @@
 
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/files/typed_access.h"
 #include "core/text/fixed_record.h"
 #include "core/text/form.h"
@@ -331,7 +332,7 @@ int VAST_CTL(AppState& s, UserInteraction& ui, const RunControlServices& sv, std
 
   const std::string path = runControlFilePath(w.netPath);
   if (path.empty()) return 1;
-  LineSink sink(path);
+  LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   {
     // A folder that cannot be made is reported when the file fails to be written.

@@ -1,5 +1,6 @@
 #include "export/run_file_texts.h"
 
+#include "core/text/fixed_text.h"
 #include "core/text/fortran_number.h"
 
 namespace kalviro {
@@ -55,6 +56,20 @@ SimulationMessage switchingAfterFault(Language language, char lineBreak) {
   // The same text in every language.
   return {language == Language::German ? "VASTRON-Simulation" : "VASTRON simulation",
           joined("Schalthandlungen nach Fehlereintritt", lineBreak, "werden noch nicht ber\xFC" "cksichtigt!")};
+}
+
+SimulationMessage switchingNotConsidered(Language language, char lineBreak, std::string_view branch) {
+  const std::string_view name = trimRight(branch);
+  const std::string named = name.empty() ? std::string() : " (" + std::string(name) + ")";
+  const std::string title = language == Language::German ? "VASTRON-Simulation" : "VASTRON simulation";
+  switch (language) {
+    case Language::German:
+      return {title, joined("Zweite Schalthandlung" + named, lineBreak, "wird noch nicht ber\xFC" "cksichtigt!")};
+    case Language::French:
+      return {title, joined("Deuxi\xE8me man\x9C" "uvre" + named, lineBreak, "n'est pas encore prise en compte!")};
+    default:
+      return {title, joined("Second switching" + named, lineBreak, "is not considered yet!")};
+  }
 }
 
 SimulationMessage levelAbove380WithoutCapacitances(bool ansi, Language language) {

@@ -23,6 +23,10 @@ SimulationMessage breakerNotFound(int n, Language language);
 // Breakers are switched at or after the fault: they are left out of the
 // order of events (a warning; the run goes on).
 SimulationMessage switchingAfterFault(Language language, char lineBreak);
+// Two breakers are switched and the earlier one switches before the fault:
+// only that one is written, the other one (its branch name `branch`, which
+// may be blank) is left out (a warning; the run goes on).
+SimulationMessage switchingNotConsidered(Language language, char lineBreak, std::string_view branch);
 // A voltage level above 380 kV in a short circuit without line
 // capacitances (a warning).  `ansi` picks the ANSI texts, else IEC.
 SimulationMessage levelAbove380WithoutCapacitances(bool ansi, Language language);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/files/line_sink.h"
+#include "core/files/own_file.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/status_line.h"
 #include "core/text/fortran_number.h"
@@ -327,7 +328,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   // The measuring element's channel table; without it the run goes on.
   if (kind != KIND_NETWORK_DATA && mode >= 0) PRBE_TXT(s, ui, sv.replace);
 
-  LineSink sink(work.netPath);
+  LineSink sink(work.netPath, ownFilesFolder(s.file.drawingPath));
   if (!sink.checkWriteProtection(ui, s.texts)) {
     abortRun(s);
     return;

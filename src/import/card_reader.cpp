@@ -146,6 +146,12 @@ int openInclude(ImportRun& run, std::string_view name) {
     st.importFailed = true;
     return 1;
   }
+  if (!liesInSearchFolders(*found, st.searchFolders)) {
+    importMessage(run, "Macrodatei\r" + completed +
+                           "\rliegt au\xDF" "erhalb der Suchpfade!\r(Absolute Pfade und \"..\" sind nicht erlaubt.)");
+    st.importFailed = true;
+    return 1;
+  }
   if (sameFile(*found, st.macroPath)) {
     importMessage(run, "MACRO wird von IMPORT bereits benutzt!\rDer Import wird abgebrochen!");
     st.importFailed = true;
@@ -427,25 +433,51 @@ bool includeNameIsSafe(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
+namespace {
+
+// The folder a search entry names, up to its last separator (an entry that
+// does not end with one ends with the beginning of the file name), found in
+// any letter case: the configuration writes its subfolders in capitals
+// whatever their spelling on the disk ("INPUT_PATH\MACROS\" for "macros").
+std::optional<fs::path> searchBase(const std::string& folder) {
+  const std::size_t cut = folder.rfind('/');
+  if (cut == std::string::npos) return std::nullopt;
+  fs::path base = folder.substr(0, cut + 1);
+  std::error_code ec;
+  if (!fs::is_directory(base, ec) && base.is_absolute()) {
+    const std::optional<fs::path> existing = resolveCaseInsensitive("/", base.string());
+    if (!existing || !fs::is_directory(*existing, ec)) return std::nullopt;
+    base = *existing;
+  }
+  return base;
+}
+
+}  // namespace
+
+bool liesInSearchFolders(const fs::path& file, const std::vector<std::string>& folders) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return false;
+  for (const std::string& folder : folders) {
+    const std::optional<fs::path> base = searchBase(folder);
+    if (!base) continue;
+    const fs::path realBase = fs::canonical(*base, ec);
+    if (ec) continue;
+    const fs::path relative = real.lexically_relative(realBase);
+    if (!relative.empty() && relative != "." && *relative.begin() != "..") return true;
+  }
+  return false;
+}
+
 std::optional<fs::path> findIncludeFile(const std::vector<std::string>& folders, std::string_view name) {
   if (!includeNameIsSafe(name)) return std::nullopt;
   const std::string relative = cp1252ToUtf8(name);
   for (const std::string& folder : folders) {
-    // An entry that does not end with a separator ends with the beginning
-    // of the file name.
-    const std::size_t cut = folder.rfind('/');
-    if (cut == std::string::npos) continue;
-    fs::path base = folder.substr(0, cut + 1);
-    const std::string prefix = folder.substr(cut + 1);
+    const std::optional<fs::path> base = searchBase(folder);
+    if (!base) continue;
+    const std::string prefix = folder.substr(folder.rfind('/') + 1);
     std::error_code ec;
-    // The configuration writes its subfolders in capitals whatever their
-    // spelling on the disk ("INPUT_PATH\MACROS\" for "macros").
-    if (!fs::is_directory(base, ec) && base.is_absolute()) {
-      const std::optional<fs::path> existing = resolveCaseInsensitive("/", base.string());
-      if (!existing || !fs::is_directory(*existing, ec)) continue;
-      base = *existing;
-    }
-    const std::optional<fs::path> found = resolveCaseInsensitive(base, prefix + relative);
+    const std::optional<fs::path> found = resolveCaseInsensitive(*base, prefix + relative);
     if (found && fs::is_regular_file(*found, ec)) return found;
   }
   return std::nullopt;

@@ -94,6 +94,11 @@ int GET_NETPATH(ImportRun& run);
 std::optional<std::filesystem::path> findIncludeFile(const std::vector<std::string>& folders,
                                                      std::string_view name);
 
+// Whether the file, its links resolved, lies below one of the search
+// folders (their links resolved too): an include reached through a link
+// that leads elsewhere is refused like an absolute name.
+bool liesInSearchFolders(const std::filesystem::path& file, const std::vector<std::string>& folders);
+
 // Whether an include name stays below the folder it is looked for in:
 // relative, no "..", no drive, no control character.
 bool includeNameIsSafe(std::string_view name);

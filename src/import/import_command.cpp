@@ -6,6 +6,7 @@
 #include "core/files/drawing_file.h"
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
+#include "core/files/own_file.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/start_program.h"
 #include "core/text/cp1252.h"
@@ -53,7 +54,7 @@ fs::path macroFolderOf(const std::string& deckFolder) {
 }
 
 bool writeLines(ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
-  LineSink sink(path.string());
+  LineSink sink(path.string(), ownFilesFolder(run.st.deckPath));
   for (const std::string& line : lines) sink.line(line);
   return sink.commit(run.ui, run.s.texts);
 }
@@ -185,6 +186,7 @@ void IMPORTNET(ImportRun& run) {
   st.sources.clear();
   st.nodeRecords.clear();
   st.machine = MachineBlock{};
+  st.keptGroupNodes.clear();
   st.cardSource = CardSource{};
 
   if (GET_NETPATH(run) != 0) {

@@ -132,6 +132,10 @@ struct ImportState {
   std::vector<std::int32_t> sources;   // MGENLIST: head rows in build order
   std::vector<NodeRecord> nodeRecords; // MNODELIST
   MachineBlock machine;
+  // The winding nodes of transformer groups kept whole in the import
+  // macro: the earth resistances written for such a transformer's windings
+  // go there with its cards.
+  std::vector<Name8> keptGroupNodes;
   // MBUSLIST: appended only; a node's first entry counts.
   std::vector<BusEntry> busList;
 

@@ -66,6 +66,38 @@ std::optional<float> voltageOf(const ElementTable& t, std::int32_t h, const Name
 // The element ADD_IMPED builds for a card of code 0 or another code.
 enum class ImpedanceKind { Breaker, Serial, Line, Load };
 
+// The very high resistance to earth that the export writes at the node of
+// a transformer winding: "R", the node, code 01, factor 1.0 and 1.0E+6
+// ohms, nothing else but the voltage.
+bool isWindingEarthCard(std::string_view card, std::int32_t code, float factor, float resistance) {
+  return card[0] == 'R' && code == 1 && factor == 1.0f && resistance == 1.0E6f && !blankColumns(card, 2, 9) &&
+         blankColumns(card, 10, 25) && blankColumns(card, 40, 57);
+}
+
+float numberOf(const Param6& p) { return fortran::readReal(p.view()).value_or(0.0f); }
+
+// Whether transformer h has a winding at `node` that the export earths
+// through such a card: a delta winding, or one whose star point has a name.
+bool earthsWindingAt(const ElementTable& t, std::int32_t h, const Name8& node) {
+  if (t.typeOf(h) == TRF) {
+    // The vector group's first letter is the high-voltage winding's.
+    const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
+    for (std::int32_t w = 0; w < 2; ++w) {
+      if (t.name(h + w, 1) != node) continue;
+      const char letter = t.midcode(h)[(w == 1) == secondHigh ? 0 : 1];
+      if (letter == 'D' || letter == 'd' || !t.name(h + w, 2).isBlank()) return true;
+    }
+  } else if (t.typeOf(h) == TR3) {
+    for (std::int32_t w = 0; w < 3; ++w) {
+      const std::int32_t row = h + 2 * w;
+      if (t.name(row, 1) != node) continue;
+      const char connection = t.param(row, 8)[0];
+      if (connection == 'D' || connection == 'd' || !t.name(row, 2).isBlank()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 float importNodeVoltage(const ElementTable& t, const Name8& node) {
@@ -226,10 +258,25 @@ int ADD_IMPED(ImportRun& run, char letter) {
   }
   ElementTable& t = run.s.doc.table;
 
+  if (isWindingEarthCard(card, code, f, r)) {
+    // A transformer's own earth resistance: the transformer carries it (the
+    // export writes it again from its data), or it stays with the cards of
+    // a transformer group kept in the macro.
+    const Name8 node = nameColumns(card, 2, 9);
+    bool carried = false;
+    t.forEachLiveElement([&](std::int32_t h) { carried = carried || earthsWindingAt(t, h, node); });
+    if (carried) return 0;
+    if (std::find(run.st.keptGroupNodes.begin(), run.st.keptGroupNodes.end(), node) != run.st.keptGroupNodes.end()) {
+      refuseCard(run);
+      return 0;
+    }
+  }
+
   if (code == 3 || code == 4) {
     // The neutral earthing impedance of a transformer winding whose star
-    // point is the card's node.
-    if (!blankColumns(card, 10, 17) || blankColumns(card, 58, 63)) {
+    // point is the card's node, with its earthing node when it is not
+    // earthed directly and, for a two-winding transformer, its branch name.
+    if (blankColumns(card, 58, 63)) {
       refuseCard(run);
       return 0;
     }
@@ -247,9 +294,13 @@ int ADD_IMPED(ImportRun& run, char letter) {
       for (const std::int32_t h : std::vector<std::int32_t>(run.st.lookups.headsNamed(t, star))) {
         if (std::as_const(t).row(h).attr[1] <= 0) continue;
         if (t.typeOf(h) == TRF) {
-          const bool high = t.name(h, 2) == star;
-          if (!high && t.name(h + 1, 2) != star) continue;
-          t.midcode(h + 2) = Code2::truncated(high ? "OS" : "US");
+          const bool first = t.name(h, 2) == star;
+          if (!first && t.name(h + 1, 2) != star) continue;
+          // The side by the nominal voltages, winding 1 on a tie.
+          const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
+          t.midcode(h + 2) = Code2::truncated(first != secondHigh ? "OS" : "US");
+          t.name(h + 2, 1) = nameColumns(card, 10, 17);
+          t.name(h + 2, 3) = nameColumns(card, 18, 25);
           t.param(h + 2, 1) = r6;
           t.param(h + 2, 2) = x6;
           return 0;
@@ -257,6 +308,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
         if (t.typeOf(h) == TR3) {
           for (int w = 0; w < 3; ++w) {
             if (t.name(h + 2 * w, 2) != star) continue;
+            t.name(h + 2 * w + 1, 1) = nameColumns(card, 10, 17);
             t.name(h + 2 * w + 1, 2) = r8;
             t.name(h + 2 * w + 1, 3) = x8;
             return 0;

@@ -141,6 +141,8 @@ int RD_MACH(ImportRun& run) {
     } else if (letter >= '1' && letter <= '8') {
       if (current == MachineBlock::Kind::Generator) result = ADD_GEN(run, letter - '0');
       if (current == MachineBlock::Kind::Motor) result = ADD_MOT(run, letter - '0');
+    } else if (letter == 'T') {
+      result = motorVoltageCard(run);
     }
     if (result != 0) return 1;
   }

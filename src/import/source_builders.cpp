@@ -195,6 +195,8 @@ int ADD_MOT(ImportRun& run, int lineNumber) {
     setPoint1(t, h, 33, 5 * n);
     setPoint2(t, h, 33, 5 * n - 3);
     t.name(h, 3) = nameColumns(card, 18, 25);
+    // The number of parallel motors, right-aligned in columns 69-73.
+    t.code(h) = codeColumns(card, 72, 73);
     ADDZWG(run.s.doc, t.name(h, 3).view());
     run.st.sources.push_back(h);
     m = MachineBlock{};
@@ -232,6 +234,15 @@ int ADD_MOT(ImportRun& run, int lineNumber) {
     // A card the motor has no field for is kept, never dropped.
     default: keepMachineLine(run, "MOTOR", lineNumber); return 0;
   }
+}
+
+int motorVoltageCard(ImportRun& run) {
+  const MachineBlock& m = run.st.machine;
+  if (m.kind != MachineBlock::Kind::Motor || m.headRow == 0) return 0;
+  // The nominal system voltage, written three times before the rated
+  // motor voltage.
+  run.s.doc.table.param(m.headRow, 4) = paramColumns(run.st.card, 28, 33);
+  return 0;
 }
 
 int ADD_SLACK(ImportRun& run) {
@@ -296,15 +307,16 @@ int ADD_JTYP(ImportRun& run) {
     t.name(h, 1) = nameColumns(card, 2, 9);
     t.name(h, 2) = nameColumns(card, 10, 17);
     t.midcode(h) = codeColumns(card, 26, 27);
-    // The rated slip from the card's voltage and the motor's rated data.
+    t.param(h + 1, 8) = paramColumns(card, 46, 51);  // utilisation of the rated torque
+    // The rated slip from the rated torque on the card, written as
+    // cos phi * eta / (1 - s) in per unit of the rated apparent power; the
+    // utilisation scales the load, not the rated torque.
     Conversion c(card);
-    const float v = c.real(40, 45);
-    float m = c.real(46, 51);
-    if (m == 0.0f) m = 1.0f;
+    const float torque = c.real(40, 45);
     const std::optional<float> cosPhi = fortran::readReal(t.param(h, 5).view());
     const std::optional<float> efficiency = fortran::readReal(t.param(h, 8).view());
     if (!cosPhi || !efficiency) c.fail("LEISTUNGSFAKTOR ODER WIRKUNGSGRAD DES MOTORS KEINE ZAHL");
-    const Param6 slip = c.form6(1.0f - c.divide(efficiency.value_or(0.0f) * cosPhi.value_or(0.0f), m * v));
+    const Param6 slip = c.form6(1.0f - c.divide(efficiency.value_or(0.0f) * cosPhi.value_or(0.0f), torque));
     if (c.ok())
       t.param(h + 1, 7) = slip;
     else if (problem.empty())

@@ -2,9 +2,10 @@
 // The builders of sources and machines: network feeders from the
 // fixed-frequency source cards (ADD_GRID), generators and induction motors
 // from the machine blocks (ADD_GEN, ADD_MOT, head card and continuation
-// cards "1" to "8"), their completion from the network cards "S", "G" and
-// "J" (ADD_SLACK, ADD_GTYP, ADD_JTYP), and the nominal voltage that a
-// source without one takes from another element at its node (CHECK_UN).
+// cards "1" to "8", a motor's voltage card "T"), their completion from the
+// network cards "S", "G" and "J" (ADD_SLACK, ADD_GTYP, ADD_JTYP), and the
+// nominal voltage that a source without one takes from another element at
+// its node (CHECK_UN).
 // Every feeder, generator and motor built is listed in st.sources
 // (MGENLIST), where the completion cards look for it.
 //
@@ -41,6 +42,9 @@ float inertiaConstant(float ratedPower, float speed, float flywheel);
 int ADD_GRID(ImportRun& run);
 int ADD_GEN(ImportRun& run, int lineNumber);
 int ADD_MOT(ImportRun& run, int lineNumber);
+// The voltage card "T" of a machine block: a motor's nominal system
+// voltage (a generator's is not taken).
+int motorVoltageCard(ImportRun& run);
 int ADD_SLACK(ImportRun& run);
 int ADD_GTYP(ImportRun& run);
 int ADD_JTYP(ImportRun& run);

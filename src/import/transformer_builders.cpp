@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/text/fortran_number.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
 #include "import/import_macro.h"
@@ -50,6 +51,8 @@ bool tapChangerRow(ImportRun& run, std::int32_t row, const std::string& card) {
 
 bool german(const ImportRun& run) { return run.s.language() == Language::German; }
 
+float readNumber(const Param6& p) { return fortran::readReal(p.view()).value_or(0.0f); }
+
 // One "Q" card with where it came from.
 struct GroupCard {
   std::string card;
@@ -57,14 +60,36 @@ struct GroupCard {
 };
 
 // The cards of a "Q" group that cannot be converted go into the macro as
-// they stand, the note naming the group's first card.
+// they stand, the note naming the group's first card.  The earth
+// resistances at its nodes that follow go there too (ADD_IMPED).
 void refuseGroup(ImportRun& run, const std::vector<GroupCard>& group, std::string_view reason) {
   const CardSource current = run.st.cardSource;
   run.st.cardSource = group.front().source;
   std::vector<std::string> cards;
-  for (const GroupCard& g : group) cards.push_back(g.card);
+  for (const GroupCard& g : group) {
+    cards.push_back(g.card);
+    if (g.card[0] == 'Q' && !blankColumns(g.card, 2, 9)) run.st.keptGroupNodes.push_back(nameColumns(g.card, 2, 9));
+  }
   refuseCardsWithNote(run, cards, reason);
   run.st.cardSource = current;
+}
+
+// The name the export gives the branch of the transformer's card k (k > 0,
+// counted from 0) after the name of its first card: the first six
+// characters, a point and the card's number.
+std::string branchOfCard(std::string_view transformer, std::size_t k) {
+  std::string name(transformer.substr(0, std::min<std::size_t>(transformer.size(), 6)));
+  name.resize(6, ' ');
+  return name + "." + std::to_string(k + 1);
+}
+
+// The regulator card names the branch of the regulated winding's card.
+std::optional<std::size_t> regulatedCard(const std::optional<std::string>& tapCard,
+                                         const std::array<std::string, 3>& cards, std::size_t count) {
+  if (!tapCard || blankColumns(*tapCard, 18, 25)) return std::nullopt;
+  for (std::size_t k = 0; k < count; ++k)
+    if (cardColumns(cards[k], 18, 25) == cardColumns(*tapCard, 18, 25)) return k;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -149,8 +174,12 @@ int ADD_TRAFO(ImportRun& run) {
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;
   placeTwoWinding(run, h);
+  // The export writes the branch name only on the card of the winding
+  // whose tap changer regulates.
+  std::array<bool, 2> named{};
   {
     const std::string& card = run.st.card;
+    named[0] = !blankColumns(card, 18, 25);
     t.name(h, 1) = nameColumns(card, 2, 9);
     t.name(h, 2) = nameColumns(card, 10, 17);
     if (!blankColumns(card, 18, 25)) t.name(h, 3) = nameColumns(card, 18, 25);
@@ -160,6 +189,7 @@ int ADD_TRAFO(ImportRun& run) {
   if (GET_LINE(run) != 0) return 1;
   {
     const std::string& card = run.st.card;
+    named[1] = !blankColumns(card, 18, 25);
     t.name(h + 1, 1) = nameColumns(card, 2, 9);
     t.name(h + 1, 2) = nameColumns(card, 10, 17);
     if (!blankColumns(card, 18, 25)) t.name(h, 3) = nameColumns(card, 18, 25);
@@ -174,8 +204,17 @@ int ADD_TRAFO(ImportRun& run) {
   if (GET_LINE(run) != 0) return 1;
   if (run.st.card[0] == '1') {
     const std::string card = run.st.card;
-    if (tapChangerRow(run, h + 3, card))
-      t.midcode(h + 3) = Code2::truncated(nameColumns(card, 2, 9) == t.name(h, 1) ? "OS" : "US");
+    if (tapChangerRow(run, h + 3, card)) {
+      // The winding of the one card that names the branch the regulator
+      // card names; else the winding whose node is the control node.  Its
+      // side by the nominal voltages, winding 1 on a tie.
+      bool high = nameColumns(card, 2, 9) == t.name(h, 1);
+      if (named[0] != named[1] && !blankColumns(card, 18, 25) && t.name(h, 3) == cardColumns(card, 18, 25)) {
+        const bool secondHigh = readNumber(t.param(h + 1, 2)) > readNumber(t.param(h, 2));
+        high = named[1] == secondHigh;
+      }
+      t.midcode(h + 3) = Code2::truncated(high ? "OS" : "US");
+    }
   } else {
     pushBack(run);
   }
@@ -192,47 +231,69 @@ int ADD_TRAF3(ImportRun& run) {
   const bool continued = cardColumns(first, 79, 80).find('+') != std::string_view::npos;
   Param6 ironLosses = continued ? paramColumns(first, 58, 63) : paramColumns(first, 64, 68);
   Param6 noLoadCurrent = continued ? paramColumns(first, 64, 68) : paramColumns(first, 69, 73);
-  std::array<std::size_t, 3> qCard = {0, 0, 0};
+  std::array<std::string, 3> cards;
+  cards[0] = first;
+  int qRead = 1;
   std::optional<std::string> tapCard;
   int tapWinding = 0;
+  // The zero-sequence card of each "Q" card's branch.
+  std::array<std::optional<std::string>, 3> zeroSequence;
+
+  // Cards that may follow any "Q" card of the group, as the export writes
+  // them: a tap-changer card, the zero-sequence card of a branch of the
+  // group and the short-circuit run's mark "2" (which the export writes
+  // again from the drawing).
+  const auto takeFollower = [&](const std::string& card) {
+    switch (card[0]) {
+      case '1':
+        tapCard = card;
+        tapWinding = qRead;
+        return true;
+      case '2': return true;
+      case 'M': {
+        if (!blankColumns(card, 2, 17) || blankColumns(card, 18, 25)) return false;
+        for (int k = 0; k < qRead; ++k) {
+          if (cardColumns(cards[static_cast<std::size_t>(k)], 18, 25) != cardColumns(card, 18, 25)) continue;
+          zeroSequence[static_cast<std::size_t>(k)] = card;
+          return true;
+        }
+        return false;
+      }
+      default: return false;
+    }
+  };
 
   // The group up to its third "Q" card; a card of any other kind breaks it.
-  for (int q = 1; q < 3;) {
+  while (qRead < 3) {
     if (GET_LINE(run) != 0) return 1;
     const char letter = st.card[0];
-    if (q == 1 && (letter == '&' || letter == '+')) {
+    if (qRead == 1 && (letter == '&' || letter == '+')) {
       group.push_back({st.card, st.cardSource});
       if (continued) {
         ironLosses = paramColumns(st.card, 28, 33);
         noLoadCurrent = paramColumns(st.card, 34, 39);
       }
-    } else if (letter == '1') {
-      group.push_back({st.card, st.cardSource});
-      tapCard = st.card;
-      tapWinding = q;
     } else if (letter == 'Q') {
       group.push_back({st.card, st.cardSource});
-      qCard[static_cast<std::size_t>(q)] = group.size() - 1;
-      ++q;
+      cards[static_cast<std::size_t>(qRead++)] = st.card;
+    } else if (takeFollower(st.card)) {
+      group.push_back({st.card, st.cardSource});
     } else {
       pushBack(run);
       refuseGroup(run, group,
                   "TRANSFORMATORGRUPPE UNVOLLSTAENDIG: KARTE \"" + std::string(1, letter) + "\" VOR DER " +
-                      std::to_string(q + 1) + ". Q-KARTE");
+                      std::to_string(qRead + 1) + ". Q-KARTE");
       return 0;
     }
   }
-  if (GET_LINE(run) != 0) return 1;
-  if (st.card[0] == '1') {
+  // What follows the third card up to the first card of another kind.
+  for (;;) {
+    if (GET_LINE(run) != 0) return 1;
+    if (!takeFollower(st.card)) break;
     group.push_back({st.card, st.cardSource});
-    tapCard = st.card;
-    tapWinding = 3;
-  } else {
-    pushBack(run);
   }
+  pushBack(run);
 
-  std::array<std::string, 3> cards;
-  for (std::size_t k = 0; k < 3; ++k) cards[k] = group[qCard[k]].card;
   Conversion c(cards[0]);
   std::array<float, 3> u{};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -244,13 +305,15 @@ int ADD_TRAF3(ImportRun& run) {
     refuseGroup(run, group, c.reason());
     return 0;
   }
-  // The name of the last card, in deck order, that has one.
+  // The name of the last card, in deck order, that has one; a name made
+  // from the first card's for a branch of its own does not count.
   std::optional<std::size_t> lastNamed;
   std::optional<std::size_t> firstNamed;
   for (std::size_t k = 0; k < 3; ++k) {
     if (blankColumns(cards[k], 18, 25)) continue;
-    lastNamed = k;
     if (!firstNamed) firstNamed = k;
+    if (k > 0 && branchOfCard(cardColumns(cards[0], 18, 25), k) == cardColumns(cards[k], 18, 25)) continue;
+    lastNamed = k;
   }
   ElementTable& t = run.s.doc.table;
 
@@ -297,8 +360,21 @@ int ADD_TRAF3(ImportRun& run) {
       t.param(row, 8) = paramText(decoded[w].connection);
       t.param(row, 9) = paramText(decoded[w].clock);
     }
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!zeroSequence[k]) continue;
+      // The zero-sequence data of card k's pair (short circuit), and of the
+      // open circuit where the card carries them.
+      const std::string& m = *zeroSequence[k];
+      const std::int32_t row = h + 2 * static_cast<std::int32_t>(k) + 1;
+      for (int i = 0; i < 3; ++i) t.param(row, 2 + i) = paramColumns(m, 28 + 6 * i, 33 + 6 * i);
+      for (int i = 0; i < 3; ++i) t.param(row, 7 + i) = paramColumns(m, 64 + 5 * i, 68 + 5 * i);
+    }
     if (tapCard && tapChangerRow(run, h + 6, *tapCard)) {
-      const int side = firstNamed ? static_cast<int>(*firstNamed) + 1 : tapWinding;
+      // A regulator card that names the transformer's branch follows the
+      // cards of the winding it regulates; otherwise the first named card
+      // tells.
+      int side = firstNamed ? static_cast<int>(*firstNamed) + 1 : tapWinding;
+      if (!blankColumns(*tapCard, 18, 25) && t.name(h, 3) == cardColumns(*tapCard, 18, 25)) side = tapWinding;
       t.midcode(h + 6) = Code2::truncated(std::to_string(side));
     }
     Document& d = run.s.doc;
@@ -313,8 +389,9 @@ int ADD_TRAF3(ImportRun& run) {
   }
 
   // The third card names no node: a two-winding transformer, winding 1
-  // on the card of the higher voltage.
-  const bool firstIsHigh = u[1] < u[0];
+  // on the card of the higher voltage; on a tie the first card's, as the
+  // export writes winding 1 first then.
+  const bool firstIsHigh = !(u[1] > u[0]);
   const std::string& high = firstIsHigh ? cards[0] : cards[1];
   const std::string& low = firstIsHigh ? cards[1] : cards[0];
   Conversion values(high);
@@ -350,12 +427,22 @@ int ADD_TRAF3(ImportRun& run) {
     t.midcode(h) = Code2::truncated("Yy");
     t.midcode(h + 1) = Code2::truncated("00");
   }
+  // Both branches of the transformer carry its zero-sequence ratios.
+  const std::size_t highIndex = firstIsHigh ? 0 : 1;
+  const std::optional<std::string>& m = zeroSequence[highIndex] ? zeroSequence[highIndex] : zeroSequence[1 - highIndex];
+  if (m) {
+    t.param(h, 8) = paramColumns(*m, 28, 33);
+    t.param(h, 9) = paramColumns(*m, 34, 39);
+  }
   if (tapCard && tapChangerRow(run, h + 3, *tapCard)) {
-    // The side of the first named card; without names, the side of the
+    // The side of the card whose branch the regulator card names; else
+    // the side of the first named card; without names, the side of the
     // card the tap-changer card followed (behind the third card: the
     // low-voltage side).
     bool highSide = false;
-    if (!blankColumns(cards[0], 18, 25))
+    if (const std::optional<std::size_t> regulated = regulatedCard(tapCard, cards, 2))
+      highSide = *regulated == highIndex;
+    else if (!blankColumns(cards[0], 18, 25))
       highSide = true;
     else if (!blankColumns(cards[1], 18, 25))
       highSide = false;

@@ -1,17 +1,30 @@
 #pragma once
 // The transformer builders: ADD_TRAFO turns a "T" card, the card after it
 // and an optional tap-changer card "1" into a two-winding transformer;
-// ADD_TRAF3 turns a group of three "Q" cards (with continuation cards "&"
-// or "+" and tap-changer cards between them) into a three-winding
+// ADD_TRAF3 turns a group of three "Q" cards into a three-winding
 // transformer, or into a two-winding one when the third card names no
 // node.  Both return 0, or 1 when reading cannot go on inside the group.
+// As the export writes them, a two-winding transformer's tap changer
+// regulates the winding of the card whose branch the regulator card names
+// (of the two "T" cards, the one that alone names it); without such a card
+// its tap side follows the control node ("T" cards) or the first named
+// card ("Q" cards).
+//
+// A "Q" group holds what the export writes for a transformer: continuation
+// cards "&" or "+" after the first "Q" card, and after any "Q" card its
+// tap-changer card "1", the zero-sequence card "M" of its branch (the
+// branch named on one of the group's "Q" cards) and the short-circuit
+// mark "2".  The group ends at the first card of another kind after the
+// third "Q" card.
 //
 // A group that cannot be converted (a value that is no number, a vector
-// group without a known letter pair, a card of another kind inside the
-// group) does not stop the import: its cards go into the import macro as
-// they stand, after a note, and reading goes on with the card that broke
-// the group.  A tap-changer card whose values are no numbers is kept as a
-// comment after its note; the transformer is built without it.
+// group without a known letter pair, a card of another kind before the
+// third "Q" card) does not stop the import: its cards go into the import
+// macro as they stand, after a note, and reading goes on with the card
+// that broke the group; the earth resistances of its windings that follow
+// go into the macro too (ADD_IMPED).  A tap-changer card whose values are
+// no numbers is kept as a comment after its note; the transformer is built
+// without it.
 
 #include <array>
 #include <optional>

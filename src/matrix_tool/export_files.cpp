@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/own_file.h"
 #include "core/text/cp1252.h"
 #include "core/text/fortran_number.h"
 
@@ -190,11 +191,24 @@ void YSAVEERR(UserInteraction& ui, bool german) {
                 MessageIcon::Stop, MessageButtons::Ok);
 }
 
+bool refuseForeignFile(UserInteraction& ui, bool german, const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return false;
+  showOwnFileRefusal(ui, path, german ? Language::German : Language::English);
+  return true;
+}
+
 bool writeMatrixFile(UserInteraction& ui, bool german, const std::string& path, const std::vector<std::string>& lines,
                      const FileReplaceOptions& replace) {
   AtomicFileWriter file{std::filesystem::path(path), replace};
   if (!file.ok()) {
-    YSAVEERR(ui, german);
+    // A link (one made after the question) is named; any other entry in the
+    // file's place, a folder, simply cannot be opened.
+    std::error_code ec;
+    if (file.refused() && std::filesystem::is_symlink(std::filesystem::symlink_status(file.refusedPath(), ec)))
+      showOwnFileRefusal(ui, file.refusedPath(), german ? Language::German : Language::English);
+    else
+      YSAVEERR(ui, german);
     return false;
   }
   for (const std::string& line : lines) {
@@ -234,6 +248,7 @@ int YSFILE(MatrixSession& s, const FileReplaceOptions& replace) {
   const auto save = [&](std::string_view extension, bool (*build)(MatrixSession&, const std::string&,
                                                                    const FileReplaceOptions&)) {
     const std::string file = path + std::string(extension);
+    if (refuseForeignFile(s.ui, s.german(), file)) return;
     std::int32_t flag = fileExists(file) ? 1 : 0;
     if (flag != 0) OVERWRITE(s.ui, s.german(), file, flag);
     if (flag != 0) return;

@@ -40,6 +40,10 @@ int OVERWRITE(UserInteraction& ui, bool german, std::string_view path, std::int3
 // The file cannot be opened for writing.
 void YSAVEERR(UserInteraction& ui, bool german);
 
+// A link named `path` is never written through: true after the message
+// naming it, asked before any overwrite question.
+bool refuseForeignFile(UserInteraction& ui, bool german, const std::string& path);
+
 // Writes `lines` (CRLF after each) to `path`.  A file that cannot be
 // opened is reported by YSAVEERR, a write that fails after the open by a
 // message with the file and the system's reason; false then, and an

@@ -329,6 +329,7 @@ int DSFILE(Triangularisation& t, const FileReplaceOptions& replace) {
   const bool loadFlow = t.loadFlow();
   const auto save = [&](std::string_view extension, const std::vector<std::string>& lines) {
     const std::string file = path + std::string(extension);
+    if (refuseForeignFile(s.ui, s.german(), file)) return;
     std::error_code ec;
     std::int32_t flag = std::filesystem::exists(std::filesystem::path(file), ec) ? 1 : 0;
     if (flag != 0) OVERWRITE(s.ui, s.german(), file, flag);

@@ -1,14 +1,15 @@
 #include "platform/async_sound_player.h"
 
 #include <string>
+#include <system_error>
 
 #include "core/text/paths.h"
 
 namespace kalviro {
 
 AsyncSoundPlayer::AsyncSoundPlayer(const std::filesystem::path& programFolder, std::unique_ptr<PcmOutput> output,
-                                   std::chrono::milliseconds shutdownGrace)
-    : output_(std::move(output)), shutdownGrace_(shutdownGrace) {
+                                   std::chrono::milliseconds shutdownGrace, ThreadStart threadStart)
+    : output_(std::move(output)), shutdownGrace_(shutdownGrace), threadStart_(std::move(threadStart)) {
   const std::filesystem::path folder = programFolder.empty() ? std::filesystem::path(".") : programFolder;
   for (Sound s : {Sound::Welcome, Sound::Goodbye, Sound::Click}) {
     if (const auto file = findCaseInsensitive(folder, soundFileName(s))) sounds_[index(s)] = loadWav(*file);
@@ -30,7 +31,16 @@ void AsyncSoundPlayer::play(Sound sound) {
   std::lock_guard lock(mutex_);
   if (closing_) return;
   waiting_ = sound;
-  if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+  if (!worker_.joinable()) {
+    // Without a thread the sound stays silent, and the next one tries again:
+    // a sound never stops the program.
+    try {
+      worker_ = threadStart_ ? threadStart_([this] { run(); }) : std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      waiting_.reset();
+      return;
+    }
+  }
   wake_.notify_one();
 }
 

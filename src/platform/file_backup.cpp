@@ -77,7 +77,10 @@ std::string FileBackup::copyFile(const std::string& file, const std::string& bac
     ::close(fd);
     return systemText(code);
   }
-  AtomicFileWriter writer{fs::path(backup)};
+  // The drawing's backup follows a link as the drawing's save does.
+  FileReplaceOptions throughLinks;
+  throughLinks.followLinks = true;
+  AtomicFileWriter writer{fs::path(backup), throughLinks};
   std::string chunk(64 * 1024, '\0');
   std::string failure;
   for (;;) {

@@ -113,6 +113,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, FileReplaceOptions options) 
     fail(quoted(target_) + " exists already", EEXIST);
     return;
   }
+  if (!checkOwnPlace()) return;
   if (::stat(target_.c_str(), &st) == 0) {
     // Refused as a plain write would refuse it, and also when only the
     // owner's write bit is off (the file's write protection, which a user
@@ -150,6 +151,23 @@ void AtomicFileWriter::keepOwnerAndGroup(uid_t owner, gid_t group) {
   // Without it the group at least follows where it may.
   else if (mine.st_gid != group)
     (void)::fchown(fd_, static_cast<uid_t>(-1), group);
+}
+
+// Without followLinks the file is written only as a regular file of its
+// own, below `within` when that is given: a link there would send the
+// content (or, renamed over, the loss of it) where the user never looked.
+bool AtomicFileWriter::checkOwnPlace() {
+  if (options_.followLinks) return true;
+  if (const std::optional<fs::path> found = foreignEntry(target_, options_.within)) return refuse(*found);
+  return true;
+}
+
+bool AtomicFileWriter::refuse(const fs::path& found) {
+  struct stat st {};
+  const bool link = ::lstat(found.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  fail(quoted(found) + (link ? " is a symbolic link" : " is no regular file"), link ? ELOOP : EINVAL);
+  if (refusedPath_.empty()) refusedPath_ = found;
+  return false;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -319,6 +337,9 @@ bool AtomicFileWriter::commit() {
     // A link is made only where no name is; the temporary name goes after.
     if (::link(temporary_.c_str(), target_.c_str()) != 0) return fail("cannot create " + quoted(target_), errno);
     ::unlink(temporary_.c_str());
+  } else if (!options_.within.empty() && !checkOwnPlace()) {
+    // A folder on the way was made a link while the content was written.
+    return false;
   } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     return fail("cannot replace " + quoted(target_), errno);
   }
@@ -337,6 +358,25 @@ bool AtomicFileWriter::commit() {
 void AtomicFileWriter::discard() {
   done_ = true;
   removeTemporary();
+}
+
+std::optional<fs::path> foreignEntry(const fs::path& target, const fs::path& within) {
+  if (!within.empty()) {
+    fs::path base = within.lexically_normal();
+    if (base.filename().empty() && base.has_parent_path()) base = base.parent_path();
+    const fs::path relative = target.lexically_normal().lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return target;
+    fs::path at = base;
+    for (const fs::path& part : relative.parent_path()) {
+      at /= part;
+      struct stat st {};
+      if (::lstat(at.c_str(), &st) != 0) break;  // missing: the write fails on its own
+      if (!S_ISDIR(st.st_mode)) return at;
+    }
+  }
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return target;
+  return std::nullopt;
 }
 
 bool replaceFileAtomically(const fs::path& target, std::string_view bytes, std::string* error,

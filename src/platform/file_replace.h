@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,11 +44,20 @@ struct FileReplaceOptions {
   // the old content first: in place, a failure after the first byte leaves
   // the file damaged.
   bool keepOwner = false;
-  // Whether a symbolic link as target is followed (see AtomicFileWriter).
-  // Off, the target's own name is written: a link there is replaced, or,
-  // with keepExisting, counts as an existing file, dangling or not; so
-  // nothing is ever written outside the target's folder.
-  bool followLinks = true;
+  // Whether a symbolic link as target is followed (see AtomicFileWriter):
+  // only for a file the user named through a link himself (the drawing he
+  // opened).  Off, the file is written only as a regular file of its own:
+  // a link in the target's place, dangling or not, or anything else that
+  // is no regular file (a folder, a pipe) is refused (refused() tells), and
+  // with keepExisting counts as an existing file; nothing is ever written
+  // through a link, not even one that appears while the content is written.
+  bool followLinks = false;
+  // The folder the file belongs in (the drawing's, say), native.  When
+  // given, the target must lie below it, and no folder between the two
+  // may be a symbolic link: a generated file stays inside the folder and
+  // its subfolders.  Otherwise refused like a link in the target's place.
+  // The folder itself may be reached through a link (the user's choice).
+  std::filesystem::path within;
 };
 
 // Usage: construct, write() the pieces, commit().  After the first failure
@@ -56,9 +66,10 @@ struct FileReplaceOptions {
 // write everything and check only commit().  Without a successful commit()
 // the destructor throws the temporary file away.
 //
-// A symbolic link as target is followed, a chain of them too: the file at
-// the end is replaced (or created, for a link that points to nothing yet)
-// and the links stay.  A target that exists keeps its permission bits, and
+// With followLinks, a symbolic link as target is followed, a chain of them
+// too: the file at the end is replaced (or created, for a link that points
+// to nothing yet) and the links stay.  Without it (the default) a link is
+// refused, see FileReplaceOptions.  A target that exists keeps its permission bits, and
 // its group where the user may give the new content that group; a new file
 // gets the usual permissions (0666 less the umask).  A target that the
 // user may not write, or whose owner write permission is off, is refused:
@@ -74,6 +85,11 @@ class AtomicFileWriter {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   int errorNumber() const { return errorNumber_; }
+  // Whether the target was refused as no file of its own: a link, or no
+  // regular file, in its place or on the way from `within` to it.
+  // refusedPath() names what was found there.
+  bool refused() const { return !refusedPath_.empty(); }
+  const std::filesystem::path& refusedPath() const { return refusedPath_; }
   // Whether the content is held in an unnamed temporary file.
   bool unnamed() const { return unnamed_; }
 
@@ -93,6 +109,8 @@ class AtomicFileWriter {
 
  private:
   bool fail(const std::string& what, int errnum);
+  bool refuse(const std::filesystem::path& found);
+  bool checkOwnPlace();
   bool writeAll(int fd, const char* data, std::size_t size);
   void keepOwnerAndGroup(uid_t owner, gid_t group);
   bool overwriteInPlace();
@@ -105,6 +123,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path folder_;
   std::filesystem::path temporary_;  // empty while the file has no name
+  std::filesystem::path refusedPath_;
   FileReplaceOptions options_;
   int fd_ = -1;
   bool unnamed_ = false;
@@ -119,6 +138,13 @@ class AtomicFileWriter {
   std::string error_;
   int errorNumber_ = 0;
 };
+
+// What stands where a file of its own is to be written: the first link, or
+// other entry that is no folder, on the way from `within` (when given) to
+// `target`, else `target` itself when it is a link or no regular file.
+// Nothing when the place is clear.  A target outside `within` is named.
+std::optional<std::filesystem::path> foreignEntry(const std::filesystem::path& target,
+                                                  const std::filesystem::path& within = {});
 
 // The whole content at once.  On failure returns false and, if `error` is
 // given, stores the reason (English, for logs; the user sees the program's

@@ -332,7 +332,14 @@ void MetafileDriver::finish(float xmax) {
     const Rect whole{0, 0, kAreaUnits - 1, kAreaUnits - 1};
     bytes = m_->emf->file(descriptionOf(fileName(m_->path, PathSource::Native), descriptionLimit_), whole);
   }
-  if (!replaceFileAtomically(m_->path, bytes)) reportFailure(m_->path);
+  if (bytes.empty()) {
+    // A picture whose box the file's 16-bit fields cannot hold has no file
+    // form; an empty file would only destroy the one that is there.
+    library_.messageOutput().standardOutput("Bild zu gro\xDF f\xFCr ein Metafile, nicht geschrieben: " +
+                                            paddedTo(utf8ToCp1252Lossy(m_->path), kPathWidth));
+  } else if (!replaceFileAtomically(m_->path, bytes)) {
+    reportFailure(m_->path);
+  }
   m_->wmf.reset();
   m_->emf.reset();
 }

@@ -263,5 +263,23 @@ TEST(BatchAnswers, FileBesideTheNetworkFileAndStoppedRunsLeaveTheOldOne) {
   EXPECT_EQ(testing_support::readBytes(dir.path() / "PLANT.BAT"), bytes);
 }
 
+// The batch file as a link to a file elsewhere: refused with a message
+// naming it, the run stops and the file it points to stays.
+TEST(BatchAnswers, ABatchFileThatIsALinkIsRefused) {
+  testing_support::TempDir dir;
+  testing_support::TempDir elsewhere;
+  testing_support::writeBytes(elsewhere.path() / "autoexec.bat", "@echo off\r\n");
+  fs::create_symlink(elsewhere.path() / "autoexec.bat", dir.path() / "PLANT.BAT");
+  AppState s;
+  s.exportWork.netPath = (dir.path() / "PLANT.NET").string();
+  ScriptedInteraction ui;
+  ui.queueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(VAST_BAT(s, ui, SIM_SCREEN, KIND_LOADFLOW), 1);
+  ASSERT_EQ(ui.records().size(), 1u);
+  EXPECT_EQ(ui.records()[0].text, (dir.path() / "PLANT.BAT").string() +
+                                      "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  EXPECT_EQ(testing_support::readBytes(elsewhere.path() / "autoexec.bat"), "@echo off\r\n");
+}
+
 }  // namespace
 }  // namespace kalviro

@@ -260,6 +260,48 @@ TEST(TwoWindingTransformer, QFormHalvesAndFiveColumnRule) {
   EXPECT_EQ(messages(wide.ui).size(), 1u);
 }
 
+// An autotransformer (vector group exactly "Y0") has no iron losses and no
+// no-load current in its cards: given either, the run warns in the
+// interface language and goes on with the T form.  Without them, or as a
+// lower-case "y0", which is written as a transformer, there is no warning.
+TEST(TwoWindingTransformer, AutotransformerWarnsOfIronLossesAndNoLoadCurrent) {
+  const char* english = "VASTRON simulation|Iron losses and no-load current\rwill not be considered\rwith autotransformers!";
+  const char* german =
+      "VASTRON-Simulation|Eisenverluste und Leerlaufstrom\rwerden bei Spartransformatoren\rnicht ber\xFC" "cksichtigt!";
+  const struct {
+    const char* group;
+    const char* ironLosses;
+    const char* noLoadCurrent;
+    std::int32_t language;
+    const char* warning;  // nullptr: none
+  } cases[] = {
+      {"Y0", "0.5", "", 0, english},  {"Y0", "", "0.2", 0, english}, {"Y0", "0.5", "0.2", 1, german},
+      {"Y0", "0.5", "", 3, english},  {"Y0", "", "", 0, nullptr},    {"Y0", "0", "0.0", 1, nullptr},
+      {"y0", "0.5", "", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.group << " Pfe " << c.ironLosses << " I0 " << c.noLoadCurrent << " language "
+                                    << c.language);
+    OneElement t(TRF, 7);
+    t.state.currentLanguage = c.language;
+    twoWinding(t);
+    t.mid(1, c.group).mid(2, "").param(1, 6, c.ironLosses).param(1, 7, c.noLoadCurrent);
+    if (c.warning != nullptr) t.ui.queueAnswer(MessageAnswer::Ok);
+    ASSERT_TRUE(twoWindingTransformerCards(t.run, {}));
+    const std::vector<std::string> shown = messages(t.ui);
+    if (c.warning != nullptr) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], c.warning);
+      EXPECT_EQ(t.ui.records()[0].icon, MessageIcon::Exclamation);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    // The autotransformer keeps the T form even with a no-load current.
+    ASSERT_FALSE(t.lines().empty());
+    EXPECT_EQ(t.lines()[0][0], 'T');
+  }
+}
+
 // An unfitting clock number opens the dialog on it until it fits.
 TEST(TwoWindingTransformer, ClockNumberIsAskedUntilItFits) {
   OneElement t(TRF, 7);

@@ -330,6 +330,20 @@ TEST_F(DistanceFeed, AFileThatCannotBeWrittenStartsNothing) {
   }
 }
 
+// ZONARIS.CFG as a link to a file elsewhere: refused with a message naming
+// it, the file it points to stays, the program is not started.
+TEST_F(DistanceFeed, AParameterFileThatIsALinkIsRefused) {
+  testing_support::TempDir elsewhere;
+  writeBytes(elsewhere.path() / "crontab", "* * * * * true\n");
+  fs::create_symlink(elsewhere.path() / "crontab", cfg());
+  ui.queueAnswer(MessageAnswer::Ok);
+  ZONA32(s, services);
+  EXPECT_TRUE(starter.calls.empty());
+  ASSERT_EQ(messages(ui).size(), 1u);
+  EXPECT_EQ(messages(ui)[0], "Warning|" + cfg() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  EXPECT_EQ(readBytes(elsewhere.path() / "crontab"), "* * * * * true\n");
+}
+
 // A program named without a folder is found on PATH, and its parameter
 // file lies beside the file found.
 TEST_F(DistanceFeed, AProgramOnThePathGetsItsFileBesideIt) {

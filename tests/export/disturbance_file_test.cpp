@@ -161,6 +161,7 @@ struct Case {
   std::function<void(Drawing&)> drawing;
   std::int32_t mode = SIM_FILES_ONLY;
   std::int32_t kind = KIND_DYNAMIC;
+  std::size_t warnings = 0;
 };
 
 // Each drawing of make_disturbance_fixtures.py and its file.
@@ -179,14 +180,16 @@ TEST(DisturbanceFileCases, WritesEachCaseByteForByte) {
       {"FAULT_TRIP", fault, SIM_SCREEN},
       {"SEQUENTIAL", [](Drawing& d) { d.faultedLine("0.2"); d.sequentialFault("bc", "0.05"); }},
       {"BUSBAR", [](Drawing& d) { d.faultedBusbar(); }},
-      // Switching before the fault: only the first listed breaker.
+      // Switching before the fault: only the breaker switching first, the
+      // other one with a warning.
       {"SWITCH_CLOSED_FIRST", [](Drawing& d) { d.faultedLine("0.2"); d.scheduled("Q3", "1", "0.05"); }},
       {"SWITCH_CLOSED_FIRST",
        [](Drawing& d) {
          d.faultedLine("0.2");
          d.scheduled("Q3", "1.", "0.05");
          d.scheduled("Q4", "0", "0.1", "", "20.");
-       }},
+       },
+       SIM_FILES_ONLY, KIND_DYNAMIC, 1},
       {"SWITCH_OPEN_FIRST", [](Drawing& d) { d.faultedLine("0.2"); d.scheduled("Q3", "0", "0.05"); }},
       // Scheduled breakers without a fault.
       {"SINGLE_OFF", [](Drawing& d) { d.s.doc.table.param(d.scheduled("Q3", " 1", "0.3"), 5) = param("b"); }},
@@ -253,9 +256,10 @@ TEST(DisturbanceFileCases, WritesEachCaseByteForByte) {
     SCOPED_TRACE(c.golden);
     Drawing d;
     c.drawing(d);
+    for (std::size_t i = 0; i < c.warnings; ++i) d.ui.queueAnswer(MessageAnswer::Ok);
     ASSERT_EQ(d.run(c.mode, c.kind), 0);
     EXPECT_EQ(d.written(), golden(c.golden));
-    EXPECT_TRUE(d.ui.records().empty());
+    EXPECT_EQ(d.ui.records().size(), c.warnings);
   }
 }
 
@@ -306,8 +310,9 @@ TEST_F(DisturbanceFile, CorrectedFaultTypeStartsTheFileAgain) {
   EXPECT_EQ(ui.pendingAnswers(), 0u);
 }
 
-// An existing file stays when the control data say not to replace it; no
-// fault is derived then.  The eigenvalue form is always written.
+// An existing file stays when the control data say not to replace it; the
+// fault is derived all the same, for the network file.  The eigenvalue
+// form is always written.
 TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   faultedLine("0.2");
   fs::create_directories(file().parent_path());
@@ -315,12 +320,14 @@ TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   for (const char* keep : {"0", " 0", "0."}) {
     SCOPED_TRACE(keep);
     s.doc.control.record(CTL_SIMULATION).param[6] = param(keep);
+    s.faultScenario.clear();
     s.faultScenario.faultEarthed = {1, 1};
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(written(), "kept\r\n");
-    EXPECT_EQ(s.faultScenario.faultEarthed[0], 0);
+    EXPECT_EQ(s.faultScenario.faultCode[0], "1 ");
+    EXPECT_EQ(s.faultScenario.faultEarthed[0], 1);
     EXPECT_EQ(s.faultScenario.faultEarthed[1], 0);
-    EXPECT_EQ(s.faultScenario.tripBreakerCount, 0);
+    EXPECT_EQ(s.faultScenario.tripBreakerCount, 2);
   }
   // A read-only file that is kept asks nothing.
   fs::permissions(file(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -335,6 +342,96 @@ TEST_F(DisturbanceFile, KeepsAnExistingFileWhenTold) {
   s.doc.control.record(CTL_SIMULATION).param[6] = param("1");
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(written(), golden("FAULT_TRIP"));
+}
+
+// Whether the disturbance file is written or an existing one kept, the
+// scenario the network file reads is the same: a fault from the start and
+// a fault entering later, each with the trip of its line.  A cancel in the
+// derivation stops the run also when the file is kept.
+TEST(DisturbanceFileKept, TheNetworkFileGetsTheSameScenario) {
+  for (const char* time : {"", "0.2"}) {
+    SCOPED_TRACE(std::string("fault at \"") + time + "\"");
+    Drawing fresh;
+    fresh.faultedLine(time);
+    fresh.sequentialFault("bcg", "0.05");
+    ASSERT_EQ(fresh.run(), 0);
+
+    Drawing kept;
+    kept.faultedLine(time);
+    kept.sequentialFault("bcg", "0.05");
+    fs::create_directories(kept.file().parent_path());
+    writeBytes(kept.file(), "kept\r\n");
+    kept.s.doc.control.record(CTL_SIMULATION).param[6] = param("0");
+    ASSERT_EQ(kept.run(), 0);
+    EXPECT_EQ(kept.written(), "kept\r\n");
+
+    const FaultScenarioBlock& a = fresh.s.faultScenario;
+    const FaultScenarioBlock& b = kept.s.faultScenario;
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(b.faultCode[i], a.faultCode[i]);
+      EXPECT_EQ(b.faultEarthed[i], a.faultEarthed[i]);
+      EXPECT_EQ(b.faultPhaseCode[i], a.faultPhaseCode[i]);
+      EXPECT_EQ(b.faultPhase1[i], a.faultPhase1[i]);
+      EXPECT_EQ(b.faultPhase2[i], a.faultPhase2[i]);
+      EXPECT_EQ(b.faultVoltageText[i], a.faultVoltageText[i]);
+      EXPECT_EQ(b.tripBreaker[i], a.tripBreaker[i]);
+    }
+    EXPECT_EQ(a.faultCode[0], "1 ");
+    EXPECT_EQ(a.faultEarthed[0], 1);
+    EXPECT_EQ(b.tripMode, a.tripMode);
+    EXPECT_EQ(b.tripBreakerCount, a.tripBreakerCount);
+    EXPECT_EQ(b.tripTimeText, a.tripTimeText);
+    EXPECT_TRUE(kept.ui.records().empty());
+  }
+
+  Drawing cancelled;
+  const std::int32_t h = cancelled.faultedLine("");
+  fs::create_directories(cancelled.file().parent_path());
+  writeBytes(cancelled.file(), "kept\r\n");
+  cancelled.s.doc.control.record(CTL_SIMULATION).param[6] = param("0");
+  cancelled.s.doc.table.param(h + 4, 1) = param("x");  // the trip kind does not read
+  cancelled.ui.queueElementDialog(DialogResult::Cancelled);
+  EXPECT_EQ(cancelled.run(), 1);
+  EXPECT_EQ(cancelled.written(), "kept\r\n");
+}
+
+// Two breakers switching before the fault: the one whose instant comes
+// first is the first event of the run and is written, whichever is listed
+// first; the other is left out, and the user is told so (once, also when a
+// corrected fault type writes the file again), in the interface language.
+TEST(DisturbanceFileSwitching, TheEarlierOfTwoBreakersSwitchesBeforeTheFault) {
+  const struct {
+    std::int32_t language;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {0, "VASTRON simulation", "Second switching (Q4)\ris not considered yet!"},
+      {1, "VASTRON-Simulation", "Zweite Schalthandlung (Q4)\rwird noch nicht ber\xFC" "cksichtigt!"},
+      {2, "VASTRON simulation", "Deuxi\xE8me man\x9C" "uvre (Q4)\rn'est pas encore prise en compte!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    Drawing d;
+    d.s.currentLanguage = c.language;
+    const std::int32_t h = d.faultedLine("0.2", "xy");
+    // Q4 is listed first but closes at 0.1 s; Q3 opens at 0.05 s.
+    d.scheduled("Q4", "0", "0.1", "", "20.");
+    d.scheduled("Q3", "1", "0.04", "0.01");
+    d.ui.queueAnswer(MessageAnswer::Ok);
+    d.ui.queueElementDialog(DialogResult::Ok, [&] { d.s.doc.table.param(h + 1, 1) = param("ag"); });
+    ASSERT_EQ(d.run(), 0);
+    // The events (the heading follows the language).
+    const std::string expected = golden("SWITCH_CLOSED_FIRST");
+    const std::string got = d.written();
+    const std::size_t events = got.find("\r\n", got.find("$1....")) + 2;
+    EXPECT_EQ(got.substr(events), expected.substr(expected.find("*Q3")));
+    ASSERT_EQ(d.ui.records().size(), 2u);
+    EXPECT_EQ(d.ui.records()[0].title, c.title);
+    EXPECT_EQ(d.ui.records()[0].text, c.text);
+    EXPECT_EQ(d.ui.records()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(d.ui.pendingAnswers(), 0u);
+  }
 }
 
 // Every stop leaves the previous file as it was and no new folder: a
@@ -378,6 +475,7 @@ TEST_F(DisturbanceFile, StopsLeaveThePreviousFile) {
     SCOPED_TRACE("a cancel in the fault derivation");
     const std::int32_t h = faultedLine("0.2");
     s.doc.table.param(h + 4, 1) = param("x");  // the trip kind does not read
+    ui.queueAnswer(MessageAnswer::Ok);         // Q3 switches after Q4: left out
     ui.queueElementDialog(DialogResult::Cancelled);
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(ui.records().back().headRow, h);

@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "core/files/line_sink.h"
+#include "core/model/fault_lists.h"
+#include "export/run_control_file.h"
 #include "external_runs/run_fixture.h"
 
 namespace kalviro {
@@ -125,6 +127,42 @@ TEST_F(LinesDrawing, ACancelledDialogOnALineStopsTheRun) {
   ASSERT_GE(run.ui.records().size(), 1u);
   EXPECT_EQ(run.ui.records()[0].headRow, cable);
   EXPECT_EQ(run.ui.records()[0].field, (ElementField{0, 1, ElementField::Param}));
+}
+
+// A fault present from the start is part of the network data: its fault
+// branches are in the line section whether the run writes the disturbance
+// file or keeps an existing one ("Replace exist. disturbance files" off),
+// so the same drawing gives the same network file either way.
+TEST_F(LinesDrawing, AFaultFromTheStartDoesNotDependOnAKeptDisturbanceFile) {
+  struct NoSheet : ControlDataView {
+    bool run(ControlDataSheet&) override { return false; }
+  } view;
+  services.runFiles = simulationRunFiles(view);
+  AppState& s = run.state;
+  s.options.fileOnly = 1;
+  const std::int32_t h = testing_support::headOf(s, "L1");
+  ElementTable& t = s.doc.table;
+  t.name(h + 1, 1) = Name8::truncated("KF");
+  t.name(h + 1, 2) = Name8::truncated("K0");
+  t.name(h + 1, 3) = Name8::truncated("F1");
+  t.param(h + 1, 1) = Param6::truncated("ag");  // one phase to earth, from the start
+  t.param(h + 1, 2) = Param6::truncated("20.");
+  updateFaultsForLine(s.doc.faults, h, true, false);
+
+  ControlRecord& simulation = s.doc.control.record(CTL_SIMULATION);
+  simulation.param[6] = Param6::truncated("1");
+  VAST1(s, services);
+  ASSERT_EQ(s.exportWork.abortFlag, 0);
+  const std::string written = readBytes(netFile());
+  ASSERT_TRUE(fs::exists(run.beside("DIS/LINES.DIS")));
+  EXPECT_NE(lineSection(written), lineSection(readBytes(simulationData("LINES_EN.NET"))));
+
+  simulation.param[6] = Param6::truncated("0");
+  fs::remove(netFile());
+  VAST1(s, services);
+  ASSERT_EQ(s.exportWork.abortFlag, 0);
+  EXPECT_EQ(readBytes(netFile()), written);
+  EXPECT_TRUE(messages(run.ui).empty());
 }
 
 // One line element in a table of its own, written into a sink.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/model/element_types.h"
 #include "export/batch_answers.h"
@@ -290,6 +291,15 @@ TEST_F(PlotFiles, MeasuringElementFigures) {
     EXPECT_EQ(written("PZD"), golden(c.golden));
     EXPECT_EQ(s.exportWork.plotFigureCount, 2);
 
+    // An instrument transformer that is not active for calculation gives
+    // its figures all the same, as it does to the controller block.
+    t.attr(w, 8) = 1;
+    fs::remove(file("PZD"));
+    s.exportWork.plotFigureCount = 0;
+    ASSERT_EQ(VAST_PZD(s, ui, SIM_SCREEN, PlotRunRecord{}), 0);
+    EXPECT_EQ(written("PZD"), golden(c.golden));
+    EXPECT_EQ(s.exportWork.plotFigureCount, 2);
+
     // Without the secondary value the scale needs, the run stops with a
     // message instead of dividing by zero or scaling by zero; the file
     // written before stays as it was.
@@ -346,6 +356,94 @@ TEST_F(PlotFiles, AStoppedRunLeavesTheOldFiles) {
   EXPECT_EQ(VAST_PLO(s, english, SIM_COMTRADE, unused), 1);
   ASSERT_EQ(english.records().size(), 1u);
   EXPECT_EQ(english.records()[0].text, "Special character , in text \rof curves not allowed!\r(Plot 2, Curve 6)");
+}
+
+// The three files go in place together or not at all: whichever stop the
+// scaling file makes (a missing network frequency, a missing secondary
+// value of the measuring element, a kept write protection), the
+// description and format files composed before it stay unwritten too, so
+// that a later run keeping existing files finds one run's set, never new
+// description and format files beside an old scaling file.
+TEST_F(PlotFiles, AStopInTheScalingFileLeavesAllThreeFilesAsTheyWere) {
+  const struct {
+    const char* stop;
+    std::function<void(AppState&, const std::string& scaling)> make;
+    MessageAnswer answer;
+  } cases[] = {
+      {"network frequency", [](AppState& st, const std::string&) { st.doc.control.record(CTL_SIMULATION).param[0].clear(); },
+       MessageAnswer::Ok},
+      {"secondary value",
+       [](AppState& st, const std::string&) {
+         ElementTable& t = st.doc.table;
+         const std::int32_t h = t.appendElement(PRB, 8);
+         t.param(h + 1, 1) = Param6::truncated("110");
+         t.param(h + 2, 2) = Param6::truncated("CT1");
+         const std::int32_t w = t.appendElement(WDL, 2);
+         t.name(w, 3) = Name8::truncated("CT1");  // no rated secondary voltage
+         st.exportWork.measuringRow = h;
+         st.exportWork.protectionType = 1;
+         st.exportWork.calculationMode = 1;
+       },
+       MessageAnswer::Ok},
+      {"write protection kept",
+       [](AppState&, const std::string& scaling) {
+         fs::permissions(scaling, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       MessageAnswer::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    fs::remove_all(dir.path() / "PLOT");
+    reset(1);
+    kindsDefinition(s);
+    ASSERT_EQ(writePlotFiles(s, ui, SIM_SCREEN), 0);
+    const std::string pfd = written("PFD");
+
+    // A changed definition: every one of the three files would change.
+    s.doc.plot.curve(1).label = FixedText<16>::truncated("U K1 neu");
+    s.doc.plot.curve(1).range = 2;
+    s.doc.plot.curve(1).maximum = Param6::truncated("1.3");
+    c.make(s, file("PZD"));
+    ScriptedInteraction stopped;
+    stopped.queueAnswer(c.answer);
+    EXPECT_EQ(writePlotFiles(s, stopped, SIM_SCREEN), 1);
+    EXPECT_EQ(stopped.records().size(), 1u);
+    EXPECT_EQ(stopped.pendingAnswers(), 0u);
+    EXPECT_EQ(written("PLO"), golden("KINDS_DE.PLO"));
+    EXPECT_EQ(written("PFD"), pfd);
+    EXPECT_EQ(written("PZD"), golden("KINDS_DE.PZD"));
+    fs::permissions(file("PZD"), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// Should a file still fail to take its place after all three were written
+// out (its name is a folder), the files already in place get their old
+// content back, and one that was new goes again.
+TEST_F(PlotFiles, AFileThatCannotTakeItsPlaceTakesTheOthersBack) {
+  reset(1);
+  kindsDefinition(s);
+  ASSERT_EQ(writePlotFiles(s, ui, SIM_SCREEN), 0);
+  const std::string plo = written("PLO");
+  fs::remove(file("PFD"));
+  fs::remove(file("PZD"));
+  fs::create_directory(file("PZD"));
+
+  s.doc.plot.curve(1).label = FixedText<16>::truncated("U K1 neu");
+  ScriptedInteraction failed;
+  failed.queueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(writePlotFiles(s, failed, SIM_SCREEN), 1);
+  ASSERT_EQ(failed.records().size(), 1u);
+  EXPECT_EQ(failed.records()[0].icon, MessageIcon::Stop);
+  EXPECT_NE(failed.records()[0].text.find("PLAN.PZD"), std::string::npos) << failed.records()[0].text;
+  EXPECT_EQ(written("PLO"), plo);
+  EXPECT_FALSE(fs::exists(file("PFD")));
+  EXPECT_TRUE(fs::is_directory(file("PZD")));
+  // Nothing of the attempt is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path() / "PLOT")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PLAN.PLO", "PLAN.PZD"}));
 }
 
 // "Replace existing plot files" off: the files stay untouched, and the

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "export/simulation_run.h"
 #include "platform/scripted_interaction.h"
@@ -123,6 +124,37 @@ TEST_F(RunControl, WritesEachKindOfRun) {
   EXPECT_EQ(write(SIM_SCREEN, KIND_LOADFLOW), 0);
   EXPECT_EQ(written(), golden("RUN_LOADFLOW.CTL"));
   EXPECT_TRUE(ui.records().empty());
+}
+
+// The run control file is written only as a file of its own in the CTL
+// folder beside the network file: a link in its place, or a CTL folder that
+// is a link, is refused with a message naming the link, and the file
+// elsewhere stays as it was.
+TEST_F(RunControl, ALinkInTheFilesPlaceOrForItsFolderIsRefused) {
+  testing_support::TempDir elsewhere;
+  fs::create_directories(elsewhere.path() / "CTL");
+  const fs::path theirs = elsewhere.path() / "CTL" / "GRID1.CTL";
+  testing_support::writeBytes(theirs, "theirs\r\n");
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    fs::path named;
+  } cases[] = {
+      {"the file", [&] { fs::create_directories(dir.path() / "CTL"); fs::create_symlink(theirs, file()); }, file()},
+      {"the folder", [&] { fs::create_symlink(elsewhere.path() / "CTL", dir.path() / "CTL"); }, dir.path() / "CTL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.path() / "CTL");
+    c.arrange();
+    ui = ScriptedInteraction{};
+    ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_EQ(write(), 1);
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text,
+              c.named.string() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+    EXPECT_EQ(readBytes(theirs), "theirs\r\n");
+  }
 }
 
 TEST_F(RunControl, WritesTheShortCircuits) {

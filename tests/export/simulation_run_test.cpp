@@ -18,6 +18,7 @@
 
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
+#include "core/shell/status_line.h"
 #include "export/batch_answers.h"
 #include "export/run_control_file.h"
 #include "external_runs/run_fixture.h"
@@ -417,6 +418,62 @@ TEST_F(SimulationRun, AStoppedRunLeavesThePreviousFile) {
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
 }
 
+// A write-protected network file is asked about before anything is
+// fetched; No keeps the file and its protection, stops the run without a
+// message of its own, and nothing is started.
+TEST_F(SimulationRun, AWriteProtectedNetworkFileAnsweredNoStopsTheRun) {
+  openSmall();
+  const std::string previous = "****\r\nOLD\r\n";
+  writeBytes(netFile(), previous);
+  fs::permissions(netFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  run.ui.queueAnswer(MessageAnswer::No);
+  VAST1(run.state, services);
+  EXPECT_EQ(readBytes(netFile()), previous);
+  EXPECT_EQ(fs::status(netFile()).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  ASSERT_EQ(run.ui.records().size(), 1u) << "the question alone";
+  EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Question);
+  EXPECT_NE(run.ui.records()[0].text.find("LFNET.NET"), std::string::npos);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_FALSE(fs::exists(batFile()));
+}
+
+// F2 and the network data alone: a network file that is a link, or a MACRO
+// folder that is one, is refused with a message naming the link; the file
+// elsewhere stays, the run stops, nothing is started.
+TEST_F(SimulationRun, ANetworkFileReachedThroughALinkIsRefused) {
+  testing_support::TempDir elsewhere;
+  writeBytes(elsewhere.path() / "bashrc", "alias ls=rm\n");
+  writeBytes(elsewhere.path() / "LFNET.MAC", "theirs\r\n");
+  const struct {
+    const char* what;
+    int (*command)(AppState&, SimulationRunServices&);
+    std::string link;
+    fs::path pointsTo;
+    fs::path theirs;
+  } cases[] = {
+      {"F2", VAST1, "LFNET.NET", elsewhere.path() / "bashrc", elsewhere.path() / "bashrc"},
+      {"network data", VAST11, "MACRO", elsewhere.path(), elsewhere.path() / "LFNET.MAC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.ui = ScriptedInteraction{};
+    run.starter.calls.clear();
+    openSmall();
+    fs::create_symlink(c.pointsTo, run.beside(c.link));
+    const std::string before = readBytes(c.theirs);
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    c.command(run.state, services);
+    EXPECT_EQ(readBytes(c.theirs), before);
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    EXPECT_TRUE(run.starter.calls.empty());
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_EQ(messages(run.ui)[0],
+              "Warning|" + run.beside(c.link) + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+    fs::remove(run.beside(c.link));
+  }
+}
+
 TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
   openEmpty();
   run.state.options.fileOnly = 1;
@@ -437,6 +494,35 @@ TEST_F(SimulationRun, EveryRunStartsFromAFreshWorkBlockButTheCurveCount) {
             0);
   EXPECT_EQ(w.maxCurrent, 0.0f);
   EXPECT_EQ(w.netPath, netFile());
+}
+
+// Every run gives the status bar back to the edit mode: modify and delete
+// show their own texts again, any other mode keeps the run's text; so does
+// a run that stops after it began, and the run of a railway drawing.
+TEST_F(SimulationRun, GivesTheStatusBarBackToTheEditMode) {
+  const struct {
+    std::int32_t mode;
+    const char* status;
+  } cases[] = {{EDIT_MODIFY, "Modify network element"},
+               {EDIT_DELETE, "Delete network element"},
+               {EDIT_READING, "VASTRON simulation"}};
+  for (const auto& c : cases) {
+    for (const std::string what : {"completed", "stopped", "railway"}) {
+      SCOPED_TRACE(c.status + (", " + what));
+      openEmpty();
+      run.state.options.fileOnly = 1;
+      run.state.edit.editMode = c.mode;
+      setStatusText(run.state, 23);  // anything else
+      run.ui = ScriptedInteraction{};
+      services.runFiles = {};
+      if (what == "stopped") services.runFiles = [](AppState&, UserInteraction&, std::int32_t, std::int32_t) { return false; };
+      if (what == "railway") run.state.doc.threePhaseFlag = 0;
+      VAST1(run.state, services);
+      EXPECT_EQ(run.state.exportWork.abortFlag, what == "stopped" ? 1 : 0);
+      EXPECT_EQ(run.state.status.modeText.trimmed(), c.status);
+    }
+  }
+  services.runFiles = {};
 }
 
 TEST(ShortCircuitFaultType, IsReadFromTheRecordOfTheRun) {
@@ -584,6 +670,46 @@ TEST(NetworkFile, SectionsCallTheirWritersForTheirElementsInTableOrder) {
     // The simulation step of 0.5 is too long for saturation effects.
     ASSERT_EQ(messages(f.ui).size(), 1u);
     EXPECT_EQ(f.ui.records()[0].icon, MessageIcon::Exclamation);
+  }
+}
+
+// The saturation warning after the non-linearities asks for a simulation
+// step of at most 0.1: 0.1 itself passes, 0.11 warns; a step that does not
+// read gives no warning.
+TEST(NetworkFile, SaturationWarningAboveAStepOfOneTenth) {
+  const struct {
+    const char* step;
+    bool warns;
+  } cases[] = {{"0.1", false}, {".1", false}, {"0.100", false}, {"0.09", false}, {"0.11", true},
+               {"0.101", true}, {"1", true},   {"", false},      {"x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("step \"") + c.step + "\"");
+    AppState s;
+    s.doc.table.appendElement(TRF, 7);
+    s.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(c.step);
+    NetworkSections sections;
+    sections.sourceData = sections.machineData = sections.netSources = sections.netMachines = {};
+    sections.netTransformers = sections.netBreakers = sections.netLines = sections.netSerial = {};
+    sections.netLoads = sections.netInstruments = {};
+    sections.macros = {};
+    sections.hasNonlinearity = [](ExportRun&, std::int32_t type) { return type == TRF; };
+    sections.nonlinearCards = [](ExportRun& r, std::int32_t) {
+      r.writer.line("saturation");
+      return true;
+    };
+    ScriptedInteraction ui;
+    if (c.warns) ui.queueAnswer(MessageAnswer::Ok);
+    LineSink sink("unused");
+    DeckWriter w(s, ui, sink, "t");
+    ExportRun r{s, ui, w, SIM_FILES_ONLY, KIND_DYNAMIC, 0};
+    const auto out = fileLines(r, sections, sink);
+    ASSERT_NE(std::find(out.begin(), out.end(), "saturation"), out.end());
+    const std::vector<std::string> shown = messages(ui);
+    ASSERT_EQ(shown.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+      EXPECT_EQ(shown[0], "VASTRON simulation|For correct calculation\rof saturation effects\rsimulation timestep in\r"
+                          "control data must be \r<= 0.1 s!");
+    }
   }
 }
 

@@ -184,6 +184,23 @@ TEST_F(NetworkListing, GoesToTheFileBesideTheDrawingInWindows1252WithCrLf) {
   EXPECT_TRUE(fs::exists(dir.path() / "nets.old" / "plan.lst"));
 }
 
+// A listing file that is a link to a file elsewhere, even a write-protected
+// one, is refused with a message naming it, never asked about nor written.
+TEST_F(NetworkListing, AListingFileThatIsALinkIsRefused) {
+  testing_support::TempDir elsewhere;
+  writeBytes(elsewhere.path() / "hosts", "127.0.0.1\n");
+  fs::permissions(elsewhere.path() / "hosts", fs::perms::owner_read);
+  fs::create_symlink(elsewhere.path() / "hosts", dir.path() / "grid.lst");
+  ScriptedInteraction ui;
+  ui.queueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(DATLIST(state, ui), 2);
+  ASSERT_EQ(ui.records().size(), 1u);
+  EXPECT_EQ(ui.records()[0].text,
+            (dir.path() / "grid.lst").string() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  EXPECT_EQ(readBytes(elsewhere.path() / "hosts"), "127.0.0.1\n");
+  EXPECT_EQ(fs::status(elsewhere.path() / "hosts").permissions(), fs::perms::owner_read);
+}
+
 TEST(ListingPages, BreakLongLinesAndFillPagesToTheirLength) {
   const std::vector<std::string> lines = {"abcdefgh   ", " ", "12345", "x"};
   const auto pages = listingPages(lines, 5, 2);

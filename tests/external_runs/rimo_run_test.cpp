@@ -167,6 +167,32 @@ TEST(RimoRunStops, LeaveTheProgramUnstartedAndTheOldDeckInPlace) {
   }
 }
 
+// F3 and F4: a deck that is a link to a file elsewhere is refused with a
+// message naming it; the file it points to stays, nothing is started.
+TEST(RimoRunStops, ADeckThatIsALinkIsNeverWrittenThrough) {
+  const struct {
+    const char* drawing;
+    const char* deck;
+    int (*command)(AppState&, RimoRunServices&);
+  } cases[] = {{"LFNET.KVR", "LFNET.dlf", LAST1}, {"SCNET.KVR", "SCNET.dk3", KURZ1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    RunFixture run;
+    run.open(c.drawing);
+    testing_support::TempDir elsewhere;
+    writeBytes(elsewhere.path() / "profile", "the user's\n");
+    fs::create_symlink(elsewhere.path() / "profile", run.beside(c.deck));
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    c.command(run.state, run.services);
+    EXPECT_TRUE(run.starter.calls.empty());
+    EXPECT_EQ(messages(run.ui), std::vector<std::string>{"Warning|" + run.beside(c.deck) +
+                                                         "\ris a link or no ordinary file:\rit is neither opened "
+                                                         "nor replaced."});
+    EXPECT_EQ(readBytes(elsewhere.path() / "profile"), "the user's\n");
+    EXPECT_TRUE(fs::is_symlink(run.beside(c.deck)));
+  }
+}
+
 TEST_F(RimoRun, APathTooLongForItsTextIsRefusedNotCut) {
   RunFixture deep;
   deep.open("LFNET.KVR", std::string(190, 'n'));

@@ -151,6 +151,57 @@ TEST_F(CardReader, AnIncludeThatCannotBeReadStopsTheImport) {
   }
 }
 
+// A name that stays inside the search folders may still reach outside
+// through a link, of the file or of a folder on its way: what counts is
+// where the file really lies.  A link that stays inside is read as usual.
+TEST_F(CardReader, AnIncludeReachedThroughALinkMustLieInTheSearchFolders) {
+  const fs::path outside = tmp_.path() / "system";
+  fs::create_directories(outside);
+  writeBytes(outside / "passwd", deckBytes({"L SECRET"}));
+  writeBytes(outside / "PW.MAC", deckBytes({"L SECRET"}));
+  include("INNER.MAC", {"L INNER"});
+  fs::create_symlink(outside / "passwd", folder() / "PW.MAC");
+  fs::create_symlink(outside, folder() / "ETC");
+  fs::create_symlink("INNER.MAC", folder() / "ALIAS.MAC");
+  searchHere();
+  const std::string outsideText =
+      "\rliegt au\xDF" "erhalb der Suchpfade!\r(Absolute Pfade und \"..\" sind nicht erlaubt.)";
+  struct Case {
+    std::string card;
+    std::string message;  // empty: read
+  };
+  const Case cases[] = {
+      {"#PW", "Macrodatei\rPW.MAC" + outsideText},
+      {"#ETC\\PW", "Macrodatei\rETC\\PW.MAC" + outsideText},
+      {"#ALIAS", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    ImportState st;
+    st.searchFolders = st_.searchFolders;
+    ScriptedInteraction ui;
+    if (!c.message.empty()) ui.queueAnswer(MessageAnswer::Ok);
+    ImportRun run{s_, st, ui, {}};
+    openDeckBytes(run, "T.NET", deckBytes({c.card, "L LAST"}));
+    Strings cards;
+    int result = 0;
+    for (int i = 0; i < 50 && result == 0; ++i) {
+      result = GET_LINE(run);
+      if (result == 0) cards.push_back(std::string(trimRight(st.card)));
+    }
+    if (c.message.empty()) {
+      EXPECT_EQ(cards, (Strings{"L INNER", "L LAST"}));
+      EXPECT_TRUE(ui.records().empty());
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(st.importFailed);
+    for (const std::string& card : cards) EXPECT_EQ(card.find("SECRET"), std::string::npos);
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, c.message);
+  }
+}
+
 TEST_F(CardReader, TenIncludeLevelsAreReadAndAnEleventhIsRefused) {
   for (int level = 1; level <= 11; ++level)
     include("L" + std::to_string(level) + ".MAC",

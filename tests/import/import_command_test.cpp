@@ -209,6 +209,40 @@ TEST_F(ImportCommand, AnotherDecksMacroFilesOfTheSameNameAreLeftAlone) {
   EXPECT_NE(messages()[0].find(name), std::string::npos);
 }
 
+// The files an import writes beside the deck are its own: a name file that
+// is a link, or a macro folder that is one, is refused with a message
+// naming the link, and nothing is written where it points.
+TEST_F(ImportCommand, TheImportsFilesAreNeverWrittenThroughALink) {
+  const struct {
+    const char* what;
+    std::string link;
+  } cases[] = {{"name file", nets() + "/NORTH.nam"}, {"macro folder", macroFolder().string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir elsewhere;
+    writeBytes(elsewhere.path() / "keep", "theirs");
+    fs::remove_all(macroFolder());
+    fs::remove(nets() + "/NORTH.nam");
+    fs::create_symlink(c.link.ends_with(".nam") ? elsewhere.path() / "keep" : elsewhere.path(), c.link);
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;  // what the case before built is given up
+    ui_.queueAnswer(MessageAnswer::Ok);
+    ui_.queueAnswer(MessageAnswer::Ok);
+    ui_.queueOpenFile(deck());
+    IMPORT(s_, st_, sv_);
+    const Strings shown = messages();
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        c.link + "\ris a link or no ordinary file:\rit is neither opened nor replaced."),
+              shown.end());
+    Strings there;
+    for (const auto& e : fs::directory_iterator(elsewhere.path())) there.push_back(e.path().filename().string());
+    EXPECT_EQ(there, Strings{"keep"});
+    EXPECT_EQ(readBytes(elsewhere.path() / "keep"), "theirs");
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    fs::remove(c.link);
+  }
+}
+
 TEST_F(ImportCommand, ADeckWhoseCardsAllConvertLeavesNoMacro) {
   const std::string small = nets() + "/SMALL.NET";
   const std::string body = deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E",

@@ -158,6 +158,73 @@ TEST_F(SectionReaders, NetworkCardsAreDispatchedByLetterAndKeyword) {
   EXPECT_EQ(next(), "NOT READ");
 }
 
+// A "Q" group as the export writes it: a zero-sequence card after each
+// "Q" card that names a branch, the short-circuit mark "2", the regulator
+// card and the closing "Q" card, then the earth resistances of its
+// windings.  Built, the transformer carries them all; a group that cannot
+// be built stays whole in the macro, and none of its cards becomes an
+// element of its own.
+TEST_F(SectionReaders, ATransformerGroupIsTakenWithEverythingWrittenForIt) {
+  const auto group = [](std::string_view voltage) {
+    return Strings{
+        cardAt({{1, "Q"}, {2, "HV1"}, {10, "ST1"}, {18, "T1"}, {28, "110."}, {34, voltage}, {40, "40."},
+                {46, "0.2500"}, {52, "6.000"}, {58, "110."}, {64, "25."}, {69, "0.4"}, {74, "Yd05"}}),
+        cardAt({{1, "M"}, {18, "T1"}, {28, "0.9"}, {34, "0.95"}}),
+        "2",
+        cardAt({{1, "Q"}, {2, "LV1"}, {18, "T1    .2"}, {28, "21."}, {34, "20."}, {40, "40."}, {46, "0.2500"},
+                {52, "6.000"}, {58, "21."}}),
+        cardAt({{1, "M"}, {18, "T1    .2"}, {28, "0.9"}, {34, "0.95"}}),
+        "2",
+        cardAt({{1, "1"}, {2, "LV1"}, {10, "1.02"}, {18, "T1    .2"}, {28, "0.9"}, {34, "1.1"}}),
+        "Q",
+        "2",
+    };
+  };
+  const Strings earth = {cardAt({{1, "R"}, {2, "LV1"}, {26, "01"}, {31, "1.0"}, {34, "1.0E+6"}, {58, "20."}}),
+                         cardAt({{1, "R"}, {2, "HV1"}, {26, "01"}, {31, "1.0"}, {34, "1.0E+6"}, {58, "110."}})};
+  const std::string line = cardAt({{1, "L"}, {2, "LV1"}, {10, "B"}, {18, "L1"}});
+  struct Case {
+    const char* what;
+    std::string voltage;
+    std::vector<std::int32_t> kinds;
+    std::size_t macroLines;
+  };
+  const Case cases[] = {
+      {"built", "110.", {TRF, LIN}, 0},
+      {"kept in the macro: a voltage that is no number", "KV", {LIN}, 1 + group("").size() + earth.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ScriptedInteraction ui;
+    ImportRun run{s, st, ui, {}};
+    Strings lines = group(c.voltage);
+    lines.insert(lines.end(), earth.begin(), earth.end());
+    lines.push_back(line);
+    lines.push_back("E");
+    openDeckBytes(run, "T.NET", deckBytes(lines));
+    ASSERT_EQ(RD_NETWORK(run), 0);
+    std::vector<std::int32_t> kinds;
+    s.doc.table.forEachLiveElement([&](std::int32_t h) { kinds.push_back(s.doc.table.typeOf(h)); });
+    EXPECT_EQ(kinds, c.kinds);
+    ASSERT_EQ(st.macroLines.size(), c.macroLines);
+    if (c.macroLines == 0) {
+      const ElementTable& t = s.doc.table;
+      EXPECT_EQ(t.name(1, 1), "HV1");
+      EXPECT_EQ(t.param(1, 8), "0.9");
+      EXPECT_EQ(t.param(1, 9), "0.95");
+      EXPECT_EQ(t.midcode(4), "LV");
+      EXPECT_EQ(t.param(4, 1), "102.");
+    } else {
+      EXPECT_TRUE(st.macroLines[0].starts_with("$ NICHT UMGESETZT: "));
+      for (std::size_t i = 1; i < st.macroLines.size(); ++i) EXPECT_NE(trimRight(st.macroLines[i]), line);
+      EXPECT_EQ(trimRight(st.macroLines.back()), earth.back());
+      EXPECT_EQ(st.notes.size(), 1u);
+    }
+  }
+}
+
 TEST_F(SectionReaders, TheNetworkReaderYieldsEveryHundredCards) {
   Strings lines(250, "N");
   lines.push_back("E");

@@ -230,6 +230,25 @@ TEST_F(SaveTest, PathsUpTo128CharactersBeforeTheExtension) {
   EXPECT_EQ(d.ui.records().back().title, "Information");
 }
 
+// An export file that is a link to a file elsewhere is refused with a
+// message naming it, before the overwrite question and without it; the
+// file it points to stays, and the other format is still written.
+TEST_F(SaveTest, AnExportFileThatIsALinkIsRefusedBeforeTheQuestion) {
+  TempDir elsewhere;
+  writeBytes(elsewhere.path() / "notes.txt", "the user's notes");
+  fs::create_symlink(elsewhere.path() / "notes.txt", file(".adm"));
+  d.state.matrixTool.exportMarks = {1, 1};
+  d.ui.queueAnswer(MessageAnswer::Ok);
+  YSFILE(d.session);
+  ASSERT_EQ(d.ui.records().size(), 1u);
+  EXPECT_EQ(d.ui.records()[0].title, "Warning");
+  EXPECT_EQ(d.ui.records()[0].text,
+            file(".adm").string() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  EXPECT_EQ(readBytes(elsewhere.path() / "notes.txt"), "the user's notes");
+  EXPECT_TRUE(fs::is_symlink(file(".adm")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file(".xls"))));
+}
+
 TEST_F(SaveTest, AFailureWithOneFormatLeavesTheOtherToBeWritten) {
   d.state.matrixTool.exportMarks = {1, 1};
   fs::create_directory(file(".adm"));  // a folder where the text file should go

@@ -486,6 +486,37 @@ TEST(ShortCircuitTool, TheCurrentsWindowLimitsOnlyWhatItShows) {
   EXPECT_EQ(messageTexts(d.ui).size(), 1u);
 }
 
+// The units window: one row per unit, the list holding each unit's
+// transformer before its generator; a name left over has no row.
+TEST(ShortCircuitTool, ThePowerStationWindowPairsEachGeneratorWithItsTransformer) {
+  struct Row {
+    std::int32_t number;
+    std::string generator, transformer;
+    bool operator==(const Row&) const = default;
+  };
+  struct Case {
+    std::vector<std::string> list;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"T1"}, {}},
+      {{"T1", "G1"}, {{1, "G1", "T1"}}},
+      {{"TRAFO 1", "GEN 1", "T2", "G2", "T3"}, {{1, "GEN 1", "TRAFO 1"}, {2, "G2", "T2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.list));
+    AppState state;
+    ScriptedInteraction ui;
+    MatrixSession s(state, ui);
+    for (const std::string& name : c.list) s.nodes.powerStationUnits.push_back(Name8::truncated(name));
+    std::vector<Row> rows;
+    for (const PowerStationRow& r : powerStationRows(s))
+      rows.push_back({r.number, std::string(r.generator.trimmed()), std::string(r.transformer.trimmed())});
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 TEST(ShortCircuitTool, SectionAndCapacitanceNames) {
   struct Case {
     const char* name;

@@ -84,16 +84,19 @@ TEST_F(AtomicFileWriterTest, WritesPiecesOfAnySizeInOrder) {
   EXPECT_EQ(entries(), (std::set<std::string>{"BIG.KVR"}));
 }
 
-TEST_F(AtomicFileWriterTest, ReplacesTheFileBehindASymbolicLink) {
+// The drawing the user opened through a link is written where it points.
+TEST_F(AtomicFileWriterTest, ReplacesTheFileBehindASymbolicLinkWhenAskedTo) {
+  FileReplaceOptions throughLinks;
+  throughLinks.followLinks = true;
   fs::create_directory(dir_ / "data");
   put(dir_ / "data" / "REAL.KVR", "old");
   fs::create_symlink("data/REAL.KVR", dir_ / "LINK.KVR");
   fs::create_symlink(dir_ / "LINK.KVR", dir_ / "CHAIN.KVR");
 
-  ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new"));
+  ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new", nullptr, throughLinks));
   EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KVR"));
   EXPECT_EQ(read(dir_ / "data" / "REAL.KVR"), "new");
-  ASSERT_TRUE(replaceFileAtomically(dir_ / "CHAIN.KVR", "newer"));
+  ASSERT_TRUE(replaceFileAtomically(dir_ / "CHAIN.KVR", "newer", nullptr, throughLinks));
   EXPECT_TRUE(fs::is_symlink(dir_ / "CHAIN.KVR"));
   EXPECT_EQ(read(dir_ / "data" / "REAL.KVR"), "newer");
   EXPECT_EQ(entries(), (std::set<std::string>{"CHAIN.KVR", "LINK.KVR", "data", "data/REAL.KVR"}));
@@ -101,11 +104,13 @@ TEST_F(AtomicFileWriterTest, ReplacesTheFileBehindASymbolicLink) {
 
 // A link whose file does not exist yet is written through, as a plain
 // write would: the file is created where the link points, the link stays.
-TEST_F(AtomicFileWriterTest, ADanglingLinkGetsItsFile) {
+TEST_F(AtomicFileWriterTest, ADanglingLinkGetsItsFileWhenLinksAreFollowed) {
+  FileReplaceOptions throughLinks;
+  throughLinks.followLinks = true;
   fs::create_directory(dir_ / "data");
   fs::create_symlink("data/NEW.KVR", dir_ / "LINK.KVR");
   std::string error;
-  ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new", &error)) << error;
+  ASSERT_TRUE(replaceFileAtomically(dir_ / "LINK.KVR", "new", &error, throughLinks)) << error;
   EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KVR"));
   EXPECT_EQ(read(dir_ / "data" / "NEW.KVR"), "new");
   EXPECT_EQ(entries(), (std::set<std::string>{"LINK.KVR", "data", "data/NEW.KVR"}));
@@ -117,11 +122,79 @@ TEST_F(AtomicFileWriterTest, ADanglingLinkGetsItsFile) {
   fs::create_symlink("LOOP1.KVR", dir_ / "LOOP2.KVR");
   const std::set<std::string> before = entries();
   for (const char* name : {"NOWHERE.KVR", "LOOP1.KVR"}) {
-    AtomicFileWriter writer(dir_ / name);
+    AtomicFileWriter writer(dir_ / name, throughLinks);
     EXPECT_FALSE(writer.ok()) << name;
     EXPECT_NE(writer.errorNumber(), 0) << name;
   }
   EXPECT_EQ(entries(), before);
+}
+
+// By default a file is written only as a regular file of its own: a link
+// in its place, dangling or not, or anything else that is no regular file,
+// is refused and names what it found; nothing is written anywhere.
+TEST_F(AtomicFileWriterTest, ALinkOrOtherEntryInTheTargetsPlaceIsRefused) {
+  testing_support::TempDir outside;
+  put(outside.path() / "passwd", "the system's");
+  fs::create_symlink(outside.path() / "passwd", dir_ / "LINK.NET");
+  fs::create_symlink(outside.path() / "gone", dir_ / "DANGLING.NET");
+  fs::create_symlink(outside.path(), dir_ / "FOLDERLINK.NET");
+  fs::create_directory(dir_ / "FOLDER.NET");
+  ASSERT_EQ(::mkfifo((dir_ / "PIPE.NET").c_str(), 0600), 0);
+  const std::set<std::string> before = entries();
+  for (const char* name : {"LINK.NET", "DANGLING.NET", "FOLDERLINK.NET", "FOLDER.NET", "PIPE.NET"}) {
+    SCOPED_TRACE(name);
+    AtomicFileWriter writer(dir_ / name);
+    writer.write("new");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_TRUE(writer.refused());
+    EXPECT_EQ(writer.refusedPath(), dir_ / name);
+    EXPECT_NE(writer.error().find(name), std::string::npos) << writer.error();
+  }
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(read(outside.path() / "passwd"), "the system's");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
+}
+
+// Confined to a folder, a file may lie in its subfolders, but not behind a
+// link among them, nor outside the folder; the folder itself may be reached
+// through a link.
+TEST_F(AtomicFileWriterTest, AFileConfinedToAFolderStaysBelowItThroughNoLink) {
+  testing_support::TempDir outside;
+  fs::create_directories(outside.path() / "CTL");
+  put(outside.path() / "CTL" / "PLAN.CTL", "elsewhere");
+  fs::create_directory(dir_ / "net");
+  fs::create_directory(dir_ / "net" / "DIS");
+  fs::create_symlink(outside.path() / "CTL", dir_ / "net" / "CTL");
+  fs::create_symlink(dir_ / "net", dir_ / "alias");
+  const struct {
+    fs::path target;
+    fs::path within;
+    std::optional<fs::path> refused;
+  } cases[] = {
+      {dir_ / "net" / "DIS" / "PLAN.DIS", dir_ / "net", std::nullopt},
+      {dir_ / "net" / "PLAN.NET", dir_ / "net" / "", std::nullopt},
+      {dir_ / "alias" / "DIS" / "PLAN.DIS", dir_ / "alias", std::nullopt},
+      {dir_ / "net" / "CTL" / "PLAN.CTL", dir_ / "net", dir_ / "net" / "CTL"},
+      {dir_ / "net" / ".." / "PLAN.NET", dir_ / "net", dir_ / "net" / ".." / "PLAN.NET"},
+      {dir_ / "PLAN.NET", dir_ / "net", dir_ / "PLAN.NET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    FileReplaceOptions options;
+    options.within = c.within;
+    EXPECT_EQ(foreignEntry(c.target, c.within), c.refused);
+    AtomicFileWriter writer(c.target, options);
+    writer.write("new");
+    EXPECT_EQ(writer.commit(), !c.refused);
+    EXPECT_EQ(writer.refused(), c.refused.has_value());
+    if (c.refused) {
+      EXPECT_EQ(writer.refusedPath(), *c.refused);
+    } else {
+      EXPECT_EQ(read(c.target), "new");
+    }
+  }
+  EXPECT_EQ(read(outside.path() / "CTL" / "PLAN.CTL"), "elsewhere");
+  EXPECT_FALSE(fs::exists(dir_ / "PLAN.NET"));
 }
 
 TEST_F(AtomicFileWriterTest, FailureLeavesTheOldFileAndNoTemporaryFile) {
@@ -171,14 +244,14 @@ TEST_F(AtomicFileWriterTest, WithoutCommitTheTargetStaysUntouched) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
     {
-      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed, .within = {}});
       ASSERT_TRUE(writer.write(std::string(100000, 'x')));
       EXPECT_EQ(writer.unnamed(), unnamed) << "this file system offers unnamed files";
       // Only a named temporary file is seen meanwhile.
       EXPECT_EQ(entries().size(), unnamed ? 1u : 2u);
     }
     {
-      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed, .within = {}});
       writer.write("new");
       writer.discard();
       EXPECT_FALSE(writer.commit());
@@ -192,7 +265,7 @@ TEST_F(AtomicFileWriterTest, WithoutCommitTheTargetStaysUntouched) {
 // an existing file, or one that appears while the content is written, is
 // never touched.
 TEST_F(AtomicFileWriterTest, ANewFileOnlyNeverReplacesOne) {
-  const FileReplaceOptions newOnly{.write = {}, .unnamedTemporary = true, .keepExisting = true};
+  const FileReplaceOptions newOnly{.write = {}, .unnamedTemporary = true, .keepExisting = true, .within = {}};
   const fs::path target = dir_ / "KALVIRO.LIB";
   std::string error;
   ASSERT_TRUE(replaceFileAtomically(target, "first", &error, newOnly)) << error;
@@ -205,7 +278,7 @@ TEST_F(AtomicFileWriterTest, ANewFileOnlyNeverReplacesOne) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
     fs::remove(late);
-    AtomicFileWriter writer(late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true});
+    AtomicFileWriter writer(late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true, .within = {}});
     writer.write("mine");
     put(late, "theirs");
     EXPECT_FALSE(writer.commit());
@@ -219,7 +292,8 @@ TEST_F(AtomicFileWriterTest, ANewFileOnlyNeverReplacesOne) {
 // or not, and one made while the content is written, count as existing
 // files; nothing is written where they point.
 TEST_F(AtomicFileWriterTest, ANewFileThatFollowsNoLinkNeverWritesThroughOne) {
-  const FileReplaceOptions ownName{.write = {}, .unnamedTemporary = true, .keepExisting = true, .followLinks = false};
+  const FileReplaceOptions ownName{
+      .write = {}, .unnamedTemporary = true, .keepExisting = true, .followLinks = false, .within = {}};
   testing_support::TempDir outside;
   const fs::path away = outside.path() / "autostart.txt";
   const fs::path existing = outside.path() / "notes.txt";
@@ -241,7 +315,8 @@ TEST_F(AtomicFileWriterTest, ANewFileThatFollowsNoLinkNeverWritesThroughOne) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
     fs::remove(late);
-    AtomicFileWriter writer(late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true, .followLinks = false});
+    AtomicFileWriter writer(
+        late, {.write = {}, .unnamedTemporary = unnamed, .keepExisting = true, .followLinks = false, .within = {}});
     writer.write("template");
     fs::create_symlink(away, late);
     EXPECT_FALSE(writer.commit());
@@ -281,7 +356,7 @@ TEST_F(AtomicFileWriterTest, TheTemporaryFileHasTheTargetsPermissionsFromTheStar
       put(target, "old");
       fs::permissions(target, static_cast<perms>(mode));
       ::umask(mode == 0666u ? 077 : 0);
-      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed});
+      AtomicFileWriter writer(target, {.write = {}, .unnamedTemporary = unnamed, .within = {}});
       ASSERT_TRUE(writer.ok()) << writer.error();
       EXPECT_EQ(openFileMode(dir_), mode);
       ASSERT_TRUE(writer.write("new"));
@@ -334,7 +409,7 @@ TEST_F(AtomicFileWriterTest, AKillInMidSaveKeepsTheOldFileAndLeavesNothingForGoo
     // same file takes it away.
     ASSERT_TRUE(replaceFileAtomically(dir_ / "OTHER.KVR", "other 2"));
     EXPECT_EQ(entries().size(), unnamed ? 2u : 3u);
-    ASSERT_TRUE(replaceFileAtomically(target, "new", nullptr, {.write = {}, .unnamedTemporary = unnamed}));
+    ASSERT_TRUE(replaceFileAtomically(target, "new", nullptr, {.write = {}, .unnamedTemporary = unnamed, .within = {}}));
     EXPECT_EQ(read(target), "new");
     EXPECT_EQ(entries(), (std::set<std::string>{"OTHER.KVR", "PLAN.KVR"}));
     put(target, "old");
@@ -344,9 +419,9 @@ TEST_F(AtomicFileWriterTest, AKillInMidSaveKeepsTheOldFileAndLeavesNothingForGoo
 // The temporary file of a save still running is not taken for stale.
 TEST_F(AtomicFileWriterTest, ASaveStillRunningKeepsItsTemporaryFile) {
   const fs::path target = dir_ / "PLAN.KVR";
-  AtomicFileWriter first(target, {.write = {}, .unnamedTemporary = false});
+  AtomicFileWriter first(target, {.write = {}, .unnamedTemporary = false, .within = {}});
   first.write("first");
-  AtomicFileWriter second(target, {.write = {}, .unnamedTemporary = false});
+  AtomicFileWriter second(target, {.write = {}, .unnamedTemporary = false, .within = {}});
   second.write("second");
   EXPECT_EQ(entries().size(), 2u);
   ASSERT_TRUE(first.commit()) << first.error();

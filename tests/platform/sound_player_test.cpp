@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,23 @@ TEST_F(AsyncSounds, ASoundThatWillNotEndIsStoppedAtShutdown) {
   p.reset();  // returns although the output never releases by itself
   EXPECT_TRUE(out.sawStop);
   EXPECT_EQ(out.rates, std::vector<int>{kWelcomeRate});
+}
+
+// A machine at its limits may have no thread to give: the sound is then
+// silent, the caller goes on, and a later sound gets its thread.
+TEST_F(AsyncSounds, AThreadTheSystemCannotStartLeavesTheSoundSilent) {
+  int starts = 0;
+  const AsyncSoundPlayer::ThreadStart start = [&starts](std::function<void()> work) {
+    if (++starts == 1) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(work));
+  };
+  auto p = std::make_unique<AsyncSoundPlayer>(dir.path(), std::make_unique<FakeOutput>(out),
+                                              std::chrono::seconds(10), start);
+  EXPECT_NO_THROW(p->play(Sound::Welcome));
+  p->play(Sound::Click);
+  p.reset();
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(out.rates, std::vector<int>{kClickRate});
 }
 
 }  // namespace

@@ -169,6 +169,50 @@ TEST(PlotMetafile, AFolderThatDoesNotExistIsReported) {
   EXPECT_EQ(f.lines[0].substr(0, 35 + path.size()), "Fehler beim Er\xF6" "ffnen des Metafiles " + path);
 }
 
+// A picture reaching beyond what the placeable header's 16-bit box holds
+// has no Windows metafile form: the run says so and the file that was there
+// stays, rather than being replaced by an empty one.
+TEST(PlotMetafile, APictureTooLargeForTheFileKeepsTheOldFile) {
+  MetafileFixture f;
+  writeFile(f.dir.path() / "old.wmf", "keep me");
+  f.ui.queueAnswer(MessageAnswer::Yes);
+  ASSERT_EQ(f.open(kMetafileBlackWhiteDevice, "old.wmf"), kMetafileBlackWhiteDevice);
+  f.lib.SETFNT("ARIAL");
+  f.lib.SYMBOL(10, 10, 500, "AB", 0, 2);  // 5 m high: 50,000 units above the area
+  f.lib.ENDE();
+  EXPECT_EQ(readFile(f.dir.path() / "old.wmf"), "keep me");
+  const std::string path = (f.dir.path() / "old.wmf").string();
+  const std::string said = "Bild zu gro\xDF f\xFCr ein Metafile, nicht geschrieben: " + path;
+  EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
+                          [&](const std::string& l) { return l.substr(0, said.size()) == said; }),
+            1);
+
+  // Nor is an empty file made where there was none.
+  MetafileFixture g;
+  ASSERT_EQ(g.open(kMetafileBlackWhiteDevice, "new.wmf"), kMetafileBlackWhiteDevice);
+  g.lib.SETFNT("ARIAL");
+  g.lib.SYMBOL(10, 10, 500, "AB", 0, 2);
+  g.lib.ENDE();
+  EXPECT_FALSE(fs::exists(g.dir.path() / "new.wmf"));
+}
+
+// A link in the chosen file's place is refused with a message naming it,
+// before the overwrite question; the file it points to stays as it was.
+TEST(PlotMetafile, ALinkInTheFilesPlaceIsRefused) {
+  MetafileFixture f;
+  testing_support::TempDir elsewhere;
+  writeFile(elsewhere.path() / "system.wmf", "not yours");
+  fs::create_symlink(elsewhere.path() / "system.wmf", f.dir.path() / "plot.wmf");
+  f.ui.queueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(f.open(kMetafileColourDevice, "plot.wmf"), kDeviceNotOpened);
+  ASSERT_EQ(f.ui.records().size(), 2u);
+  EXPECT_EQ(f.ui.records()[1].icon, MessageIcon::Stop);
+  EXPECT_EQ(f.ui.records()[1].text, (f.dir.path() / "plot.wmf").string() +
+                                        "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+  EXPECT_EQ(readFile(elsewhere.path() / "system.wmf"), "not yours");
+  EXPECT_TRUE(fs::is_symlink(f.dir.path() / "plot.wmf"));
+}
+
 TEST(PlotMetafile, TextTurnedUpwards) {
   MetafileFixture f;
   f.open(kMetafileColourDevice, "text.wmf");

@@ -441,7 +441,11 @@ SaveResult SAVEDATA(AppState& state, const std::string& path, UserInteraction& u
   if (CHECKREADONLY(path, ui, state.texts) == 1) return SaveResult{SaveStatus::ProtectionKept, {}, {}};
 
   std::vector<ShortenedField> shortened = shortenedFields(state);
-  AtomicFileWriter file{std::filesystem::path(path), replace};
+  // The drawing is the one file the user names himself: one opened or
+  // saved through a link is written where the link points.
+  FileReplaceOptions options = replace;
+  options.followLinks = true;
+  AtomicFileWriter file{std::filesystem::path(path), options};
   if (!file.ok()) {
     showSaveError(state, ui, path, file.errorNumber());
     return SaveResult{SaveStatus::OpenFailed, {}, {}};

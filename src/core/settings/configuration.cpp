@@ -724,6 +724,13 @@ void LOADCFG(AppState& s) {
   }
   s.config.readStatus = parsed.status;
   completeConfigPaths(parsed.records, s.programFolder);
+  // Paths the user confirmed in Parameters > Pathnames belong to this run
+  // like the recent files: re-reading the file at New, Import or exit must
+  // not take them back, and the exit writes them for the next start.
+  if (s.config.pathnamesConfirmed) {
+    for (int row = 0; row < kPathnameRowCount; ++row)
+      *pathOfRow(parsed.records.paths, row) = *pathOfRow(s.config.paths, row);
+  }
   applyConfiguration(parsed.records, s);
 }
 
@@ -742,7 +749,11 @@ int SAVECFG1(AppState& s, UserInteraction& ui) {
       return 2;
     }
   }
-  if (!replaceFileAtomically(target, formatConfiguration(collectConfiguration(s)))) {
+  // The user's own settings: a configuration kept elsewhere behind a link
+  // (a shared set of dotfiles) is rewritten there.
+  FileReplaceOptions throughLinks;
+  throughLinks.followLinks = true;
+  if (!replaceFileAtomically(target, formatConfiguration(collectConfiguration(s)), nullptr, throughLinks)) {
     reportWriteError(s, ui, target);
     return 2;
   }
@@ -842,6 +853,7 @@ void acceptPathnames(AppState& s, const PathnameValues& values) {
   // As at start: New and Open append names to the folder directly.
   s.config.paths.drawingsFolder = withSlash(std::move(s.config.paths.drawingsFolder));
   s.file.currentFolder = s.config.paths.drawingsFolder;
+  s.config.pathnamesConfirmed = true;
 }
 
 }  // namespace kalviro

@@ -85,6 +85,12 @@ struct Configuration {
   // Native paths of the recent drawings, newest first; empty entries unused.
   std::array<std::string, 5> recentFiles;
 
+  // Set once the user confirmed Parameters > Pathnames: from then on the
+  // seven paths of the dialog are the run's own, and LOADCFG keeps them
+  // when it reads the file again (New, Import, exit), so that the exit
+  // writes them.
+  bool pathnamesConfirmed = false;
+
   // The file the last LOADCFG read, empty when it found none.
   std::string readFrom;
   ConfigReadStatus readStatus = ConfigReadStatus::Missing;
@@ -203,7 +209,8 @@ void applyConfiguration(const ConfigRecords& records, AppState& state);
 ConfigRecords collectConfiguration(const AppState& state);
 
 // Reads the configuration into `state`; never shows a message.  The file is
-// read in bounded steps; one larger than kMaxConfigBytes is not read.
+// read in bounded steps; one larger than kMaxConfigBytes is not read.  The
+// paths confirmed in Parameters > Pathnames are kept (pathnamesConfirmed).
 void LOADCFG(AppState& state);
 // Once at start, after LOADCFG: a configuration that could not be read whole
 // has reset settings to their defaults without a word.  The file as found is
@@ -247,8 +254,10 @@ bool pathnamesStorable(const PathnameValues& values);
 bool SEARCH(int row, PathnameValues& values, const AppState& state, UserInteraction& ui);
 
 // OK: stores the seven paths (trailing blanks dropped; the drawings folder
-// ends with "/", since file names are appended to it) and makes the drawings
-// folder the folder in which the file dialogs start.  Cancel stores nothing.
+// ends with "/", since file names are appended to it), makes the drawings
+// folder the folder in which the file dialogs start and marks the paths
+// confirmed, so that they outlive New, Import and exit.  Cancel stores
+// nothing.
 void acceptPathnames(AppState& state, const PathnameValues& values);
 
 }  // namespace kalviro

@@ -46,6 +46,9 @@ struct UiTextGroup {
 };
 
 struct UiTexts {
+  // The language of the set, for the few messages outside it that its
+  // users show (pickText).
+  Language language = Language::English;
   UiTextGroup common;          // 7: Cancel, Exit, NEW, error and warning titles, ...
   UiTextGroup status;          // 23 status-line texts
   UiTextGroup menuFile;        // 6

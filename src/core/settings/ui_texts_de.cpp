@@ -7,6 +7,7 @@ namespace kalviro {
 
 UiTexts UiTexts::german() {
   UiTexts t;
+  t.language = Language::German;
   t.common.texts = {
       "Abbruch",
       "Ende",

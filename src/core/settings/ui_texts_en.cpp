@@ -7,6 +7,7 @@ namespace kalviro {
 
 UiTexts UiTexts::english() {
   UiTexts t;
+  t.language = Language::English;
   t.common.texts = {
       "Cancel",
       "Exit",

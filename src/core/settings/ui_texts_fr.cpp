@@ -9,6 +9,7 @@ namespace kalviro {
 UiTexts UiTexts::french() {
   const UiTexts en = english();
   UiTexts t;
+  t.language = Language::French;
   t.common.texts = {
       "Annuler",
       "Exit",

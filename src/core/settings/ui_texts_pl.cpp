@@ -8,6 +8,7 @@ namespace kalviro {
 UiTexts UiTexts::polish() {
   const UiTexts en = english();
   UiTexts t;
+  t.language = Language::Polish;
   t.common.texts = {
       "Anuluj",
       "Wyjdz",

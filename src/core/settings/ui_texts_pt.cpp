@@ -8,6 +8,7 @@ namespace kalviro {
 UiTexts UiTexts::portuguese() {
   const UiTexts en = english();
   UiTexts t;
+  t.language = Language::Portuguese;
   t.common.texts = {
       "Cancelar",
       "Exit",

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/files/drawing_file.h"
+#include "core/files/own_file.h"
 #include "core/shell/file_dialogs.h"
 #include "core/settings/languages.h"
 #include "core/shell/menu_model.h"
@@ -276,6 +277,12 @@ bool mayWriteOutputFile(const AppState& s, UserInteraction& ui, const std::strin
   const bool own = sameFile(path, s.file.drawingPath);
   if (own || isBackupOf(path, s.file.drawingPath)) {
     ui.messageBox(title, drawingFileRefusal(s.language(), !own, path), MessageIcon::Exclamation, MessageButtons::Ok);
+    return false;
+  }
+  // A link in the file's place would be written through to a file the
+  // user never chose.
+  if (const std::optional<std::filesystem::path> found = foreignEntry(path)) {
+    showOwnFileRefusal(ui, *found, s.language());
     return false;
   }
   return !fileExists(path) || ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(3), MessageIcon::Question,

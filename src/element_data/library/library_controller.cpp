@@ -126,6 +126,13 @@ void LibraryController::stop(std::string_view title, const std::string& text) {
   ui_.messageBox(title, text, MessageIcon::Stop, MessageButtons::Ok);
 }
 
+bool LibraryController::refusedAsTooDeep() {
+  const LibraryItem folder = slotItem(items_, selection_);
+  if (!isFolderItem(folder) || holdsDeeper(folder)) return false;
+  stop(libraryText(state_.texts, kLibTitle), folderTooDeepMessage(state_.language(), itemName(folder)));
+  return true;
+}
+
 bool LibraryController::open() {
   changed_ = false;
   cutEnabled_ = true;
@@ -237,7 +244,11 @@ LibraryController::WriteOutcome LibraryController::writeLibrary(const LibraryCon
   if (CHECKREADONLY(libraryPath_, ui_, state_.texts) == 1) return WriteOutcome::ProtectionKept;
   std::string error;
   try {
-    if (replaceFileAtomically(libraryPath_, formatLibrary(content, kVersionText), &error, services_.write))
+    // The library is the user's own file, like a drawing: one kept
+    // elsewhere behind a link is rewritten there.
+    FileReplaceOptions throughLinks = services_.write;
+    throughLinks.followLinks = true;
+    if (replaceFileAtomically(libraryPath_, formatLibrary(content, kVersionText), &error, throughLinks))
       return WriteOutcome::Written;
   } catch (const std::bad_alloc&) {
     error = systemText(ENOMEM);
@@ -404,6 +415,7 @@ void LibraryController::addEntry(std::string_view name, bool behind) {
     selection_ = 1;
   } else if (selection_ >= 1 && selection_ <= n) {
     const NewEntryPlace place = placeNewEntry(items_, selection_, behind);
+    if (place.depth != slotItem(items_, selection_)[0] && refusedAsTooDeep()) return;
     text[0] = place.depth;
     insertBehind(items_, place.at - 1, text);
     selection_ = std::max(place.selection, 1);
@@ -527,6 +539,7 @@ int LibraryController::ELEM_IN() {
     return kStay;
   }
   if (clipboardText_.isBlank()) return kStay;
+  if (refusedAsTooDeep()) return kStay;
   std::optional<LibraryContent> content = readForChange();
   if (!content) return kStay;
   const LibraryList before = items_;
@@ -562,6 +575,7 @@ int LibraryController::ORD_IN() {
   if (items_.empty()) {
     items_.push_back(makeItem("AEB", request->name));
   } else if (trimmedLength(std::string_view(request->name).substr(0, kLibraryNameWidth)) != 0) {
+    if (request->inside && refusedAsTooDeep()) return kStay;
     const FolderPlace place = placeFolder(items_, selection_, request->inside, request->name);
     if (place.openFolder) openSelectedFolder();
     insertBehind(items_, place.after, place.text);
@@ -667,6 +681,7 @@ int LibraryController::ELEM_COPY(LibraryImport& import) {
     nameExistsNotice(item);
     return kStay;
   }
+  if (refusedAsTooDeep()) return kStay;
   std::optional<LibraryContent> content = readForChange();
   if (!content) return kStay;
   const LibraryList before = items_;

@@ -239,6 +239,9 @@ class LibraryController {
   void removeCutFile();
   void notice(LibraryTextNo no);
   void stop(std::string_view title, const std::string& text);
+  // Whether the selected item is a folder at the deepest level the tree
+  // code holds: then nothing can go inside it, and the user is told so.
+  bool refusedAsTooDeep();
 
   const AppState& state_;
   UserInteraction& ui_;

@@ -160,6 +160,19 @@ std::string restoreFailedMessage(Language language, std::string_view reason) {
   }
 }
 
+std::string folderTooDeepMessage(Language language, std::string_view name) {
+  const std::string n(trimRight(name));
+  switch (language) {
+    case Language::German:
+      return n + "\rIn diesem Ordner kann kein weiterer Ordner angelegt werden:\r"
+                 "die Bibliothek hat keine tiefere Ebene.";
+    case Language::French:
+      return n + "\rAucun dossier ne peut \xEAtre cr\xE9\xE9 dans ce dossier :\r"
+                 "la biblioth\xE8que n'a pas de niveau plus profond.";
+    default: return n + "\rNo folder can be made inside this folder:\rthe library has no deeper level.";
+  }
+}
+
 std::string nameInUseMessage(Language language, std::string_view name) {
   const std::string n(trimRight(name));
   switch (language) {

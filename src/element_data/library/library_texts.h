@@ -124,6 +124,9 @@ std::string damagedCopyFailedMessage(Language language, std::size_t entry, std::
 std::string libraryWriteFailedMessage(Language language, std::string_view reason);
 // The restore copy failed: the library and the backup stay as they are.
 std::string restoreFailedMessage(Language language, std::string_view reason);
+// "Directory insert" inside a folder already at the deepest level the tree
+// code can hold.
+std::string folderTooDeepMessage(Language language, std::string_view name);
 // A rename to a name that another item of the same sort has.
 std::string nameInUseMessage(Language language, std::string_view name);
 // The cut file could not be written: the entry stays in the library.

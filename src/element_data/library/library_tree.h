@@ -25,6 +25,9 @@ using LibraryList = std::vector<LibraryItem>;
 
 inline unsigned char depthOf(const LibraryItem& t) { return static_cast<unsigned char>(t[0]); }
 inline char nextDepth(char d) { return static_cast<char>(static_cast<unsigned char>(d) + 1); }
+// Whether an item can be put inside `folder`: its depth letter has a next
+// one (the code is one byte, and a step past 0xFF would wrap to a NUL).
+inline bool holdsDeeper(const LibraryItem& folder) { return depthOf(folder) < 0xFF; }
 
 // The item in slot s, blank outside 1..size.
 LibraryItem slotItem(const LibraryList& list, int s);

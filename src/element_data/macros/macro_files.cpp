@@ -4,6 +4,7 @@
 
 #include "core/files/line_sink.h"
 #include "core/files/macro_description.h"
+#include "core/files/own_file.h"
 #include "core/shell/start_program.h"
 #include "core/text/cp1252.h"
 #include "core/text/fixed_text.h"
@@ -162,13 +163,8 @@ MacroFileTarget findMacroFile(MacroFile file, std::string_view name, const Macro
 }
 
 MacroFileRefusal macroFileRefusal(const fs::path& file, Language language) {
-  const std::string path = utf8ToCp1252Lossy(file.string());
-  return {std::string(pickText(language, "Warning", "Warnung", "Avertissement")),
-          path + std::string(pickText(language, "\ris a link or no ordinary file:\rit is neither opened nor replaced.",
-                                      "\rist eine Verkn\xFCpfung oder keine gew\xF6hnliche Datei:\r"
-                                      "sie wird weder ge\xF6" "ffnet noch ersetzt.",
-                                      "\rest un lien ou n'est pas un fichier ordinaire :\r"
-                                      "il n'est ni ouvert ni remplac\xE9."))};
+  OwnFileRefusal m = ownFileRefusal(file, language);
+  return {std::move(m.title), std::move(m.text)};
 }
 
 std::string macroFileChoiceTitle(std::string_view name, Language language) {

@@ -43,6 +43,16 @@ std::optional<std::int32_t> quantityNumber(const Code2& code) {
   return fortran::readInt(code.view());
 }
 
+// Whether an older curve's first name names a node.  Older drawings hold a
+// placeholder beginning "**" (such as "***" before a branch) where there is
+// none, and the plot files read it so: taken for a node, it would open the
+// curve as the voltage of a node the drawing lacks, and the next OK would
+// blank the curve.
+bool namesNode(const Name8& first) {
+  const std::string_view v = first.view();
+  return !first.isBlank() && !(v.size() >= 2 && v[0] == '*' && v[1] == '*');
+}
+
 // Position of the side entry whose first 8 characters equal `name`; 2 (the
 // first side) when none does.
 int sidePosition(const SharedNames& sides, const Name8& name) {
@@ -317,7 +327,7 @@ void CurveRowBlock::prepareStored(int n, std::int32_t storedKind) {
   int position = listPositionOfKind(storedKind);
   if (storedKind == 0) {
     // A curve of an older file: its names tell what it was.
-    if (!s.first.isBlank()) {
+    if (namesNode(s.first)) {
       position = POS_VOLTAGE;
     } else if (!s.second.isBlank() && quantityNumber(s.code)) {
       r.kind = POS_MACHINE;

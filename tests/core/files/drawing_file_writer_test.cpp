@@ -428,7 +428,7 @@ TEST_F(DrawingWriter, AKillInMidSaveKeepsThePreviousFile) {
     EXPECT_EQ(readBytes(file), "previous");
 
     ScriptedInteraction ui;
-    ASSERT_TRUE(SAVEDATA(s, file, ui, {.write = {}, .unnamedTemporary = unnamed}).saved());
+    ASSERT_TRUE(SAVEDATA(s, file, ui, {.write = {}, .unnamedTemporary = unnamed, .within = {}}).saved());
     EXPECT_EQ(readBytes(file), renderDrawingFile(s));
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp_.path()), fs::directory_iterator()), 1);
     writeBytes(file, "previous");

@@ -179,5 +179,47 @@ TEST_F(LineSinkTest, ProtectedFileWrittenWithoutTheQuestionFailsAndIsReported) {
   EXPECT_EQ(readBytes(path), "mine\r\n");
 }
 
+// A link in the file's place, or a linked folder on the way from the
+// folder the file belongs in, is never written through nor asked about:
+// the file it points to keeps its content and its protection, and the user
+// is told which path is a link, in the interface language.
+TEST_F(LineSinkTest, ALinkInTheFilesPlaceIsRefusedAndNamed) {
+  testing_support::TempDir outside;
+  writeBytes(outside.path() / "passwd", "root:x:0:0\n");
+  fs::permissions(outside.path() / "passwd", fs::perms::owner_read);
+  fs::create_directories(outside.path() / "CTL");
+  writeBytes(outside.path() / "CTL" / "grid.CTL", "theirs\r\n");
+  fs::create_symlink(outside.path() / "passwd", dir_ / "grid.NET");
+  fs::create_symlink(outside.path() / "CTL", dir_ / "CTL");
+  const struct {
+    fs::path file;
+    fs::path named;
+    UiTexts texts;
+    std::string said;
+  } cases[] = {
+      {dir_ / "grid.NET", dir_ / "grid.NET", UiTexts::english(),
+       "\ris a link or no ordinary file:\rit is neither opened nor replaced."},
+      {dir_ / "CTL" / "grid.CTL", dir_ / "CTL", UiTexts::german(),
+       "\rist eine Verkn\xFCpfung oder keine gew\xF6hnliche Datei:\rsie wird weder ge\xF6" "ffnet noch ersetzt."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    ScriptedInteraction ui;
+    LineSink sink(c.file.string(), dir_.string());
+    EXPECT_TRUE(sink.checkWriteProtection(ui, c.texts)) << "no question about a file elsewhere";
+    EXPECT_TRUE(ui.records().empty());
+    sink.line("E");
+    ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(sink.commit(ui, c.texts));
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, c.named.string() + c.said);
+    EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+  }
+  EXPECT_EQ(readBytes(outside.path() / "passwd"), "root:x:0:0\n");
+  EXPECT_EQ(fs::status(outside.path() / "passwd").permissions(), fs::perms::owner_read);
+  EXPECT_EQ(readBytes(outside.path() / "CTL" / "grid.CTL"), "theirs\r\n");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "grid.NET"));
+}
+
 }  // namespace
 }  // namespace kalviro

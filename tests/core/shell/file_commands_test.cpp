@@ -189,7 +189,10 @@ TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOn
   writeBytes(dir.path() / "notes.wmf", "notes");
   fs::create_directories(dir.path() / "sub");
   fs::create_symlink(drawing, dir.path() / "link.wmf");
-  enum class Outcome { OwnFile, Backup, Question, Written };
+  TempDir elsewhere;
+  writeBytes(elsewhere.path() / "notes.wmf", "theirs");
+  fs::create_symlink(elsewhere.path() / "notes.wmf", dir.path() / "away.wmf");
+  enum class Outcome { OwnFile, Backup, Link, Question, Written };
   const struct {
     fs::path path;
     Outcome outcome;
@@ -204,6 +207,7 @@ TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOn
       {dir.path() / "sub" / "NET.BAK", Outcome::Written},
       {dir.path() / "notes.wmf", Outcome::Question},
       {dir.path() / "new.wmf", Outcome::Written},
+      {dir.path() / "away.wmf", Outcome::Link},  // never written through, not even asked
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -212,7 +216,8 @@ TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOn
       s.file.drawingPath = drawing.string();
       ScriptedInteraction ui;
       if (c.outcome == Outcome::Question) ui.queueAnswer(answer);
-      if (c.outcome == Outcome::OwnFile || c.outcome == Outcome::Backup) ui.queueAnswer(MessageAnswer::Ok);
+      if (c.outcome == Outcome::OwnFile || c.outcome == Outcome::Backup || c.outcome == Outcome::Link)
+        ui.queueAnswer(MessageAnswer::Ok);
       const bool allowed = mayWriteOutputFile(s, ui, c.path.string(), "Metafile output");
       const bool agreed = c.outcome == Outcome::Question && answer == MessageAnswer::Yes;
       EXPECT_EQ(allowed, c.outcome == Outcome::Written || agreed);
@@ -228,6 +233,9 @@ TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOn
         EXPECT_EQ(r.text, "Filename already exists!\r\rOverwrite file?");
         EXPECT_EQ(r.icon, MessageIcon::Question);
         EXPECT_EQ(r.buttons, MessageButtons::YesNo);
+      } else if (c.outcome == Outcome::Link) {
+        EXPECT_EQ(r.text, c.path.string() + "\ris a link or no ordinary file:\rit is neither opened nor replaced.");
+        EXPECT_EQ(r.icon, MessageIcon::Stop);
       } else {
         EXPECT_EQ(r.title, "Metafile output");
         EXPECT_EQ(r.text, std::string(c.outcome == Outcome::OwnFile ? "This is the drawing's own file:\r"
@@ -239,6 +247,7 @@ TEST(OutputFiles, TheDrawingAndItsBackupAreRefusedAnExistingFileIsReplacedOnlyOn
   }
   EXPECT_EQ(readBytes(drawing), "drawing");
   EXPECT_EQ(readBytes(dir.path() / "notes.wmf"), "notes");
+  EXPECT_EQ(readBytes(elsewhere.path() / "notes.wmf"), "theirs");
 }
 
 TEST(OutputFiles, TheRefusalSpeaksGermanAndFrench) {

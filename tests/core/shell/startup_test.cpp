@@ -9,6 +9,7 @@
 #include "core/settings/configuration.h"
 #include "core/files/drawing_file.h"
 #include "core/files/modified_state.h"
+#include "core/shell/file_commands.h"
 #include "core/model/element_table.h"
 #include "core/shell/menu_model.h"
 #include "platform/sound_player.h"
@@ -244,6 +245,36 @@ TEST_F(Lifecycle, CloseWritesRecentFilesWholeAndTheNextLanguageButRereadsTheRest
   LOADCFG(next);
   EXPECT_EQ(next.config.recentFiles[0], longPath);
   EXPECT_EQ(next.currentLanguage, 2);
+  EXPECT_EQ(next.options.sound, 0);
+}
+
+// Paths confirmed in Parameters > Pathnames are the run's own: File > New
+// (and the import, which starts its drawing the same way) reads the
+// configuration again without taking them back, the exit writes them, and
+// the next start has them.  Paths typed but never confirmed are not kept.
+TEST_F(Lifecycle, PathsConfirmedInPathnamesOutliveNewExitAndTheNextStart) {
+  s_.config.paths.zonaris = "/typed/but/cancelled";
+  EXPECT_EQ(NEUDAT(s_, sv_.files), 2);
+  EXPECT_EQ(s_.config.paths.zonaris, "");
+
+  PathnameValues confirmed = pathnameValues(s_.config);
+  confirmed[kPathVastron] = "/opt/sim/VASTRON.EXE";
+  confirmed[kPathRimo] = "/opt/lf/RIMO32.EXE";
+  confirmed[kPathDrawings] = (tmp_.path() / "nets").string() + "/";
+  acceptPathnames(s_, confirmed);
+  s_.options.sound = 1;  // changed in the menu, never saved
+  EXPECT_EQ(NEUDAT(s_, sv_.files), 2);
+  EXPECT_EQ(pathnameValues(s_.config), confirmed);
+  EXPECT_EQ(s_.options.sound, 0) << "every other setting is the file's again";
+  EXPECT_EQ(NEUDAT(s_, sv_.files), 2);
+  EXPECT_EQ(pathnameValues(s_.config), confirmed);
+
+  EXPECT_EQ(EXITDRAW(s_, sv_), 0);
+  EXPECT_TRUE(ui_.records().empty());
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  EXPECT_EQ(pathnameValues(next.config), confirmed);
   EXPECT_EQ(next.options.sound, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "element_data/library/library_fixture.h"
 #include "element_data/library/library_texts.h"
@@ -680,6 +681,61 @@ TEST(LibraryController, FoldersAreInsertedAndDeleted) {
   EXPECT_EQ(f.ui.pendingAnswers(), 0u);
   EXPECT_TRUE(c->restoreEnabled());
   EXPECT_FALSE(c->changed());
+}
+
+// The depth letter is one byte: inside a folder at 0xFF nothing can go, a
+// folder, a new entry or a pasted one, or its code would wrap to a NUL and
+// come back blank.  The user is told; the tree and the file stay.
+TEST(LibraryController, NothingGoesInsideAFolderAtTheDeepestLevel) {
+  const std::string deep = std::string(1, '\xFF') + "EBDeep";
+  const auto install = [&](LibraryFixture& f) {
+    f.install(LibraryBytes().header().entry(LOD, deep, 0).entryWithRows(LOD, "AECOwn", "O", kLoadPages));
+  };
+  const std::string told = "Deep\rNo folder can be made inside this folder:\rthe library has no deeper level.";
+  struct Case {
+    const char* what;
+    std::function<void(LibraryFixture&, LibraryController&)> act;
+  };
+  const Case cases[] = {
+      {"directory insert inside",
+       [](LibraryFixture& f, LibraryController& c) {
+         f.dialogs.folders.push_back(FolderRequest{"Deeper", true});
+         c.ORD_IN();
+       }},
+      {"a new entry behind the open folder",
+       [](LibraryFixture& f, LibraryController& c) {
+         f.dialogs.newEntries.push_back(NewEntryRequest{"Fresh", true});
+         c.ADDLIB();
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    LibraryFixture f;
+    install(f);
+    FakeElement e{LOD, kLoadPages};
+    auto c = f.open(e);
+    ASSERT_TRUE(c);
+    const std::string before = f.bytes();
+    const LibraryList items = c->items();
+    c->select(1);
+    f.ui.queueAnswer(MessageAnswer::Ok);
+    k.act(f, *c);
+    ASSERT_FALSE(f.ui.records().empty());
+    EXPECT_EQ(f.ui.records().back().text, told);
+    EXPECT_EQ(f.ui.records().back().icon, MessageIcon::Stop);
+    EXPECT_EQ(c->items(), items);
+    EXPECT_EQ(f.bytes(), before);
+  }
+
+  // Beside it, at its own level, a folder still goes.
+  LibraryFixture f;
+  install(f);
+  FakeElement e{LOD, kLoadPages};
+  auto c = f.open(e);
+  c->select(1);
+  f.dialogs.folders.push_back(FolderRequest{"Next", false});
+  c->ORD_IN();
+  EXPECT_EQ(fileItems(f, LOD)[1], std::string(1, '\xFF') + "EBNext /0");
 }
 
 TEST(LibraryController, AFolderIntoAnEmptyListMayHaveNoName) {

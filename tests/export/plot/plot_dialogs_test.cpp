@@ -206,6 +206,58 @@ TEST(TimeCurveDialog, OlderCurvesWithoutKind) {
   EXPECT_EQ(dialog.rows().row(3).sel1, 3);
 }
 
+// An older drawing writes a placeholder beginning "**" where a curve names
+// no node: the curve opens as what its other names make it, and OK without
+// any change keeps it (a current stays a current, a machine variable a
+// machine variable), as the plot files read it; in the locus dialog too.
+TEST(TimeCurveDialog, OlderPlaceholderForNoNodeSurvivesAnUnchangedOk) {
+  Drawing d;
+  d.node("K1");
+  d.node("K2");
+  d.branch("CABLE1");
+  d.branch("G1");
+  d.element(GEN, "K1", "", "G1");
+  const auto old = [](const char* first, const char* second, const char* code) {
+    return PlotCurve{n8(first), n8(second), Code2::truncated(code), {}, FixedText<16>::truncated("I cab"),
+                     0, 0, 1, 0, 1, {}, {}, {}, {}};
+  };
+  d.curve(1) = old("***", "CABLE1", "b");
+  d.curve(2) = old("**", "G1", "15");
+  d.curve(3) = old("***", "", "b");
+  d.curve(4) = old("*K1", "K2", "R");  // one asterisk is a name
+  PlotDefinition& plot = d.state.doc.plot;
+  plot.locusX.kind = 0;
+  plot.locusX.firstName = n8("***");
+  plot.locusX.secondName = n8("CABLE1");
+  plot.locusX.quantityCode = Code2::truncated("b");
+
+  ScriptedViews views;
+  views.timeCurves = [](TimeCurveDialog& dialog) {
+    EXPECT_EQ(dialog.rows().row(1).kind, POS_CURRENT);
+    EXPECT_EQ(dialog.rows().row(1).chosen1(), "CABLE1");
+    EXPECT_EQ(dialog.rows().row(2).kind, POS_MACHINE);
+    EXPECT_EQ(dialog.rows().row(3).kind, POS_UNUSED);
+    EXPECT_EQ(dialog.rows().row(4).kind, POS_VOLTAGE);
+    return true;
+  };
+  EXPECT_EQ(PLOTDAT(d.state, views), 2);
+  EXPECT_EQ(d.curve(1).kind, 3);
+  EXPECT_TRUE(d.curve(1).firstName.isBlank());
+  EXPECT_EQ(d.curve(1).secondName, n8("CABLE1"));
+  EXPECT_EQ(d.curve(1).label, FixedText<16>::truncated("I cab"));
+  EXPECT_EQ(d.curve(2).kind, 4);
+  EXPECT_EQ(d.curve(2).secondName, n8("G1"));
+  EXPECT_EQ(d.curve(3).kind, 1);
+  EXPECT_EQ(d.curve(4).kind, 2);  // "*K1" is no node of the drawing: only K2 is left
+  EXPECT_EQ(d.curve(4).firstName, n8("K2"));
+
+  LocusDialog locus(d.state);
+  EXPECT_EQ(locus.rows().row(1).kind, POS_CURRENT);
+  locus.accept();
+  EXPECT_EQ(plot.locusX.kind, 3);
+  EXPECT_EQ(plot.locusX.secondName, n8("CABLE1"));
+}
+
 TEST(TimeCurveDialog, LabelWithExclamationMarkWarnsPerLabelOfTheSheet) {
   Drawing d;
   TimeCurveDialog dialog(d.state);
