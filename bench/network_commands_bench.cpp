@@ -1,6 +1,6 @@
 // What the user waits for when he runs the calculations on a large
 // drawing, from the key to the file written, in drawings of 10,000, 20,000
-// and 40,000 elements of a realistic mix (network_drawing.h): the load-flow
+// and 40,000 elements of a realistic mix (generated_drawing.h, its network): the load-flow
 // deck (F3), the short-circuit deck (F4), the simulation export with its run
 // files (F2), the network listing to file, File > Import of the network
 // file F2 wrote, and the import with its arrangement, the user placing
@@ -45,7 +45,7 @@
 #include "external_runs/external_run_commands.h"
 #include "import/import_command.h"
 #include "import/import_state.h"
-#include "network_drawing.h"
+#include "generated_drawing.h"
 #include "platform/program_starter.h"
 #include "platform/qt/qt_painter_device.h"
 
@@ -273,6 +273,8 @@ void runCommand(benchmark::State& st, Command c, std::string_view extension) {
     }
   }
   st.counters["messages"] = p.user().messages;
+  std::error_code ec;
+  st.counters["kB"] = static_cast<double>(fs::file_size(file, ec)) / 1000.0;
   if (getenv("KALVIRO_BENCH_VERBOSE") != nullptr) st.SetLabel(p.user().lastMessage);
 }
 
@@ -356,6 +358,8 @@ class ArrangingUser {
 
   void start() {
     clicks_ = 0;
+    timed_ = 0;
+    declinedBefore_ = 0;  // the import starts its user's counts afresh
     spots_.clear();
     waited_ = 0.0;
     clicked_.reset();
@@ -363,11 +367,16 @@ class ArrangingUser {
   }
   // After the arrangement: the wait after the last click.
   void finish() {
-    if (clicked_) waited_ += seconds(*clicked_);
+    if (clicked_ && p_.user().declined == declinedBefore_) {
+      waited_ += seconds(*clicked_);
+      ++timed_;
+    }
     clicked_.reset();
   }
   int clicks() const { return clicks_; }
+  // The waits after the clicks that placed a node, and their number.
   double waited() const { return waited_; }
+  int timed() const { return timed_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -411,7 +420,13 @@ class ArrangingUser {
   }
 
   void place() {
-    if (clicked_) waited_ += seconds(*clicked_);
+    // The wait after a click that placed the node; a click the user took
+    // back (a join of two names declined) counts for nothing.
+    if (clicked_ && p_.user().declined == declinedBefore_) {
+      waited_ += seconds(*clicked_);
+      ++timed_;
+    }
+    declinedBefore_ = p_.user().declined;
     AppState& s = p_.state();
     if (spots_.empty()) makeSpots();
     const std::size_t i = static_cast<std::size_t>(clicks_) % spots_.size();
@@ -444,6 +459,8 @@ class ArrangingUser {
   bench::Silent sound_;
   NodeConnection connection_{p_.state(), p_.user(), sound_};
   int clicks_ = 0;
+  int timed_ = 0;
+  int declinedBefore_ = 0;
   double waited_ = 0.0;
   std::optional<Clock::time_point> clicked_;
   std::vector<Spot> spots_;
@@ -461,7 +478,7 @@ void BM_ImportArrangement(benchmark::State& st) {
     if (!importDeck(p, deck, MessageAnswer::Yes, st)) return;
     user.finish();
     waited += user.waited();
-    placed += user.clicks() - p.user().declined;
+    placed += user.timed();
   }
   st.counters["nodes"] = user.clicks() - p.user().declined;
   st.counters["declined"] = p.user().declined;
