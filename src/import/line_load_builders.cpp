@@ -264,7 +264,8 @@ int ADD_IMPED(ImportRun& run, char letter) {
     // a transformer group kept in the macro.
     const Name8 node = nameColumns(card, 2, 9);
     bool carried = false;
-    t.forEachLiveElement([&](std::int32_t h) { carried = carried || earthsWindingAt(t, h, node); });
+    for (const std::int32_t h : run.st.lookups.headsNamed(t, node))
+      carried = carried || (std::as_const(t).isLiveHead(h) && earthsWindingAt(t, h, node));
     if (carried) return 0;
     if (std::find(run.st.keptGroupNodes.begin(), run.st.keptGroupNodes.end(), node) != run.st.keptGroupNodes.end()) {
       refuseCard(run);
