@@ -157,6 +157,20 @@ class ElementTable {
     return true;
   }
 
+  // The same, and still when more rows changed than the table keeps in
+  // mind: the rows are then found by their revisions, which takes a look
+  // at every row.  False, without calling f, only when the content was
+  // replaced or emptied after `since`.  For an index that changes many
+  // rows itself between its looks (a command that builds a drawing).
+  template <typename F>
+  bool forEachRowChangedSinceLooking(std::uint64_t since, F&& f) const {
+    if (forEachRowChangedSince(since, f)) return true;
+    if (since < contentSince_) return false;
+    for (std::size_t r = 1; r < rowRevision_.size(); ++r)
+      if (rowRevision_[r] > since) f(static_cast<std::int32_t>(r));
+    return true;
+  }
+
   // Counters of the drawing (all reset by CLEAR).
   std::int32_t rowsInUse = 0;
   std::int32_t curRow = 0;
@@ -194,6 +208,7 @@ class ElementTable {
   // Every row counts as changed from now on.
   void forgetChanges() {
     changesKnownSince_ = ++revision_;
+    contentSince_ = changesKnownSince_;
     changedCount_ = 0;
   }
 
@@ -202,6 +217,7 @@ class ElementTable {
   LargeVector<std::int32_t> scratch_;     // index 0 unused
   std::uint64_t revision_ = 0;
   std::uint64_t changesKnownSince_ = 0;
+  std::uint64_t contentSince_ = 0;  // the revision of the last replacement or emptying
   LargeVector<std::uint64_t> rowRevision_;  // revision of each row's last change; index 0 unused
   std::array<std::int32_t, kChangedRowsKept> changedRows_{};
   std::size_t changedCount_ = 0;

@@ -74,8 +74,10 @@ void NameCellIndex::refresh(const ElementTable& t) {
     return;
   try {
     pending_.clear();
-    const bool known =
-        usable_ && sameTable && t.forEachRowChangedSince(seenRevision_, [&](std::int32_t r) { pending_.push_back(r); });
+    // The builders change many rows between two looks: the rows changed
+    // are found by their revisions when the table no longer lists them.
+    const bool known = usable_ && sameTable &&
+                       t.forEachRowChangedSinceLooking(seenRevision_, [&](std::int32_t r) { pending_.push_back(r); });
     if (known) {
       for (std::int32_t r = std::min(t.rowsInUse, rowsSeen_) + 1; r <= std::max(t.rowsInUse, rowsSeen_); ++r)
         pending_.push_back(r);

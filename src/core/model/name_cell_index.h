@@ -15,8 +15,9 @@
 // since the revision it last saw and takes again the cells of each changed
 // row and of the kMaxPages - 1 rows below it (the rows whose head may have
 // changed with it); rows that joined or left the rows in use count as
-// changed.  When the table cannot tell, or many rows changed, every cell is
-// taken anew.  Without memory the index is dropped and usable() is false
+// changed; rows beyond those the table lists are found by their
+// revisions.  When the content was replaced, or many rows changed, every
+// cell is taken anew.  Without memory the index is dropped and usable() is false
 // until a later refresh builds it: the caller then scans.
 
 #include <cstdint>

@@ -78,6 +78,38 @@ TEST(ElementTableChanges, ManyChangedRowsOrANewContentCannotBeTold) {
   EXPECT_FALSE(known);
 }
 
+// Past the rows kept in mind the changed rows are found by their
+// revisions; only a new content cannot be told.
+TEST(ElementTableChanges, LookingAtTheRowsFindsWhatTheListNoLongerHolds) {
+  ElementTable t;
+  constexpr auto kKept = static_cast<std::int32_t>(ElementTable::kChangedRowsKept);
+  for (int i = 0; i < 2 * kKept; ++i) t.appendElement(BRK, 1);
+  const std::uint64_t seen = t.revision();
+  std::set<std::int32_t> changed;
+  for (std::int32_t r = 1; r < 2 * kKept; ++r) {
+    if (r % 3 == 0) continue;
+    t.attr(r, 3) = 1;
+    changed.insert(r);
+  }
+  t.abandonInsertion(1);
+  changed.insert(2 * kKept);
+  bool known = true;
+  changedSince(t, seen, known);
+  ASSERT_FALSE(known) << "more rows changed than the list holds";
+  std::set<std::int32_t> looked;
+  EXPECT_TRUE(t.forEachRowChangedSinceLooking(seen, [&](std::int32_t r) { looked.insert(r); }));
+  EXPECT_EQ(looked, changed);
+
+  const std::uint64_t before = t.revision();
+  t = ElementTable(t);
+  EXPECT_FALSE(t.forEachRowChangedSinceLooking(before, [](std::int32_t) {}));
+  const std::uint64_t replaced = t.revision();
+  t.name(5, 1) = Name8::truncated("K1");
+  looked.clear();
+  EXPECT_TRUE(t.forEachRowChangedSinceLooking(replaced, [&](std::int32_t r) { looked.insert(r); }));
+  EXPECT_EQ(looked, (std::set<std::int32_t>{5}));
+}
+
 TEST(ElementTableChanges, GrowingKeepsTrackOfRowsBeyondTheFirstBlock) {
   ElementTable t;
   for (int i = 0; i < 300; ++i) t.appendElement(BRK, 1);
