@@ -103,9 +103,20 @@ bool sameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Reads one input file within the bounds; the message says why not.
-std::optional<std::string> readInputFile(ImportRun& run, const fs::path& path, const std::string& shownName) {
+// Counts `bytes` more read by this import; false, after the message, when
+// all files together grow beyond the bound.
+bool countBytesRead(ImportRun& run, std::uint64_t bytes) {
   ImportState& st = run.st;
+  st.bytesRead += bytes;
+  if (st.bytesRead <= kMaxImportBytes) return true;
+  importMessage(run, "Die Eingabedateien sind zusammen zu gro\xDF!\rDer Import wird abgebrochen!");
+  return false;
+}
+
+// Reads one input file within the bounds; the message says why not.
+// `bytesRead` gets the size read, before the end-of-file mark is cut.
+std::optional<std::string> readInputFile(ImportRun& run, const fs::path& path, const std::string& shownName,
+                                         std::uint64_t* bytesRead = nullptr) {
   BoundedRead read = readFileBounded(path, kMaxInputFileBytes);
   switch (read.status) {
     case BoundedReadStatus::Read: break;
@@ -116,11 +127,8 @@ std::optional<std::string> readInputFile(ImportRun& run, const fs::path& path, c
       importMessage(run, "Datei\r" + shownName + "\rkann nicht gelesen werden!");
       return std::nullopt;
   }
-  st.bytesRead += read.bytes.size();
-  if (st.bytesRead > kMaxImportBytes) {
-    importMessage(run, "Die Eingabedateien sind zusammen zu gro\xDF!\rDer Import wird abgebrochen!");
-    return std::nullopt;
-  }
+  if (bytesRead != nullptr) *bytesRead = read.bytes.size();
+  if (!countBytesRead(run, read.bytes.size())) return std::nullopt;
   cutAtEndOfFileMark(read.bytes);
   return std::move(read.bytes);
 }
@@ -140,17 +148,24 @@ int openInclude(ImportRun& run, std::string_view name) {
   const std::string_view fileName = std::string_view(completed).substr(fileNameStart(completed, PathSource::FromFile));
   if (fileName.find(".MAC") == std::string_view::npos) completed += ".MAC";
 
-  const std::optional<fs::path> found = findIncludeFile(st.searchFolders, completed);
-  if (!found) {
-    importMessage(run, "Macrodatei \r" + completed + "\rnicht gefunden!");
-    st.importFailed = true;
-    return 1;
-  }
-  if (!liesInSearchFolders(*found, st.searchFolders)) {
-    importMessage(run, "Macrodatei\r" + completed +
-                           "\rliegt au\xDF" "erhalb der Suchpfade!\r(Absolute Pfade und \"..\" sind nicht erlaubt.)");
-    st.importFailed = true;
-    return 1;
+  // A file included before was found and read then.
+  const auto known = st.includes.find(completed);
+  std::optional<fs::path> found;
+  if (known != st.includes.end()) {
+    found = known->second.path;
+  } else {
+    found = findIncludeFile(st.searchFolders, completed);
+    if (!found) {
+      importMessage(run, "Macrodatei \r" + completed + "\rnicht gefunden!");
+      st.importFailed = true;
+      return 1;
+    }
+    if (!liesInSearchFolders(*found, st.searchFolders)) {
+      importMessage(run, "Macrodatei\r" + completed +
+                             "\rliegt au\xDF" "erhalb der Suchpfade!\r(Absolute Pfade und \"..\" sind nicht erlaubt.)");
+      st.importFailed = true;
+      return 1;
+    }
   }
   if (sameFile(*found, st.macroPath)) {
     importMessage(run, "MACRO wird von IMPORT bereits benutzt!\rDer Import wird abgebrochen!");
@@ -169,7 +184,15 @@ int openInclude(ImportRun& run, std::string_view name) {
     st.importFailed = true;
     return 1;
   }
-  std::optional<std::string> bytes = readInputFile(run, *found, completed);
+  // Read again, it counts again towards the bound of all files together.
+  std::optional<std::string> bytes;
+  if (known != st.includes.end()) {
+    if (countBytesRead(run, known->second.bytesRead)) bytes = known->second.bytes;
+  } else {
+    std::uint64_t read = 0;
+    bytes = readInputFile(run, *found, completed, &read);
+    if (bytes) st.includes.emplace(completed, ImportState::IncludeFile{*found, *bytes, read});
+  }
   if (!bytes) {
     st.importFailed = true;
     return 1;
@@ -226,6 +249,7 @@ bool openDeck(ImportRun& run, const fs::path& path) {
   run.st.files.clear();
   run.st.files.push_back(std::move(deck));
   run.st.includeLevel = 0;
+  run.st.includes.clear();
   return true;
 }
 
@@ -237,6 +261,7 @@ void openDeckBytes(ImportRun& run, std::string label, std::string bytes) {
   run.st.files.clear();
   run.st.files.push_back(std::move(deck));
   run.st.includeLevel = 0;
+  run.st.includes.clear();
 }
 
 void pushBack(ImportRun& run) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ struct ImportState {
   CardSource pushedSource;
   std::vector<InputFile> files;  // [0] the deck, then the open includes
   std::int32_t includeLevel = 0;
+  // The include files of the deck opened last by their completed names:
+  // where each was found and what it holds (and how many bytes were read
+  // for it), looked for and read once however often the deck includes it
+  // (a macro's model, once per macro element).
+  struct IncludeFile {
+    std::filesystem::path path;
+    std::string bytes;
+    std::uint64_t bytesRead = 0;
+  };
+  std::map<std::string, IncludeFile, std::less<>> includes;
   bool includesOff = false;
   std::uint64_t bytesRead = 0;   // of all files opened by this import
 

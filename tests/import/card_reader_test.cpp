@@ -106,6 +106,25 @@ TEST_F(CardReader, IncludesAreReadInPlaceOfTheirCard) {
   EXPECT_TRUE(ui_.records().empty());
 }
 
+// A file the deck includes again and again (a macro's model, once per
+// macro element) is looked for and read once per deck; every inclusion
+// still counts towards the bound of all files together.
+TEST_F(CardReader, AFileIncludedAgainIsReadOncePerDeck) {
+  include("MODEL.MAC", {"L M1"});
+  searchHere();
+  deck({"#MODEL", "L B", "#model", "#MODEL"});
+  EXPECT_EQ(next(), "L M1");
+  EXPECT_EQ(next(), "L B");
+  include("MODEL.MAC", {"L CHANGED"});
+  EXPECT_EQ(next(), "L M1");
+  EXPECT_EQ(next(), "L M1");
+  EXPECT_EQ(next(), "<end>");
+  EXPECT_EQ(st_.bytesRead, 3 * std::string("L M1\n").size());
+  deck({"#MODEL"});
+  EXPECT_EQ(next(), "L CHANGED") << "the next deck reads it anew";
+  EXPECT_TRUE(ui_.records().empty());
+}
+
 TEST_F(CardReader, IncludeCardsStayCardsWhileIncludesAreOff) {
   searchHere();
   deck({"#REGLER1", "#", "# ", "##"});
