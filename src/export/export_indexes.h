@@ -5,13 +5,17 @@
 // is taken when first asked and again after a confirmed data dialog.
 
 #include "export/line_cards.h"
+#include "export/machine_cards.h"
 #include "export/source_cards.h"
+#include "export/transformer_cards.h"
 
 namespace kalviro {
 
 struct ExportIndexes {
-  InternalNameIndex internalNames;  // feeders with zero-sequence ratios
-  PhaseNodeIndex phaseNodes;        // lines written phase by phase
+  InternalNameIndex internalNames;        // feeders with zero-sequence ratios
+  PhaseNodeIndex phaseNodes;              // lines written phase by phase
+  NodeTransformerIndex nodeTransformers;  // an IEC generator's transformer
+  GeneratorNodeIndex generatorNodes;      // the generators at a transformer
 };
 
 }  // namespace kalviro

@@ -1,8 +1,11 @@
 #include "export/machine_cards.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "export/export_indexes.h"
 #include "export/machine_fields.h"
 #include "export/simulation_run.h"
 
@@ -88,36 +91,25 @@ bool generatorRatedCard(DeckWriter& w, Cards& cards) {
   return true;
 }
 
-// The one active two-winding transformer at the generator's node: its
-// head row and the far node; row 0 for none, -1 for more than one.
-struct Neighbour {
-  std::int32_t row = 0;
-  Name8 farNode;
-};
-
-Neighbour transformerAt(const ElementTable& t, const Name8& node) {
-  Neighbour found;
-  if (node.isBlank()) return found;
-  for (std::int32_t i = 1; i <= t.rowsInUse; ++i) {
-    if (!t.isLiveHead(i) || t.attr(i, 8) != 0 || t.typeOf(i) != TRF) continue;
-    Name8 far;
-    if (t.name(i, 1).view() == node.view()) {
-      far = t.name(i + 1, 1);
-    } else if (t.name(i + 1, 1).view() == node.view()) {
-      far = t.name(i, 1);
-    } else {
-      continue;
-    }
-    if (found.row == 0) {
-      found = {i, far};
-    } else {
-      found = {-1, Name8{}};
-    }
-  }
-  return found;
+// Whether the active two-winding transformer at `i` has `node` at a winding,
+// and its far node then.
+std::optional<Name8> farNodeOf(const ElementTable& t, std::int32_t i, const Name8& node) {
+  if (!t.isLiveHead(i) || t.attr(i, 8) != 0 || t.typeOf(i) != TRF) return std::nullopt;
+  if (t.name(i, 1).view() == node.view()) return t.name(i + 1, 1);
+  if (t.name(i + 1, 1).view() == node.view()) return t.name(i, 1);
+  return std::nullopt;
 }
 
-bool iecGenerator(DeckWriter& w, Cards& cards) {
+void meet(NodeTransformer& found, std::int32_t i, const Name8& far) {
+  if (found.row == 0) {
+    found = {i, far};
+  } else {
+    found = {-1, Name8{}};
+  }
+}
+
+bool iecGenerator(ExportRun& run, Cards& cards) {
+  DeckWriter& w = run.writer;
   float unused = 0.0f;
   float ra = 0.0f;
   float xd = 0.0f;
@@ -130,7 +122,8 @@ bool iecGenerator(DeckWriter& w, Cards& cards) {
   if (ra != 0.0f && !w.requiredValue(unused, 1, kParam, 1)) return false;
   if (!generatorRatedCard(w, cards)) return false;
 
-  const Neighbour n = transformerAt(w.table(), w.name(0, 1));
+  const NodeTransformer n = run.indexes != nullptr ? run.indexes->nodeTransformers.at(run.state, w.name(0, 1))
+                                                   : transformerAtNode(w.table(), w.name(0, 1));
   InputCard z("Z");
   if (n.row > 0) {
     z.name(1, n.farNode.view()).name(2, " ").name(3, w.table().name(n.row, 3).view());
@@ -224,7 +217,7 @@ bool generatorCards(ExportRun& run) {
   bool transformation = false;
   if (!w.requireText(0, kName, 3) || !voltageTest(w, 1, 2, 3, transformation)) return false;
   Cards branch;
-  const bool ok = run.mode == SIM_IEC    ? iecGenerator(w, branch)
+  const bool ok = run.mode == SIM_IEC    ? iecGenerator(run, branch)
                   : run.mode == SIM_ANSI ? ansiGenerator(w, branch)
                                          : dynamicGenerator(w, branch);
   if (!ok) return false;
@@ -537,6 +530,37 @@ bool netMachineCards(ExportRun& run, std::int32_t type) {
   if (type == GEN) return generatorPoint(run);
   if (type == MOT) return motorTorque(run);
   return true;
+}
+
+NodeTransformer transformerAtNode(const ElementTable& t, const Name8& node) {
+  NodeTransformer found;
+  if (node.isBlank()) return found;
+  for (std::int32_t i = 1; i <= t.rowsInUse; ++i)
+    if (const std::optional<Name8> far = farNodeOf(t, i, node)) meet(found, i, *far);
+  return found;
+}
+
+NodeTransformer NodeTransformerIndex::at(const AppState& s, const Name8& node) {
+  const ElementTable& t = s.doc.table;
+  NodeTransformer found;
+  if (node.isBlank()) return found;
+  const TableStamp now = TableStamp::of(t, s.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    transformers_.clear();
+    const std::int32_t rows = std::min(t.rowsInUse, t.capacity() - 1);
+    for (std::int32_t i = 1; i <= rows; ++i) {
+      if (!t.isLiveHead(i) || t.typeOf(i) != TRF) continue;
+      transformers_.add(nameKey(t.name(i, 1)), {i, i, 1});
+      if (!(t.name(i + 1, 1) == t.name(i, 1))) transformers_.add(nameKey(t.name(i + 1, 1)), {i, i, 2});
+    }
+    transformers_.finish();
+    stamp_ = now;
+  }
+  transformers_.anyOf(nameKey(node), [&](const RowKeyIndex::Entry& e) {
+    if (const std::optional<Name8> far = farNodeOf(t, e.head, node)) meet(found, e.head, *far);
+    return found.row < 0;
+  });
+  return found;
 }
 
 }  // namespace kalviro

@@ -24,10 +24,35 @@
 
 #include <cstdint>
 
+#include "core/model/app_state.h"
+#include "core/model/row_key_index.h"
+
 namespace kalviro {
 
 struct ExportRun;
 class DeckWriter;
+
+// The one active two-winding transformer at `node` (the branch of an IEC
+// generator runs through the transformer at its node): its head row and
+// the node of its other winding; row 0 for none (or a blank node), -1 for
+// more than one.
+struct NodeTransformer {
+  std::int32_t row = 0;
+  Name8 farNode;
+};
+NodeTransformer transformerAtNode(const ElementTable& table, const Name8& node);
+
+// transformerAtNode for the generators of one run: the live two-winding
+// transformers by the nodes of their windings, taken once for the run
+// (see TableStamp).
+class NodeTransformerIndex {
+ public:
+  NodeTransformer at(const AppState& s, const Name8& node);
+
+ private:
+  TableStamp stamp_;
+  RowKeyIndex transformers_;
+};
 
 // Writers of NetworkSections: machineData and netMachines (generators and
 // induction motors).

@@ -2,11 +2,13 @@
 
 #include "export/regulator_card.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "core/files/typed_access.h"
 #include "core/text/fortran_number.h"
+#include "export/export_indexes.h"
 #include "export/machine_fields.h"
 #include "export/network_fields.h"
 #include "export/regulator_card.h"
@@ -60,13 +62,13 @@ std::string_view reactorCode(const ExportRun& run) {
   return run.faultType == 1 || run.faultType == 2 ? "03" : "04";
 }
 
-// A generator active for calculation stands at `node`.
-bool generatorAt(const ElementTable& t, const Name8& node) {
-  for (std::int32_t r = 1; r <= t.rowsInUse; ++r) {
-    if (t.isLiveHead(r) && t.attr(r, 8) == 0 && t.typeOf(r) == GEN && t.name(r, 1).view() == node.view())
-      return true;
-  }
-  return false;
+bool generatorStandsAt(const ElementTable& t, std::int32_t r, const Name8& node) {
+  return t.isLiveHead(r) && t.attr(r, 8) == 0 && t.typeOf(r) == GEN && t.name(r, 1).view() == node.view();
+}
+
+bool generatorAt(ExportRun& run, const Name8& node) {
+  return run.indexes != nullptr ? run.indexes->generatorNodes.at(run.state, node)
+                                : generatorAtNode(run.state.doc.table, node);
 }
 
 // ukr must exceed uRr; both are read again after every dialog, since the
@@ -217,7 +219,7 @@ bool twoWindingTransformerCards(ExportRun& run, const TapRegulator& regulator) {
     if (!w.card(InputCard("Q"))) return false;
   }
 
-  if (run.mode == SIM_IEC && !generatorAt(w.table(), w.name(0, 1)) && !generatorAt(w.table(), w.name(1, 1))) {
+  if (run.mode == SIM_IEC && !generatorAt(run, w.name(0, 1)) && !generatorAt(run, w.name(1, 1))) {
     if (!w.card(InputCard("2"))) return false;
   }
   // The T form carries no M card of its own (an autotransformer with a
@@ -407,6 +409,27 @@ ElementCards transformerCards(TapRegulator regulator) {
 
 bool tapRegulatorCard(ExportRun& run, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix) {
   return TRAFOREG(run.writer, tapRowOffset, windingRowOffset, suffix);
+}
+
+bool generatorAtNode(const ElementTable& t, const Name8& node) {
+  for (std::int32_t r = 1; r <= t.rowsInUse; ++r)
+    if (generatorStandsAt(t, r, node)) return true;
+  return false;
+}
+
+bool GeneratorNodeIndex::at(const AppState& s, const Name8& node) {
+  const ElementTable& t = s.doc.table;
+  const TableStamp now = TableStamp::of(t, s.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    generators_.clear();
+    const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+    for (std::int32_t r = 1; r <= rows; ++r)
+      if (t.isLiveHead(r) && t.typeOf(r) == GEN) generators_.add(nameKey(t.name(r, 1)), {r, r, 1});
+    generators_.finish();
+    stamp_ = now;
+  }
+  return generators_.anyOf(nameKey(node),
+                           [&](const RowKeyIndex::Entry& e) { return generatorStandsAt(t, e.head, node); });
 }
 
 }  // namespace kalviro

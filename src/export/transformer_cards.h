@@ -31,9 +31,27 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/app_state.h"
+#include "core/model/row_key_index.h"
 #include "export/simulation_run.h"
 
 namespace kalviro {
+
+// Whether a generator active for calculation stands at `node` (the IEC
+// short circuit adds the "2" card of a transformer without one at either
+// winding).
+bool generatorAtNode(const ElementTable& table, const Name8& node);
+
+// generatorAtNode for the transformers of one run: the live generators by
+// their node, taken once for the run (see TableStamp).
+class GeneratorNodeIndex {
+ public:
+  bool at(const AppState& s, const Name8& node);
+
+ private:
+  TableStamp stamp_;
+  RowKeyIndex generators_;
+};
 
 // The transformer section's writer, TapRegulator and transformerCards,
 // are declared in simulation_run.h.  Without a regulator hook, a tap

@@ -1,6 +1,7 @@
 // The simulation run's look-ups by name answer as the look through the
 // whole table does: the line whose phase nodes another line would share,
-// and the element that already holds a feeder's internal name; also after
+// the element that already holds a feeder's internal name, the transformer
+// at a generator's node and the generators at a transformer's; also after
 // a data dialog of the run changed the table.
 
 #include "export/export_indexes.h"
@@ -9,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kalviro {
 namespace {
@@ -30,7 +32,7 @@ class RandomRunDrawing : public ::testing::Test {
   }
 
   void add(AppState& s) {
-    static constexpr std::int32_t kinds[] = {LIN, LIN, LIN, NET, NET, BUS, TRF, LOD};
+    static constexpr std::int32_t kinds[] = {LIN, LIN, LIN, NET, NET, BUS, TRF, TRF, GEN, LOD};
     ElementTable& t = s.doc.table;
     const std::int32_t kind = oneOf(kinds);
     const std::int32_t pages = kind == LIN ? 3 : 2;
@@ -83,6 +85,8 @@ class RandomRunDrawing : public ::testing::Test {
 TEST_F(RandomRunDrawing, TheRunsLookupsFindWhatTheLookThroughTheTableFinds) {
   int clashes = 0;
   int holders = 0;
+  int transformers = 0;
+  int generators = 0;
   for (int d = 0; d < 40; ++d) {
     AppState s = drawing();
     ExportIndexes indexes;
@@ -104,6 +108,20 @@ TEST_F(RandomRunDrawing, TheRunsLookupsFindWhatTheLookThroughTheTableFinds) {
             holders += scanned != 0;
           }
         }
+        if (t.typeOf(h) == GEN) {
+          const NodeTransformer scanned = transformerAtNode(t, t.name(h, 1));
+          const NodeTransformer indexed = indexes.nodeTransformers.at(s, t.name(h, 1));
+          ASSERT_EQ(indexed.row, scanned.row);
+          ASSERT_EQ(indexed.farNode, scanned.farNode);
+          transformers += scanned.row != 0;
+        }
+        if (t.typeOf(h) == TRF) {
+          for (const std::int32_t winding : {0, 1}) {
+            const bool scanned = generatorAtNode(t, t.name(h + winding, 1));
+            ASSERT_EQ(indexes.generatorNodes.at(s, t.name(h + winding, 1)), scanned) << "winding " << winding;
+            generators += scanned;
+          }
+        }
         if (pick(10) == 0) dialog(s);
       }
     }
@@ -111,6 +129,8 @@ TEST_F(RandomRunDrawing, TheRunsLookupsFindWhatTheLookThroughTheTableFinds) {
   // Made to meet often, or the comparison would show little.
   EXPECT_GT(clashes, 200);
   EXPECT_GT(holders, 200);
+  EXPECT_GT(transformers, 100);
+  EXPECT_GT(generators, 100);
 }
 
 }  // namespace
