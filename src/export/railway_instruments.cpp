@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "export/export_indexes.h"
 #include "export/machine_fields.h"
 #include "export/network_fields.h"
 #include "export/railway_lines.h"
@@ -38,19 +40,22 @@ bool nodeCard(DeckWriter& w, const std::string& n1, const std::string& n2, const
 // The stems B and VB of this element must differ from each other and from
 // those of every other instrument transformer in their first six
 // characters.
-bool stemsApart(DeckWriter& w) {
+bool stemsApart(ExportRun& run) {
+  DeckWriter& w = run.writer;
   const std::int32_t head = w.head();
-  std::vector<Name8> own{w.name(0, 3)};
-  if (!w.name(1, 3).isBlank()) own.push_back(w.name(1, 3));
-  if (own.size() == 2 && own[0].view().substr(0, 6) == own[1].view().substr(0, 6))
-    return refuseRailwayMerge(w, own[0].trimmed(), head, own[1].trimmed(), 6);
-  for (const InstrumentStem& other : instrumentStems(w.state())) {
-    if (other.head == head) continue;
-    for (const Name8& mine : own)
-      if (mine.view().substr(0, 6) == other.name.view().substr(0, 6))
-        return refuseRailwayMerge(w, mine.trimmed(), other.head, other.name.trimmed(), 6);
-  }
+  if (!w.name(1, 3).isBlank() && w.name(0, 3).view().substr(0, 6) == w.name(1, 3).view().substr(0, 6))
+    return refuseRailwayMerge(w, w.name(0, 3).trimmed(), head, w.name(1, 3).trimmed(), 6);
+  const std::optional<StemClash> clash =
+      stemClash(run.state, head, run.indexes != nullptr ? &run.indexes->instrumentStems : nullptr);
+  if (clash) return refuseRailwayMerge(w, clash->own.trimmed(), clash->other.head, clash->other.name.trimmed(), 6);
   return true;
+}
+
+// The stems of the instrument transformer at `self`: B, and VB when given.
+std::vector<Name8> ownStems(const ElementTable& t, std::int32_t self) {
+  std::vector<Name8> own{t.name(self, 3)};
+  if (!t.name(self + 1, 3).isBlank()) own.push_back(t.name(self + 1, 3));
+  return own;
 }
 
 bool currentTransformer(DeckWriter& w) {
@@ -120,14 +125,56 @@ bool railwayInstrumentCards(ExportRun& run, std::int32_t type) {
   for (int column : {1, 4, 5, 6, 7, 8})
     if (!w.requiredValue(value, 0, kParam, column)) return false;
   if (!w.requiredValue(value, 0, kCode, 0)) return false;
-  if (!stemsApart(w) || !currentTransformer(w)) return false;
+  if (!stemsApart(run) || !currentTransformer(w)) return false;
 
   w.comment(german ? "    Spannungswandler" : "    Voltage Transformers");
   if (w.name(1, 3).isBlank()) return true;
   if (!w.requireText(1, kName, 2) || !w.requiredValue(value, 1, kParam, 2)) return false;
   // A dialog may have given the voltage transformer its branch name only
   // now; its stem is checked with the fields as they stand.
-  return stemsApart(w) && voltageTransformer(w);
+  return stemsApart(run) && voltageTransformer(w);
+}
+
+std::optional<std::size_t> InstrumentStemIndex::firstOther(const AppState& s, std::int32_t self, const Name8& name) {
+  const TableStamp now = TableStamp::of(s.doc.table, s.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    stems_ = instrumentStems(s);
+    byLead_.clear();
+    for (std::size_t i = 0; i < stems_.size(); ++i)
+      byLead_.add(leadingKey(stems_[i].name.view(), 6), {static_cast<std::int32_t>(i), stems_[i].head, 0});
+    byLead_.finish();
+    stamp_ = now;
+  }
+  std::optional<std::size_t> found;
+  byLead_.anyOf(leadingKey(name.view(), 6), [&](const RowKeyIndex::Entry& e) {
+    if (e.head != self) found = static_cast<std::size_t>(e.row);
+    return found.has_value();
+  });
+  return found;
+}
+
+std::optional<StemClash> stemClash(const AppState& s, std::int32_t self, InstrumentStemIndex* index) {
+  const std::vector<Name8> own = ownStems(s.doc.table, self);
+  if (index == nullptr) {
+    for (const InstrumentStem& other : instrumentStems(s)) {
+      if (other.head == self) continue;
+      for (const Name8& mine : own)
+        if (mine.view().substr(0, 6) == other.name.view().substr(0, 6)) return StemClash{mine, other};
+    }
+    return std::nullopt;
+  }
+  // The first other in their order; of two own stems meeting the same
+  // other, B.
+  std::optional<StemClash> clash;
+  std::optional<std::size_t> first;
+  for (const Name8& mine : own) {
+    const std::optional<std::size_t> place = index->firstOther(s, self, mine);
+    if (place && (!first || *place < *first)) {
+      first = place;
+      clash = StemClash{mine, index->stem(*place)};
+    }
+  }
+  return clash;
 }
 
 }  // namespace kalviro

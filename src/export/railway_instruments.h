@@ -18,8 +18,11 @@
 // first six characters: the file would otherwise join their models.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "core/model/app_state.h"
+#include "core/model/row_key_index.h"
 #include "export/export_run.h"
 
 namespace kalviro {
@@ -33,6 +36,31 @@ struct InstrumentStem {
 // B and VB (when given) of every instrument transformer active for
 // calculation, in row order.
 std::vector<InstrumentStem> instrumentStems(const AppState& s);
+
+// The stems of one run by their first six characters, taken once for the
+// run and again after a confirmed data dialog (see TableStamp).
+class InstrumentStemIndex {
+ public:
+  // The place in instrumentStems of the first stem of another element
+  // than `self` whose first six characters are those of `name`.
+  std::optional<std::size_t> firstOther(const AppState& s, std::int32_t self, const Name8& name);
+  const InstrumentStem& stem(std::size_t place) const { return stems_[place]; }
+
+ private:
+  TableStamp stamp_;
+  std::vector<InstrumentStem> stems_;
+  RowKeyIndex byLead_;  // row: the place in stems_
+};
+
+// A stem of the instrument transformer at `self` (its B, then its VB) that
+// agrees in its first six characters with the stem of another one: the
+// first such other in the order of instrumentStems, and the own stem.
+// Through `index` when the run has one.
+struct StemClash {
+  Name8 own;
+  InstrumentStem other;
+};
+std::optional<StemClash> stemClash(const AppState& s, std::int32_t self, InstrumentStemIndex* index);
 
 // The cards of the instrument transformer at CUR_ROW (type WDL; other
 // types write nothing).  False when the user cancelled a data dialog or a

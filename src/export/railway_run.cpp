@@ -10,6 +10,7 @@
 #include "core/text/fortran_number.h"
 #include "core/text/paths.h"
 #include "export/arc_model.h"
+#include "export/export_indexes.h"
 #include "export/line_prepass.h"
 #include "export/railway_cards.h"
 #include "export/railway_names.h"
@@ -236,7 +237,8 @@ std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode,
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   DeckWriter writer(s, ui, sink, simulationTitle(language));
   RailwayNameIndex names;
-  ExportRun run{s, ui, writer, mode, kind, 0, &names};
+  ExportIndexes indexes;
+  ExportRun run{s, ui, writer, mode, kind, 0, &names, &indexes};
   if (!writeRailwayNetworkFile(run, sv.railway)) {
     tell(ui, runStopped(work.netPath, language));
     return 1;

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include "core/files/line_sink.h"
+#include "export/export_indexes.h"
 #include "export/export_test_helpers.h"
 #include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
@@ -68,6 +71,7 @@ struct Instrument {
   LineSink sink{"unused"};
   DeckWriter writer{state, ui, sink, "VASTRON simulation"};
   ExportRun run{state, ui, writer, SIM_SCREEN, KIND_DYNAMIC, 0};
+  ExportIndexes indexes;
   std::int32_t head = 0;
 };
 
@@ -191,20 +195,62 @@ TEST(RailwayInstruments, StemsThatWouldJoinStopTheRun) {
       {"different stems", [](Instrument& w) { w.voltageTransformer().add("W2"); }, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Instrument w;
-    c.setUp(w);
-    w.table().curRow = w.head;
-    if (c.message != nullptr) w.ui.queueAnswer(MessageAnswer::Ok);
-    EXPECT_EQ(w.write(), c.message == nullptr);
-    if (c.message != nullptr) {
-      EXPECT_EQ(messages(w.ui), std::vector<std::string>{c.message});
-      // Nothing of the model: the comment line only.
-      EXPECT_EQ(w.sink.lines().size(), 1u);
-    } else {
-      EXPECT_TRUE(messages(w.ui).empty());
+    for (const bool indexed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (indexed ? ", through the run's index" : ""));
+      Instrument w;
+      if (indexed) w.run.indexes = &w.indexes;
+      c.setUp(w);
+      w.table().curRow = w.head;
+      if (c.message != nullptr) w.ui.queueAnswer(MessageAnswer::Ok);
+      EXPECT_EQ(w.write(), c.message == nullptr);
+      if (c.message != nullptr) {
+        EXPECT_EQ(messages(w.ui), std::vector<std::string>{c.message});
+        // Nothing of the model: the comment line only.
+        EXPECT_EQ(w.sink.lines().size(), 1u);
+      } else {
+        EXPECT_TRUE(messages(w.ui).empty());
+      }
     }
   }
+}
+
+// Through the run's index the stem that clashes first is the one the look
+// through all instrument transformers finds, also after a data dialog gave
+// one a new name.
+TEST(RailwayInstruments, TheStemIndexFindsWhatTheLookFinds) {
+  std::mt19937 rng(56);
+  const char* const stems[] = {"", "W1", "W1X", "W2", "WANDLER1", "WANDLER2", "      W1"};
+  const auto stem = [&] { return Name8::truncated(stems[rng() % std::size(stems)]); };
+  int clashes = 0;
+  for (int d = 0; d < 30; ++d) {
+    AppState s;
+    ElementTable& t = s.doc.table;
+    for (int e = 0; e < 25; ++e) {
+      const std::int32_t h = t.appendElement(e % 5 == 0 ? LIN : WDL, 4);
+      t.name(h, 3) = stem();
+      if (rng() % 2 == 0) t.name(h + 1, 3) = stem();
+      t.attr(h, 8) = rng() % 6 == 0 ? 1 : 0;
+      if (rng() % 8 == 0) t.markDeleted(h);
+    }
+    InstrumentStemIndex index;
+    for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
+      if (!t.isLiveHead(h) || t.typeOf(h) != WDL) continue;
+      const std::optional<StemClash> scanned = stemClash(s, h, nullptr);
+      const std::optional<StemClash> indexed = stemClash(s, h, &index);
+      ASSERT_EQ(indexed.has_value(), scanned.has_value()) << "drawing " << d << " element " << h;
+      if (scanned) {
+        EXPECT_EQ(indexed->own, scanned->own);
+        EXPECT_EQ(indexed->other.head, scanned->other.head);
+        EXPECT_EQ(indexed->other.name, scanned->other.name);
+        ++clashes;
+      }
+      if (rng() % 5 == 0) {
+        t.name(1 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(t.rowsInUse)), 3) = stem();
+        ++s.exportWork.dataDialogsAccepted;
+      }
+    }
+  }
+  EXPECT_GT(clashes, 200);
 }
 
 }  // namespace
