@@ -358,25 +358,20 @@ class ArrangingUser {
 
   void start() {
     clicks_ = 0;
-    timed_ = 0;
+    waits_.clear();
     declinedBefore_ = 0;  // the import starts its user's counts afresh
     spots_.clear();
-    waited_ = 0.0;
     clicked_.reset();
     ZOOM_LEVEL(view_, 3);
   }
   // After the arrangement: the wait after the last click.
   void finish() {
-    if (clicked_ && p_.user().declined == declinedBefore_) {
-      waited_ += seconds(*clicked_);
-      ++timed_;
-    }
+    if (clicked_ && p_.user().declined == declinedBefore_) note(seconds(*clicked_));
     clicked_.reset();
   }
   int clicks() const { return clicks_; }
-  // The waits after the clicks that placed a node, and their number.
-  double waited() const { return waited_; }
-  int timed() const { return timed_; }
+  // The waits after the clicks that placed a node, in seconds.
+  const std::vector<double>& waits() const { return waits_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -394,6 +389,8 @@ class ArrangingUser {
     std::int32_t x, y;            // grid steps
     std::int32_t scrollX, scrollY;
   };
+
+  void note(double wait) { waits_.push_back(wait); }
 
   static double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -422,10 +419,7 @@ class ArrangingUser {
   void place() {
     // The wait after a click that placed the node; a click the user took
     // back (a join of two names declined) counts for nothing.
-    if (clicked_ && p_.user().declined == declinedBefore_) {
-      waited_ += seconds(*clicked_);
-      ++timed_;
-    }
+    if (clicked_ && p_.user().declined == declinedBefore_) note(seconds(*clicked_));
     declinedBefore_ = p_.user().declined;
     AppState& s = p_.state();
     if (spots_.empty()) makeSpots();
@@ -459,9 +453,8 @@ class ArrangingUser {
   bench::Silent sound_;
   NodeConnection connection_{p_.state(), p_.user(), sound_};
   int clicks_ = 0;
-  int timed_ = 0;
   int declinedBefore_ = 0;
-  double waited_ = 0.0;
+  std::vector<double> waits_;
   std::optional<Clock::time_point> clicked_;
   std::vector<Spot> spots_;
 };
@@ -471,18 +464,22 @@ void BM_ImportArrangement(benchmark::State& st) {
   const std::string deck = networkFile(p, st);
   if (deck.empty()) return;
   ArrangingUser user(p);
-  double waited = 0.0;
-  int placed = 0;
+  std::vector<double> waits;
   for (auto _ : st) {
     user.start();
     if (!importDeck(p, deck, MessageAnswer::Yes, st)) return;
     user.finish();
-    waited += user.waited();
-    placed += user.timed();
+    waits.insert(waits.end(), user.waits().begin(), user.waits().end());
   }
   st.counters["nodes"] = user.clicks() - p.user().declined;
   st.counters["declined"] = p.user().declined;
-  st.counters["ms_per_node"] = placed > 0 ? 1000.0 * waited / placed : 0.0;
+  if (waits.empty()) return;
+  double total = 0.0;
+  for (const double w : waits) total += w;
+  std::sort(waits.begin(), waits.end());
+  st.counters["ms_per_node"] = 1000.0 * total / static_cast<double>(waits.size());
+  st.counters["p95_ms"] = 1000.0 * waits[waits.size() * 95 / 100];
+  st.counters["max_ms"] = 1000.0 * waits.back();
 }
 BENCHMARK(BM_ImportArrangement)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
