@@ -119,16 +119,20 @@ class ControllerBlock {
   bool differentialTransformers();
   bool earthTransformers();
   void variableLines(std::int32_t r, int k);
-  bool frequency();
+  bool frequencyAndEvaluationCard();
   void inputCards();
-  void earthQuantities();
+  void earthInputCards();
+  void earthSums();
   void interfaceCard();
   bool outputChannels();
   bool readChannel(int column, std::vector<int>& taken, int& channel);
   void outputCards();
-  bool delayCard();
+  bool delayEndCardAndRuler();
   bool tripTiming();
   void tripLogic();
+  void threePoleTripLogic(int sets);
+  void threePoleReclosingLogic(int sets);
+  void singlePoleReclosingLogic(int sets);
   void switchBlocks();
   void faultClearing();
 
@@ -280,7 +284,8 @@ void ControllerBlock::variableLines(std::int32_t r, int k) {
   }
 }
 
-bool ControllerBlock::frequency() {
+// The sampling frequency and the evaluation card.
+bool ControllerBlock::frequencyAndEvaluationCard() {
   at(h_);
   if (closed_) {
     const Param6& step = s_.doc.control.record(CTL_SIMULATION).param[1];
@@ -317,33 +322,38 @@ void ControllerBlock::inputCards() {
   }
 }
 
-void ControllerBlock::earthQuantities() {
-  if (!earthFlag()) return;
-  const bool distance = type_ == kDistance;
-  const bool earthVoltage = distance && !earthVoltagePoint_.isBlank();
-  const bool earthCurrent = distance && !earthCurrentPoint_.isBlank();
-  if (earthVoltage) {
+// The input cards of the earth quantities: a distance protection measures
+// them at its earth transformers, when it names them.
+void ControllerBlock::earthInputCards() {
+  if (type_ != kDistance) return;
+  if (!earthVoltagePoint_.isBlank()) {
     for (int n = 1; n <= 5; n += 2) {
       const std::string name = channelName(n);
       w_.line(inputCard(name.substr(0, 2) + "2"));
       w_.line(nodePoint(earthVoltagePoint_, name[1]));
     }
   }
-  if (earthCurrent) {
+  if (!earthCurrentPoint_.isBlank()) {
     for (int n = 2; n <= 6; n += 2) {
       const std::string name = channelName(n);
       w_.line(inputCard(name.substr(0, 2) + "2"));
       w_.line(branchPoint(earthCurrentPoint_, name[1]));
     }
   }
+}
+
+// The sums of the phase quantities that make the earth quantities, after
+// the separator "$"; a distance protection sums what its earth
+// transformers measure, when it names them.
+void ControllerBlock::earthSums() {
   w_.line("$");
   const auto sum = [&](std::string_view text) { w_.line(padded(std::string(text), kCardColumns)); };
-  if (distance) {
-    sum(earthVoltage ? " UE1             SUMME                       UR2   US2   UT2"
-                     : " UE1             SUMME                       UR1   US1   UT1");
+  if (type_ == kDistance) {
+    sum(!earthVoltagePoint_.isBlank() ? " UE1             SUMME                       UR2   US2   UT2"
+                                      : " UE1             SUMME                       UR1   US1   UT1");
     sum(" U0=UE1/3.0");
-    sum(earthCurrent ? " IE1             SUMME                       IR2   IS2   IT2"
-                     : " IE1             SUMME                       IR1   IS1   IT1");
+    sum(!earthCurrentPoint_.isBlank() ? " IE1             SUMME                       IR2   IS2   IT2"
+                                      : " IE1             SUMME                       IR1   IS1   IT1");
     sum(" I0=IE1/3.0");
   } else {
     sum(" IE1             SUMME                       IR1   IS1   IT1");
@@ -430,10 +440,11 @@ void ControllerBlock::outputCards() {
   w_.line("                          O" + text.substr(46, 46));
 }
 
-// The delay in time steps: its integer part in five digits.  A delay that
-// five digits cannot hold (negative, or 100000 and more) is asked for
-// again rather than written as asterisks.
-bool ControllerBlock::delayCard() {
+// The delay card, the end card and the ruler.  The delay in time steps goes
+// in as its integer part in five digits; a delay that five digits cannot
+// hold (negative, or 100000 and more) is asked for again rather than
+// written as asterisks.
+bool ControllerBlock::delayEndCardAndRuler() {
   at(h_);
   if (RCHECK(s_, run_.ui, delay_, kPage2, kParam, 3, kOptional) != 0) return false;
   while (!(delay_ >= 0.0f && delay_ < 100000.0f)) {
@@ -494,66 +505,80 @@ bool ControllerBlock::tripTiming() {
   return true;
 }
 
+// " IF (<timer>.GT.ZDIFF<m>) THEN": the timer has run past the time
+// difference of signal set m.
+std::string ifTimer(std::string_view timer, const std::string& m) {
+  return " IF (" + std::string(timer) + ".GT.ZDIFF" + m + ") THEN";
+}
+
+// The trip logic of the scheme, its signals once per signal set.
 void ControllerBlock::tripLogic() {
-  const auto ifTimer = [&](std::string_view timer, const std::string& m) {
-    w_.line(" IF (" + std::string(timer) + ".GT.ZDIFF" + m + ") THEN");
-  };
-  const auto threePole = [&](const std::string& m) {
-    ifTimer("ZA3P", m);
-    w_.line("   AS" + m + "=A3P");
-    w_.line(" ELSE");
-    w_.line("   AS" + m + "=0");
-    w_.line(" ENDIF");
-  };
   const int sets = signalSets();
   switch (scheme_) {
     case kNoTrip: w_.line("$ KEINE ABSCHALTUNG"); return;
-    case kThreePole:
-      w_.line("$ 3POL. ABSCHALTUNG");
-      w_.line(" ZA3P            ZEIT      A3P");
-      for (int m = 1; m <= sets; ++m) threePole(std::to_string(m));
-      return;
-    case kThreePoleReclosing:
-      w_.line("$ 3POL. ABSCHALTUNG MIT KU");
-      w_.line(" ZA3P            ZEIT      A3P");
-      w_.line(" ZWE             ZEIT      WE ");
-      for (int m = 1; m <= sets; ++m) {
-        const std::string d = std::to_string(m);
-        threePole(d);
-        ifTimer("ZWE", d);
-        w_.line("   ES" + d + "=WE");
-        w_.line(" ELSE");
-        w_.line("   ES" + d + "=0");
-        w_.line(" ENDIF");
-      }
-      return;
-    case kSinglePoleReclosing:
-      w_.line("$ 1POL. ABSCHALTUNG MIT KU");
-      w_.line(" ZAL1            ZEIT      AL1");
-      w_.line(" ZAL2            ZEIT      AL2");
-      w_.line(" ZAL3            ZEIT      AL3");
-      w_.line(" ZA3P            ZEIT      A3P");
-      w_.line(" ZWE             ZEIT      WE");
-      for (int m = 1; m <= sets; ++m) {
-        const std::string d = std::to_string(m);
-        for (int p = 1; p <= 3; ++p) w_.line(" A" + std::to_string(p) + "S" + d + "=0");
-        for (int p = 1; p <= 3; ++p) {
-          const std::string pole = std::to_string(p);
-          ifTimer("ZAL" + pole, d);
-          w_.line("   A" + pole + "S" + d + "=AL" + pole);
-          w_.line(" ENDIF");
-        }
-        ifTimer("ZA3P", d);
-        for (int p = 1; p <= 3; ++p) w_.line("   A" + std::to_string(p) + "S" + d + "=A3P");
-        w_.line(" ENDIF");
-        ifTimer("ZWE", d);
-        for (int p = 1; p <= 3; ++p) w_.line("   E" + std::to_string(p) + "S" + d + "=WE");
-        w_.line(" ELSE");
-        for (int p = 1; p <= 3; ++p) w_.line("   E" + std::to_string(p) + "S" + d + "=0");
-        w_.line(" ENDIF");
-      }
-      return;
+    case kThreePole: threePoleTripLogic(sets); return;
+    case kThreePoleReclosing: threePoleReclosingLogic(sets); return;
+    case kSinglePoleReclosing: singlePoleReclosingLogic(sets); return;
     default: return;
+  }
+}
+
+// The three-pole trip of signal set m, as the trip with reclosing has it too.
+void threePoleTrip(DeckWriter& w, const std::string& m) {
+  w.line(ifTimer("ZA3P", m));
+  w.line("   AS" + m + "=A3P");
+  w.line(" ELSE");
+  w.line("   AS" + m + "=0");
+  w.line(" ENDIF");
+}
+
+void ControllerBlock::threePoleTripLogic(int sets) {
+  w_.line("$ 3POL. ABSCHALTUNG");
+  w_.line(" ZA3P            ZEIT      A3P");
+  for (int m = 1; m <= sets; ++m) threePoleTrip(w_, std::to_string(m));
+}
+
+void ControllerBlock::threePoleReclosingLogic(int sets) {
+  w_.line("$ 3POL. ABSCHALTUNG MIT KU");
+  w_.line(" ZA3P            ZEIT      A3P");
+  w_.line(" ZWE             ZEIT      WE ");
+  for (int m = 1; m <= sets; ++m) {
+    const std::string d = std::to_string(m);
+    threePoleTrip(w_, d);
+    w_.line(ifTimer("ZWE", d));
+    w_.line("   ES" + d + "=WE");
+    w_.line(" ELSE");
+    w_.line("   ES" + d + "=0");
+    w_.line(" ENDIF");
+  }
+}
+
+// Per signal set: every pole's trip reset, the trip of each pole by its own
+// timer, the three-pole trip of all poles, then the reclosing of all poles.
+void ControllerBlock::singlePoleReclosingLogic(int sets) {
+  w_.line("$ 1POL. ABSCHALTUNG MIT KU");
+  w_.line(" ZAL1            ZEIT      AL1");
+  w_.line(" ZAL2            ZEIT      AL2");
+  w_.line(" ZAL3            ZEIT      AL3");
+  w_.line(" ZA3P            ZEIT      A3P");
+  w_.line(" ZWE             ZEIT      WE");
+  for (int m = 1; m <= sets; ++m) {
+    const std::string d = std::to_string(m);
+    for (int p = 1; p <= 3; ++p) w_.line(" A" + std::to_string(p) + "S" + d + "=0");
+    for (int p = 1; p <= 3; ++p) {
+      const std::string pole = std::to_string(p);
+      w_.line(ifTimer("ZAL" + pole, d));
+      w_.line("   A" + pole + "S" + d + "=AL" + pole);
+      w_.line(" ENDIF");
+    }
+    w_.line(ifTimer("ZA3P", d));
+    for (int p = 1; p <= 3; ++p) w_.line("   A" + std::to_string(p) + "S" + d + "=A3P");
+    w_.line(" ENDIF");
+    w_.line(ifTimer("ZWE", d));
+    for (int p = 1; p <= 3; ++p) w_.line("   E" + std::to_string(p) + "S" + d + "=WE");
+    w_.line(" ELSE");
+    for (int p = 1; p <= 3; ++p) w_.line("   E" + std::to_string(p) + "S" + d + "=0");
+    w_.line(" ENDIF");
   }
 }
 
@@ -603,6 +628,11 @@ void ControllerBlock::faultClearing() {
   }
 }
 
+// The block in its order: the instrument transformers with the scaling
+// variables, the frequency and evaluation card, the inputs and earth
+// quantities; in closed loop the interface, output and delay cards, the
+// trip timing and logic, the breakers' switch blocks and the fault
+// clearing; last the end line.
 std::int32_t ControllerBlock::write() {
   if (h_ < 1 || h_ + kMeasuringPages - 1 > t_.capacity() || type_ < 1 || type_ > 3) return 0;
   channels_ = probexChannelTexts(type_, s_.language());
@@ -619,14 +649,17 @@ std::int32_t ControllerBlock::write() {
     at(h_);
     return 1;
   }
-  if (!frequency()) return 1;
+  if (!frequencyAndEvaluationCard()) return 1;
   inputCards();
-  earthQuantities();
+  if (earthFlag()) {
+    earthInputCards();
+    earthSums();
+  }
   if (closed_) {
     interfaceCard();
     if (!outputChannels()) return 1;
     outputCards();
-    if (!delayCard() || !tripTiming()) return 1;
+    if (!delayEndCardAndRuler() || !tripTiming()) return 1;
     tripLogic();
     switchBlocks();
     faultClearing();
