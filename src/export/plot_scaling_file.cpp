@@ -67,6 +67,19 @@ class ScalingFile {
   void locusFigure();
 
  private:
+  // What the measuring element's figures are scaled by.
+  struct MeasuringRatings {
+    float un = 0;  // the element's nominal system voltage
+    float ip = 0;  // its instrument transformer's rated primary current,
+    float is = 0;  // rated secondary current
+    float us = 0;  // and rated secondary voltage
+    std::string hv;  // the nominal system voltage HV, as typed
+  };
+  MeasuringRatings measuringRatings() const;
+  void phaseValueFigure(const MeasuringRatings& m);
+  void earthLeakageFigure(const MeasuringRatings& m);
+  bool timeCurveSheet(std::int32_t mode, int sheet);
+  void curveLines(int n, const Scale& sc);
   void head(int format, bool measuring, std::string_view subtitle, bool timeAxis);
   std::string conversion(char op) const { return peak_ + phase_ + op; }
   // Nothing when the curve gets no line; false in `ok` when the run stops.
@@ -117,44 +130,69 @@ std::string ScalingFile::measuringLine(int axis, int channel, std::string_view p
 
 float numberOf(std::string_view field) { return fortran::readReal(field).value_or(0.0f); }
 
-bool ScalingFile::measuringFigures() {
-  ExportWorkBlock& w = s_.exportWork;
+// The ratings of the measuring element and of the instrument transformer
+// that carries its current transformer's name (the last of them).
+ScalingFile::MeasuringRatings ScalingFile::measuringRatings() const {
   const ElementTable& t = s_.doc.table;
-  const std::int32_t h = w.measuringRow;
-  if (h == 0) return true;
-  const float un = numberOf(t.param(h + 1, 1).view());
+  const std::int32_t h = s_.exportWork.measuringRow;
+  MeasuringRatings m;
+  m.un = numberOf(t.param(h + 1, 1).view());
   const Param6& currentTransformer = t.param(h + 2, 2);
-  float ip = 0, is = 0, us = 0;
   // Whether the transformer is active for calculation does not matter: the
   // measuring element's controller block takes its ratings either way, and
   // its curves are scaled by the same figures.
   t.forEachLiveElement([&](std::int32_t r) {
     if (t.typeOf(r) != WDL || r + 1 > t.capacity()) return;
     if (!(t.name(r, 3) == currentTransformer.view())) return;
-    ip = numberOf(t.param(r, 4).view());
-    is = numberOf(t.param(r, 5).view());
-    us = numberOf(t.param(r + 1, 2).view());
+    m.ip = numberOf(t.param(r, 4).view());
+    m.is = numberOf(t.param(r, 5).view());
+    m.us = numberOf(t.param(r + 1, 2).view());
   });
-  const std::string hv(trimRight(t.param(h + 4, 3).view()));
+  m.hv = std::string(trimRight(t.param(h + 4, 3).view()));
+  return m;
+}
+
+// Whether the measuring element shows its earth-leakage values.
+bool earthLeakageShown(const ElementTable& t, std::int32_t h, std::int32_t type) {
+  return (type == kDistance && t.code(h + 1) == "1 ") || (type == kTransformerDifferential && t.code(h + 2) == "1 ");
+}
+
+// The figures of the measuring element: its phase values, then, when it
+// shows them, its earth-leakage values.
+bool ScalingFile::measuringFigures() {
+  const ExportWorkBlock& w = s_.exportWork;
+  if (w.measuringRow == 0) return true;
+  const MeasuringRatings m = measuringRatings();
   const std::int32_t type = w.protectionType;
-  const bool openLoop = w.calculationMode == kOpenLoop;
-  const bool earth = (type == kDistance && t.code(h + 1) == "1 ") ||
-                     (type == kTransformerDifferential && t.code(h + 2) == "1 ");
+  const bool earth = earthLeakageShown(s_.doc.table, w.measuringRow, type);
   // The secondary values divide or scale the measured values: a missing one
   // is told rather than written as a zero scale or a division by zero.
-  const bool needsVoltage = type == kDistance && !openLoop;
+  const bool needsVoltage = type == kDistance && w.calculationMode != kOpenLoop;
   const bool needsCurrent = earth;
-  if (needsVoltage && us == 0.0f) {
+  if (needsVoltage && m.us == 0.0f) {
     tell(ui_, plotfile::instrumentValueMissing(s_.language(), false));
     return false;
   }
-  if (needsCurrent && is == 0.0f) {
+  if (needsCurrent && m.is == 0.0f) {
     tell(ui_, plotfile::instrumentValueMissing(s_.language(), true));
     return false;
   }
-  const std::string unText = fortran::writeF(un, 9, 4);
-  const std::string usText = fortran::writeF(us * 1000.0f, 9, 4);
+  phaseValueFigure(m);
+  if (earth) earthLeakageFigure(m);
+  return true;
+}
 
+// Six lines, channels 1 to 6: the odd ones a distance protection's
+// voltages, the even ones its currents, all currents for the differential
+// protections.
+void ScalingFile::phaseValueFigure(const MeasuringRatings& m) {
+  ExportWorkBlock& w = s_.exportWork;
+  const ElementTable& t = s_.doc.table;
+  const std::int32_t h = w.measuringRow;
+  const std::int32_t type = w.protectionType;
+  const bool openLoop = w.calculationMode == kOpenLoop;
+  const std::string unText = fortran::writeF(m.un, 9, 4);
+  const std::string usText = fortran::writeF(m.us * 1000.0f, 9, 4);
   head(1, true, german_ ? " PROBEX: LEITERGR\xD6\xDF" "EN" : " PROBEX: PHASE VALUES", true);
   for (int k = 1; k <= 6; ++k) {
     const bool odd = k % 2 == 1;
@@ -169,17 +207,25 @@ bool ScalingFile::measuringFigures() {
       times1000 = openLoop;
       if (odd && !openLoop) value = usText;
     } else if (type == kTransformerDifferential) {
-      value = hv;
+      value = m.hv;
     }
     const std::string_view maximum =
         odd && type == kDistance ? t.param(h + 1, 5).view() : t.param(h + 1, 4).view();
     sink_.line(measuringLine(k, k, peak, op, value, times1000, fileText(maximum)));
   }
   ++w.plotFigureCount;
+}
 
-  if (!earth) return true;
+// Two lines, channels 7 and 8: a distance protection's earth voltage and
+// current, a transformer differential protection's two earth currents.
+void ScalingFile::earthLeakageFigure(const MeasuringRatings& m) {
+  ExportWorkBlock& w = s_.exportWork;
+  const std::int32_t type = w.protectionType;
+  const bool openLoop = w.calculationMode == kOpenLoop;
+  const std::string unText = fortran::writeF(m.un, 9, 4);
+  const std::string usText = fortran::writeF(m.us * 1000.0f, 9, 4);
   head(1, true, german_ ? " PROBEX: ERDGR\xD6\xDF" "EN" : " PROBEX: EARTH-LEAKAGE VALUES", true);
-  const std::string eText = is != 0.0f ? fortran::writeF(ip * un / is / 1000.0f, 9, 4) : std::string(9, ' ');
+  const std::string eText = m.is != 0.0f ? fortran::writeF(m.ip * m.un / m.is / 1000.0f, 9, 4) : std::string(9, ' ');
   const std::string maxCurrent = fortran::writeF(w.maxCurrent, 6, 2);
   if (type == kDistance) {
     sink_.line(measuringLine(1, 7, peak_, '*', openLoop ? unText : usText, openLoop,
@@ -187,10 +233,9 @@ bool ScalingFile::measuringFigures() {
     sink_.line(measuringLine(2, 8, peak_, '/', eText, openLoop, maxCurrent));
   } else {
     sink_.line(measuringLine(1, 7, peak_, '/', eText, false, maxCurrent));
-    sink_.line(measuringLine(2, 8, peak_, '/', hv, false, maxCurrent));
+    sink_.line(measuringLine(2, 8, peak_, '/', m.hv, false, maxCurrent));
   }
   ++w.plotFigureCount;
-  return true;
 }
 
 std::optional<float> ScalingFile::networkFrequency() {
@@ -300,46 +345,61 @@ std::string referenceLine(const PlotCurve& c) {
   return r.str();
 }
 
+// One figure per sheet that gives a scaling line, the sheets chosen for a
+// COMTRADE run only.
 bool ScalingFile::timeCurveFigures(std::int32_t mode) {
   if (rec_.entryCount == 0) return true;
-  const PlotDefinition& plot = s_.doc.plot;
-  for (int sheet = 1; sheet <= PlotDefinition::kSheets; ++sheet) {
-    if (mode == SIM_COMTRADE && plot.comtradeSheet[static_cast<std::size_t>(sheet - 1)] == 0) continue;
-    bool any = false;
-    for (int r = 1; r <= 6; ++r) {
-      const int n = (sheet - 1) * 6 + r;
-      bool ok = true;
-      const std::optional<Scale> sc = curveScale(n, ok);
-      if (!ok) return false;
-      if (!sc) continue;
-      if (!any) head(sheet + 9, false, " ", true);
-      any = true;
-      const PlotCurve& c = plot.curve(n);
-      Columns line = scalingLine('Y', r, n + 19, *sc);
-      putRange(line, 'Y', c.range, c.maximum.view());
-      int axis = r;
-      int channel = n + 19;
-      if (c.quantityCode.view().find('3') != std::string_view::npos) {
-        sink_.line(line.str());
-        line.put(2, zeros(r + 6, 2));
-        line.put(5, zeros(n + 119, 3));
-        sink_.line(line.str());
-        axis = r + 12;
-        channel = n + 219;
-      }
-      line.put(2, zeros(axis, 2));
-      line.put(5, zeros(channel, 3));
-      if (!blank(c.referenceValue1.view()) || !blank(c.referenceValue2.view())) {
-        line.append("&");
-        sink_.line(line.str());
-        sink_.line(referenceLine(c));
-      } else {
-        sink_.line(line.str());
-      }
-    }
-    if (any) ++s_.exportWork.plotFigureCount;
-  }
+  for (int sheet = 1; sheet <= PlotDefinition::kSheets; ++sheet)
+    if (!timeCurveSheet(mode, sheet)) return false;
   return true;
+}
+
+// The sheet's curves that get a scaling line, under a head written before
+// the first of them; false when the run stops.
+bool ScalingFile::timeCurveSheet(std::int32_t mode, int sheet) {
+  const PlotDefinition& plot = s_.doc.plot;
+  if (mode == SIM_COMTRADE && plot.comtradeSheet[static_cast<std::size_t>(sheet - 1)] == 0) return true;
+  bool any = false;
+  for (int r = 1; r <= 6; ++r) {
+    const int n = (sheet - 1) * 6 + r;
+    bool ok = true;
+    const std::optional<Scale> sc = curveScale(n, ok);
+    if (!ok) return false;
+    if (!sc) continue;
+    if (!any) head(sheet + 9, false, " ", true);
+    any = true;
+    curveLines(n, *sc);
+  }
+  if (any) ++s_.exportWork.plotFigureCount;
+  return true;
+}
+
+// The scaling line of curve n with its range, three of them for a
+// three-phase curve, and its reference line behind the last.
+void ScalingFile::curveLines(int n, const Scale& sc) {
+  const PlotCurve& c = s_.doc.plot.curve(n);
+  const int r = (n - 1) % 6 + 1;
+  Columns line = scalingLine('Y', r, n + 19, sc);
+  putRange(line, 'Y', c.range, c.maximum.view());
+  int axis = r;
+  int channel = n + 19;
+  if (c.quantityCode.view().find('3') != std::string_view::npos) {
+    sink_.line(line.str());
+    line.put(2, zeros(r + 6, 2));
+    line.put(5, zeros(n + 119, 3));
+    sink_.line(line.str());
+    axis = r + 12;
+    channel = n + 219;
+  }
+  line.put(2, zeros(axis, 2));
+  line.put(5, zeros(channel, 3));
+  if (!blank(c.referenceValue1.view()) || !blank(c.referenceValue2.view())) {
+    line.append("&");
+    sink_.line(line.str());
+    sink_.line(referenceLine(c));
+  } else {
+    sink_.line(line.str());
+  }
 }
 
 Scale ScalingFile::locusScale(const LocusAxis& a, std::size_t slot) {
