@@ -359,6 +359,85 @@ bool axisDefined(const LocusAxis& a) {
   return a.kind != 1 && (!blank(a.firstName.view()) || !blank(a.secondName.view()));
 }
 
+// The short-circuit runs' title alone.
+void shortCircuitDescription(LineSink& sink, std::int32_t mode) {
+  sink.setMarker(kPlotTitleMarker);
+  sink.line(std::string("S h o r t  C i r c u i t  C a l u l a t i o n    ") + (mode == SIM_IEC ? "IEC" : "ANSI"));
+  sink.line("E");
+}
+
+// The title section: its head, the caption's lines and its end.
+void titleSection(LineSink& sink, const PlotDefinition& plot, bool german) {
+  sink.setMarker(kPlotTitleMarker);
+  sink.line(german ? "$ Bild\xFC" "berschrift" : "$ Plot Figure Title");
+  for (const auto& caption : plot.caption) sink.line(fileText(caption.view()));
+  sink.line("E        NEWFORM");
+}
+
+// The description section's head and ruler, and the channels of the
+// measuring element when the run evaluates one.
+void descriptionHead(LineSink& sink, AppState& s, bool german) {
+  ExportWorkBlock& w = s.exportWork;
+  sink.setMarker(kPlotDescriptionMarker);
+  sink.line(german ? "$ Plotterbildbeschreibung" : "$ Plot Figure Description");
+  sink.ruler();
+  if (w.calculationMode != 0) {
+    w.plotCurvesWritten = 0;
+    PROBEX_PLO(s, sink);
+    if (w.plotCurvesWritten != 0) w.picturesFlag = 1;
+  }
+}
+
+// The entries of the 36 curves in curve order, counted and lettered in
+// `rec`; a COMTRADE run takes only its sheets, and nothing when one of
+// their labels holds a comma (told).
+std::optional<std::vector<Entry>> curveEntries(AppState& s, UserInteraction& ui, std::int32_t mode,
+                                               PlotRunRecord& rec) {
+  const PlotDefinition& plot = s.doc.plot;
+  const Composer composer(s);
+  std::vector<Entry> entries;
+  rec.entryCount = 0;
+  for (int n = 1; n <= PlotDefinition::kCurves; ++n) {
+    const PlotCurve& p = plot.curve(n);
+    const int sheet = (n - 1) / PlotDefinition::kCurvesPerSheet + 1;
+    if (mode == SIM_COMTRADE) {
+      if (plot.comtradeSheet[static_cast<std::size_t>(sheet - 1)] == 0) continue;
+      if (trimRight(p.label.view()).find(',') != std::string_view::npos) {
+        tell(ui, plotfile::comtradeComma(s.language(), sheet, (n - 1) % PlotDefinition::kCurvesPerSheet + 1));
+        return std::nullopt;
+      }
+    }
+    std::optional<Entry> e = composer.curve(curveOf(p, false));
+    if (!e) continue;
+    e->channel = n + 19;
+    rec.classLetters[static_cast<std::size_t>(n - 1)] = e->letter;
+    entries.push_back(std::move(*e));
+    ++rec.entryCount;
+  }
+  return entries;
+}
+
+// The records of the entries, three for a three-phase entry.
+void curveRecords(LineSink& sink, ExportWorkBlock& w, const std::vector<Entry>& entries, bool german) {
+  if (entries.empty()) return;
+  w.picturesFlag = 1;
+  for (const Entry& e : entries) writeEntry(sink, e, german);
+}
+
+// The records of the locus axes, X then Y, when both are defined.
+void locusRecords(LineSink& sink, const AppState& s, ExportWorkBlock& w, PlotRunRecord& rec) {
+  const PlotDefinition& plot = s.doc.plot;
+  if (!locusDefined(plot)) return;
+  w.picturesFlag = 1;
+  const Composer composer(s);
+  Entry x = composer.locus(axisOf(plot.locusX));
+  Entry y = composer.locus(axisOf(plot.locusY));
+  rec.classLetters[kLocusXSlot] = x.letter;
+  rec.classLetters[kLocusYSlot] = y.letter;
+  sink.line(record(x, x.code, x.text, 57));
+  sink.line(record(y, y.code, y.text, 58));
+}
+
 }  // namespace
 
 bool locusDefined(const PlotDefinition& p) { return axisDefined(p.locusX) && axisDefined(p.locusY); }
@@ -367,7 +446,6 @@ int plotfile::composeDescription(AppState& s, UserInteraction& ui, std::int32_t 
                                  std::optional<LineSink>& file) {
   file.reset();
   ExportWorkBlock& w = s.exportWork;
-  const PlotDefinition& plot = s.doc.plot;
   const std::string path = plotFilePath(w.netPath, "PLO");
   if (path.empty()) return 1;
   std::string kept;
@@ -381,65 +459,21 @@ int plotfile::composeDescription(AppState& s, UserInteraction& ui, std::int32_t 
   LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
   const bool german = s.language() == Language::German;
-
   if (mode == SIM_IEC || mode == SIM_ANSI) {
-    sink.setMarker(kPlotTitleMarker);
-    sink.line(std::string("S h o r t  C i r c u i t  C a l u l a t i o n    ") +
-              (mode == SIM_IEC ? "IEC" : "ANSI"));
-    sink.line("E");
+    shortCircuitDescription(sink, mode);
     file.emplace(std::move(sink));
     return 0;
   }
-
   w.picturesFlag = 0;
-  sink.setMarker(kPlotTitleMarker);
-  sink.line(german ? "$ Bild\xFC" "berschrift" : "$ Plot Figure Title");
-  for (const auto& caption : plot.caption) sink.line(fileText(caption.view()));
-  sink.line("E        NEWFORM");
-  sink.setMarker(kPlotDescriptionMarker);
-  sink.line(german ? "$ Plotterbildbeschreibung" : "$ Plot Figure Description");
-  sink.ruler();
-  if (w.calculationMode != 0) {
-    w.plotCurvesWritten = 0;
-    PROBEX_PLO(s, sink);
-    if (w.plotCurvesWritten != 0) w.picturesFlag = 1;
-  }
-
-  const Composer composer(s);
-  std::vector<Entry> entries;
-  rec.entryCount = 0;
-  for (int n = 1; n <= PlotDefinition::kCurves; ++n) {
-    const PlotCurve& p = plot.curve(n);
-    const int sheet = (n - 1) / PlotDefinition::kCurvesPerSheet + 1;
-    if (mode == SIM_COMTRADE) {
-      if (plot.comtradeSheet[static_cast<std::size_t>(sheet - 1)] == 0) continue;
-      if (trimRight(p.label.view()).find(',') != std::string_view::npos) {
-        // Nothing is put in place: the previous file stays as it was.
-        tell(ui, plotfile::comtradeComma(s.language(), sheet, (n - 1) % PlotDefinition::kCurvesPerSheet + 1));
-        return 1;
-      }
-    }
-    std::optional<Entry> e = composer.curve(curveOf(p, false));
-    if (!e) continue;
-    e->channel = n + 19;
-    rec.classLetters[static_cast<std::size_t>(n - 1)] = e->letter;
-    entries.push_back(std::move(*e));
-    ++rec.entryCount;
-  }
+  titleSection(sink, s.doc.plot, german);
+  descriptionHead(sink, s, german);
+  // A comma in a COMTRADE label puts nothing in place: the previous file
+  // stays as it was.
+  const std::optional<std::vector<Entry>> entries = curveEntries(s, ui, mode, rec);
+  if (!entries) return 1;
   w.plotCurveCount = rec.entryCount;
-  if (!entries.empty()) {
-    w.picturesFlag = 1;
-    for (const Entry& e : entries) writeEntry(sink, e, german);
-  }
-  if (locusDefined(plot)) {
-    w.picturesFlag = 1;
-    Entry x = composer.locus(axisOf(plot.locusX));
-    Entry y = composer.locus(axisOf(plot.locusY));
-    rec.classLetters[kLocusXSlot] = x.letter;
-    rec.classLetters[kLocusYSlot] = y.letter;
-    sink.line(record(x, x.code, x.text, 57));
-    sink.line(record(y, y.code, y.text, 58));
-  }
+  curveRecords(sink, w, *entries, german);
+  locusRecords(sink, s, w, rec);
   file.emplace(std::move(sink));
   return 0;
 }
