@@ -1,6 +1,6 @@
 #include "export/simulation_commands.h"
 
-#include "export/distance_feed.h"
+#include "export/run_files/distance_feed.h"
 
 namespace kalviro {
 

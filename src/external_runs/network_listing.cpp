@@ -4,8 +4,8 @@
 
 #include "core/files/line_sink.h"
 #include "core/shell/menu_model.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "element_data/macros/macro_dialog_texts.h"
 #include "external_runs/rimo_run.h"
 #include "external_runs/rimo_texts.h"

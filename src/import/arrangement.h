@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "import/import_state.h"
 
 namespace kalviro {

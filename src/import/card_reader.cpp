@@ -5,8 +5,8 @@
 
 #include "core/model/app_state.h"
 #include "core/settings/configuration.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "import/import_macro.h"
 #include "platform/bounded_read.h"
 #include "platform/user_interaction.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

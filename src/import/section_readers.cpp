@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/model/app_state.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "import/card_reader.h"
 #include "import/import_macro.h"
 #include "import/line_load_builders.h"

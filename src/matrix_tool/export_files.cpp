@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "core/files/own_file.h"
-#include "core/text/cp1252.h"
-#include "core/text/fortran_number.h"
+#include "text/cp1252.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text/cp1252.h"
-#include "core/text/fortran_number.h"
+#include "text/cp1252.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/export_files.h"
 
 namespace kalviro {

@@ -1,6 +1,6 @@
 #include "core/files/five_columns.h"
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

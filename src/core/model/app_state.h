@@ -17,7 +17,7 @@
 #include "core/model/document.h"
 #include "core/model/fault_scenario.h"
 #include "core/model/field_labels.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "core/settings/ui_texts.h"
 #include "core/results/result_table.h"
 

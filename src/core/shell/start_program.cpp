@@ -1,9 +1,9 @@
 #include "core/shell/start_program.h"
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 
 namespace kalviro {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/shell/file_commands.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/start_program.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "core/shell/status_line.h"
 #include "platform/program_starter.h"
 #include "core/shell/sound_option.h"

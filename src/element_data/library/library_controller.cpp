@@ -15,7 +15,7 @@
 #include "core/settings/configuration.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/help.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "element_data/dialog/page_plan.h"
 #include "platform/bounded_read.h"
 

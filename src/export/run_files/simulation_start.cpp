@@ -1,0 +1,89 @@
+#include "export/run_files/simulation_start.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "core/shell/start_program.h"
+#include "text/form.h"
+#include "export/run_files/batch_answers.h"
+#include "export/simulation_run.h"
+#include "export/common/simulation_texts.h"
+
+namespace kalviro {
+
+SimulatorGeneration simulatorGeneration(std::optional<LocalYearMonth> modified) {
+  if (!modified) return SimulatorGeneration::Older;
+  if (modified->year != 2003) return modified->year > 2003 ? SimulatorGeneration::Newer : SimulatorGeneration::Older;
+  return modified->month >= 10 ? SimulatorGeneration::Newer : SimulatorGeneration::Older;
+}
+
+std::optional<LocalYearMonth> fileModifiedYearMonth(std::string_view path) {
+  namespace fs = std::filesystem;
+  using namespace std::chrono;
+  std::error_code ec;
+  const fs::path p{std::string(path)};
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  const fs::file_time_type written = fs::last_write_time(p, ec);
+  if (ec) return std::nullopt;
+  const std::time_t t = system_clock::to_time_t(floor<seconds>(file_clock::to_sys(written)));
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return std::nullopt;
+  return LocalYearMonth{local.tm_year + 1900, local.tm_mon + 1};
+}
+
+std::optional<SimulatorCall> simulatorCall(const AppState& s, std::int32_t mode, SimulatorGeneration generation) {
+  const std::string net(trimRight(s.exportWork.netPath));
+  const std::string bat = batchAnswerPath(net);
+  const bool newer = generation == SimulatorGeneration::Newer;
+  if (!newer) {
+    // The folder and base name the two files share.
+    const int p = INDEX2(net, ".");
+    if (net.substr(0, static_cast<std::size_t>(std::max(p, 0))).find(' ') != std::string::npos) return std::nullopt;
+  }
+  SimulatorCall call;
+  call.program = std::string(trimRight(s.config.paths.vastron));
+  const std::string slash = newer ? "/" : "";
+  call.args = {slash + net, slash + bat, "/KALVIRO"};
+  call.wait = mode == SIM_COMTRADE || mode == SIM_DISTANCE_FEED || s.exportWork.redrawAfterRun != 0;
+  return call;
+}
+
+ProgramLookup findStartProgram(const AppState& s, std::string_view program) {
+  // The same search list as the starter's.
+  const char* searchPath = std::getenv("PATH");
+  return lookUpProgram(trimRight(program), startWorkingFolder(s), searchPath ? searchPath : "/usr/bin:/bin");
+}
+
+void tellStartFailure(const AppState& s, UserInteraction& ui, std::string_view program, const ProgramLookup& lookup) {
+  const StartFailureMessage m =
+      startFailureMessage(s.language(), lookup.error, lookup.systemError, programDisplayName(trimRight(program)));
+  ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+bool VAST_CLC(AppState& s, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t /*kind*/) {
+  const std::string program(trimRight(s.config.paths.vastron));
+  // The date of the file that will run, also for a program found on PATH;
+  // one that cannot be found counts as the older generation.
+  const ProgramLookup found = findStartProgram(s, program);
+  const std::optional<LocalYearMonth> date =
+      found.error == StartError::None ? fileModifiedYearMonth(found.path) : std::nullopt;
+  const std::optional<SimulatorCall> call = simulatorCall(s, mode, simulatorGeneration(date));
+  if (!call) {
+    tell(ui, blanksNotSupported(s.language()));
+    return false;
+  }
+  // The program would run on the files of an earlier run, or on nothing.
+  const std::string net(trimRight(s.exportWork.netPath));
+  for (const std::string& file : {net, batchAnswerPath(net)}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      tell(ui, runFileMissing(file, "VASTRON", s.language()));
+      return false;
+    }
+  }
+  return STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0).started;
+}
+
+}  // namespace kalviro
