@@ -36,27 +36,6 @@
 
 namespace kalviro {
 
-// Output modes of a run.
-enum SimulationMode : std::int32_t {
-  SIM_FILES_ONLY = 0,
-  SIM_SCREEN = 1,
-  SIM_PRINTER = 2,
-  SIM_METAFILE = 3,
-  SIM_COMTRADE = 4,
-  SIM_DISTANCE_FEED = 9,
-  SIM_F12 = -1,
-  SIM_IEC = -5,
-  SIM_ANSI = -6,
-};
-
-// Calculation kinds of a run.
-enum SimulationKind : std::int32_t {
-  KIND_DYNAMIC = 0,
-  KIND_EIGENVALUES = 1,
-  KIND_LOADFLOW = 2,
-  KIND_NETWORK_DATA = 3,  // the network data alone, as a macro; nothing started
-};
-
 // The line section's writer (line_cards.h).
 bool lineSectionCards(ExportRun& run, std::int32_t type);
 

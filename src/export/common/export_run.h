@@ -1,6 +1,8 @@
 #pragma once
 // What every section writer of a network file is given, and the shapes of
-// the writers: shared by the three-phase run and the 16.7 Hz railway run.
+// the writers: shared by the three-phase run and the 16.7 Hz railway run;
+// and the output modes and calculation kinds of a run, which every writer
+// of its files is given.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,27 @@
 namespace kalviro {
 
 class RailwayNameIndex;
+
+// Output modes of a run.
+enum SimulationMode : std::int32_t {
+  SIM_FILES_ONLY = 0,
+  SIM_SCREEN = 1,
+  SIM_PRINTER = 2,
+  SIM_METAFILE = 3,
+  SIM_COMTRADE = 4,
+  SIM_DISTANCE_FEED = 9,
+  SIM_F12 = -1,
+  SIM_IEC = -5,
+  SIM_ANSI = -6,
+};
+
+// Calculation kinds of a run.
+enum SimulationKind : std::int32_t {
+  KIND_DYNAMIC = 0,
+  KIND_EIGENVALUES = 1,
+  KIND_LOADFLOW = 2,
+  KIND_NETWORK_DATA = 3,  // the network data alone, as a macro; nothing started
+};
 
 // What a section writer is given: the file, the run's mode (an F12 run is
 // a screen run here) and kind, and the fault type that frames the network

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 #include "external_runs/deck_writer.h"
 
 namespace kalviro {

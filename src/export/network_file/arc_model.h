@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

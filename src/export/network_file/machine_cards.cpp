@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "export/network_file/machine_fields.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

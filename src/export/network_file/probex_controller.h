@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

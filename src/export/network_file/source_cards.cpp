@@ -5,7 +5,7 @@
 #include "core/files/five_columns.h"
 #include "text/fortran_number.h"
 #include "export/network_file/machine_fields.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

@@ -17,7 +17,7 @@
 #include "export/plot/plot_file_common.h"
 #include "export/plot/plot_files.h"
 #include "export/network_file/probex_channels.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

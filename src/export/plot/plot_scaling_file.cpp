@@ -13,7 +13,7 @@
 #include "export/plot/rated_values.h"
 #include "export/plot/plot_file_common.h"
 #include "export/plot/plot_files.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

@@ -7,8 +7,7 @@
 #include "core/files/typed_access.h"
 #include "text/form.h"
 #include "text/fortran_number.h"
-#include "export/measuring_pass.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 #include "export/common/simulation_texts.h"
 
 namespace kalviro {

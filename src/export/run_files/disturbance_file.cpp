@@ -17,7 +17,7 @@
 #include "export/run_files/disturbance_events.h"
 #include "export/run_files/fault_derivation.h"
 #include "export/run_files/run_file_texts.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

@@ -19,7 +19,7 @@
 #include "export/run_files/disturbance_file.h"
 #include "export/plot/plot_files.h"
 #include "export/run_files/run_file_texts.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 

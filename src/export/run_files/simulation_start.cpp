@@ -8,7 +8,7 @@
 #include "core/shell/start_program.h"
 #include "text/form.h"
 #include "export/run_files/batch_answers.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 #include "export/common/simulation_texts.h"
 
 namespace kalviro {

@@ -17,6 +17,7 @@
 #include "core/files/line_sink.h"
 #include "core/model/fault_lists.h"
 #include "export/run_files/run_control_file.h"
+#include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 
 namespace kalviro {

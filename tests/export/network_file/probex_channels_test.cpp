@@ -12,6 +12,7 @@
 #include "core/files/line_sink.h"
 #include "export/network_file/arc_model.h"
 #include "export/network_file/probex_controller.h"
+#include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 
 namespace kalviro {
