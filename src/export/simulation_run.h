@@ -26,9 +26,13 @@
 #include "core/model/app_state.h"
 #include "core/shell/file_commands.h"
 #include "export/common/export_run.h"
+#include "export/network_file/branch_cards.h"
+#include "export/network_file/instrument_cards.h"
 #include "export/network_file/machine_cards.h"
-#include "export/railway/railway_run.h"
+#include "export/network_file/macro_cards.h"
 #include "export/network_file/source_cards.h"
+#include "export/network_file/transformer_cards.h"
+#include "export/railway/railway_run.h"
 #include "external_runs/deck_writer.h"
 #include "platform/file_replace.h"
 #include "platform/program_starter.h"
@@ -36,32 +40,9 @@
 
 namespace kalviro {
 
-// The line section's writer (line_cards.h).
-bool lineSectionCards(ExportRun& run, std::int32_t type);
-
-// The writers of the branch sections (transformer_cards.h, branch_cards.h,
-// instrument_cards.h, macro_cards.h).
-//
-// TapRegulator is the hook of the tap regulator's card "1" (TRAFOREG)
-// that the transformer writer calls for a tap changer that is on: the tap
-// changer's page (row offset), the regulated winding's first page and the
-// branch suffix character (' ' for the transformer's branch name
-// unchanged).  False when the run stops.  Left empty, a tap changer that
-// is on stops the run with a message.
-using TapRegulator =
-    std::function<bool(ExportRun&, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix)>;
-ElementCards transformerCards(TapRegulator regulator);
-// The regulator card TRAFOREG as the transformer writer calls it.
-bool tapRegulatorCard(ExportRun& run, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix);
-bool breakerCards(ExportRun& run, std::int32_t type);
-bool lineAndBusbarCards(ExportRun& run, std::int32_t type);
-bool serialImpedanceCards(ExportRun& run, std::int32_t type);
-bool loadCards(ExportRun& run, std::int32_t type);
-bool macroSection(ExportRun& run);
-bool instrumentTransformerCards(ExportRun& run, std::int32_t type);
-std::optional<bool> hasSaturationCards(ExportRun& run, std::int32_t type);
-bool saturationCards(ExportRun& run, std::int32_t type);
-
+// The element writers of the network file's sections, each set to the
+// writer of its section (network_file/); measuringControllers and arcModel
+// are set by the application.
 struct NetworkSections {
   ElementCards sourceData = sourceDataCards;     // feeders
   ElementCards machineData = machineDataCards;   // generators, then motors

@@ -25,15 +25,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 
-// The writers of NetworkSections netBreakers (breakerCards), netSerial
-// (serialImpedanceCards), netLoads (loadCards) and netLines
-// (lineAndBusbarCards: lines go to lineSectionCards, busbars to
-// faultedBusbarCards) are declared in simulation_run.h.
-
+// The writers of NetworkSections netBreakers, netSerial, netLoads and
+// netLines (lineAndBusbarCards: lines go to lineSectionCards, busbars to
+// faultedBusbarCards).
+bool breakerCards(ExportRun& run, std::int32_t type);
+bool lineAndBusbarCards(ExportRun& run, std::int32_t type);
+bool serialImpedanceCards(ExportRun& run, std::int32_t type);
+bool loadCards(ExportRun& run, std::int32_t type);
 
 // The cards of the faulted busbar at CUR_ROW (nothing for a busbar that
 // carries no fault of the run); false when the run stops.
@@ -43,7 +45,5 @@ bool faultedBusbarCards(ExportRun& run);
 // its resistance (parameter 4), reactance (5 or 6) and capacitance (7) are
 // given, and whether its elements lie in series (code "S ").
 std::string_view passiveLoadLetter(bool series, bool resistive, bool reactive, bool capacitive);
-
-
 
 }  // namespace kalviro

@@ -24,16 +24,17 @@
 #include <cstdint>
 #include <optional>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 
-// The writers of NetworkSections, declared in simulation_run.h:
-// netInstruments (instrumentTransformerCards); hasNonlinearity
-// (hasSaturationCards: whether the element at CUR_ROW gets saturation
-// cards, its own checks done, dialogs included; nothing when the user
-// cancelled); nonlinearCards (saturationCards: its two cards).
-
-
+// The writers of NetworkSections: netInstruments
+// (instrumentTransformerCards); hasNonlinearity (hasSaturationCards:
+// whether the element at CUR_ROW gets saturation cards, its own checks
+// done, dialogs included; nothing when the user cancelled); nonlinearCards
+// (saturationCards: its two cards).
+bool instrumentTransformerCards(ExportRun& run, std::int32_t type);
+std::optional<bool> hasSaturationCards(ExportRun& run, std::int32_t type);
+bool saturationCards(ExportRun& run, std::int32_t type);
 
 }  // namespace kalviro

@@ -22,13 +22,12 @@
 #include <array>
 #include <vector>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 
-// NetworkSections::macros is macroSection (declared in simulation_run.h):
-// the head "$--- Macros" and every macro's lines.
-
+// NetworkSections::macros: the head "$--- Macros" and every macro's lines.
+bool macroSection(ExportRun& run);
 
 // The variables of a macro from its description text.
 struct MacroVariables {

@@ -27,19 +27,29 @@
 // the hook of the tap regulator's writer.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 
-// The transformer section's writer, TapRegulator and transformerCards,
-// are declared in simulation_run.h.  Without a regulator hook, a tap
-// changer that is on stops the run with a message saying that its card
-// cannot be written yet.
-
+// TapRegulator is the hook of the tap regulator's card "1" (TRAFOREG)
+// that the transformer writer calls for a tap changer that is on: the tap
+// changer's page (row offset), the regulated winding's first page and the
+// branch suffix character (' ' for the transformer's branch name
+// unchanged).  False when the run stops.  Left empty, a tap changer that
+// is on stops the run with a message saying that its card cannot be
+// written yet.
+using TapRegulator =
+    std::function<bool(ExportRun&, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix)>;
+// The transformer section's writer (NetworkSections::netTransformers): two-
+// and three-winding transformers, in table order.
+ElementCards transformerCards(TapRegulator regulator);
+// The regulator card TRAFOREG as the transformer writer calls it.
+bool tapRegulatorCard(ExportRun& run, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix);
 
 // One transformer at CUR_ROW; false when the run stops.
 bool twoWindingTransformerCards(ExportRun& run, const TapRegulator& regulator);

@@ -17,6 +17,7 @@
 #include "export/network_file/instrument_cards.h"
 #include "export/network_file/macro_cards.h"
 #include "export/network_file/transformer_cards.h"
+#include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 
 namespace kalviro {
