@@ -11,6 +11,7 @@
 #include "core/shell/status_line.h"
 #include "text/fortran_number.h"
 #include "text/paths.h"
+#include "export/lines/coupled_pair.h"
 #include "export/network_file/line_prepass.h"
 #include "export/measuring_pass.h"
 #include "export/network_file/probex_channels.h"
@@ -120,6 +121,10 @@ bool writeNonlinearities(ExportRun& run, const NetworkSections& sections) {
 }
 
 }  // namespace
+
+std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services) {
+  return [&services](AppState& s, UserInteraction& ui) { return PARLINE1(s, ui, services.replace); };
+}
 
 std::string prepareComtradeFolder(std::string_view netPath) {
   const std::filesystem::path net(netPath);

@@ -88,6 +88,10 @@ struct SimulationRunServices {
   RailwaySections railway{};
 };
 
+// The seam SimulationRunServices::coupledPair filled with PARLINE1 (the
+// macro file written through `services.replace`).
+std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services);
+
 // The file a run writes, for the drawing at `drawingPath`: the drawing's
 // name with the extension "NET" beside it, or for kind 3 the extension
 // "MAC" in the folder "MACRO" beside it.  Only the file name's extension is

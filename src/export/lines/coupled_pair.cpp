@@ -593,10 +593,6 @@ bool PARLINE1(AppState& s, UserInteraction& ui, const FileReplaceOptions& replac
   return sink.commit(ui, s.texts, replace);
 }
 
-std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services) {
-  return [&services](AppState& s, UserInteraction& ui) { return PARLINE1(s, ui, services.replace); };
-}
-
 bool PARLINE2(ExportRun& run) {
   ExportWorkBlock& work = run.state.exportWork;
   const std::int32_t saved = run.state.doc.table.curRow;

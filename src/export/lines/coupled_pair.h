@@ -14,12 +14,11 @@
 // followed by the fault branches of the fault locations on the pair.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 #include "platform/file_replace.h"
 #include "platform/user_interaction.h"
 
@@ -44,10 +43,6 @@ std::string coupledMacroPath(std::string_view netPath);
 // file's write protection, or the file could not be written (reported);
 // the run then stops.  CUR_ROW is left on a line of the pair.
 bool PARLINE1(AppState& state, UserInteraction& ui, const FileReplaceOptions& replace = {});
-
-// The seam SimulationRunServices::coupledPair filled with PARLINE1 (the
-// macro file written through `services.replace`).
-std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services);
 
 // PARLINE2, with CUR_ROW on the pair's first line: both lines read and
 // checked (a model other than T is warned about: the pair is a T circuit

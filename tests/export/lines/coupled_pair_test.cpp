@@ -12,6 +12,7 @@
 
 #include "core/files/line_sink.h"
 #include "export/export_test_helpers.h"
+#include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 #include "support/temp_dir.h"
 
