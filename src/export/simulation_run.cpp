@@ -1,8 +1,6 @@
 #include "export/simulation_run.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/files/line_sink.h"
@@ -124,31 +122,6 @@ bool writeNonlinearities(ExportRun& run, const NetworkSections& sections) {
 
 std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services) {
   return [&services](AppState& s, UserInteraction& ui) { return PARLINE1(s, ui, services.replace); };
-}
-
-std::string prepareComtradeFolder(std::string_view netPath) {
-  const std::filesystem::path net(netPath);
-  const std::filesystem::path folder = net.parent_path() / "COMTRADE";
-  std::error_code ec;
-  // A missing folder is created, and nothing in it.
-  if (!std::filesystem::is_directory(folder, ec)) {
-    if (!std::filesystem::create_directory(folder, ec) && !std::filesystem::is_directory(folder)) {
-      return folder.string() + "\r" + (ec ? ec.message() : std::string("not a folder"));
-    }
-    return {};
-  }
-  // In a folder that is there, the program may look for the file: an empty
-  // one is made when missing, an existing one is left as it is.
-  const std::filesystem::path cfg = folder / std::filesystem::path(withExtension(net.filename().string(), "CFG", PathSource::Native));
-  if (!std::filesystem::exists(cfg, ec)) {
-    errno = 0;
-    std::ofstream made(cfg, std::ios::binary | std::ios::app);
-    if (!made) {
-      const int code = errno;
-      return cfg.string() + "\r" + (code != 0 ? std::generic_category().message(code) : std::string("cannot be created"));
-    }
-  }
-  return {};
 }
 
 std::string simulationFilePath(std::string_view drawingPath, std::int32_t kind) {
@@ -279,7 +252,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     }
   }
   if (s.doc.threePhaseFlag == 0) {
-    if (VAST167(s, sv, mode, kind) != 0) {
+    if (VAST167(s, {sv.ui, sv.starter, sv.replace, sv.runFiles, sv.batchFile, sv.railway}, mode, kind) != 0) {
       abortRun(s);
     } else {
       endRun(s);

@@ -78,12 +78,12 @@ struct SimulationRunServices {
   // The run files written before the network file (kinds 0 to 2); false
   // stops the run.  Empty: none are written yet.  The measuring element's
   // channel table (PRBE_TXT) follows them in the driver itself.
-  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};
+  RunFileWriter runFiles{};
   // The batch answers of a run that starts the program, written after the
   // network file (mode -1 for an F12 run); it sets redrawAfterRun for runs
   // whose results the drawing shows.  False stops the run.  Empty: none is
   // written yet.
-  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> batchFile{};
+  RunFileWriter batchFile{};
   // The line and instrument transformer cards of a 16.7 Hz railway drawing.
   RailwaySections railway{};
 };
@@ -108,13 +108,6 @@ std::int32_t shortCircuitFaultType(const AppState& state, std::int32_t mode);
 // "ENDE" (the macro form: to its last "##"); false when a section writer
 // stopped.
 bool writeNetworkFile(ExportRun& run, const NetworkSections& sections);
-
-// Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
-// network file: a missing folder is created (empty); in a folder that is
-// there, a file of the network file's name with the extension "CFG" is
-// created empty when missing, never emptied.  Empty when done; otherwise
-// the path that could not be made and the system's reason, "\r" between.
-std::string prepareComtradeFolder(std::string_view netPath);
 
 // The driver.  Outcome in state.exportWork (abortFlag 1 after a failure or
 // a cancel); CUR_ROW as it was.

@@ -21,6 +21,7 @@
 #include "core/shell/status_line.h"
 #include "export/run_files/batch_answers.h"
 #include "export/run_files/run_control_file.h"
+#include "export/run_files/simulation_start.h"
 #include "external_runs/run_fixture.h"
 #include "support/fault_injection.h"
 #include "support/scoped_env.h"

@@ -58,4 +58,9 @@ using ElementCards = std::function<bool(ExportRun&, std::int32_t type)>;
 // A writer called once per file.
 using FileBlock = std::function<bool(ExportRun&)>;
 
+// A writer of a run's files besides the network file (the run files before
+// it, the batch answers after it), given the run's mode and kind; false
+// stops the run.
+using RunFileWriter = std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)>;
+
 }  // namespace kalviro

@@ -13,7 +13,6 @@
 #include "export/network_file/line_prepass.h"
 #include "export/railway/railway_cards.h"
 #include "export/railway/railway_names.h"
-#include "export/simulation_run.h"
 #include "export/run_files/simulation_start.h"
 #include "export/common/simulation_texts.h"
 #include "external_runs/rimo_run.h"
@@ -195,7 +194,7 @@ bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections) {
   return true;
 }
 
-std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode, std::int32_t kind) {
+std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mode, std::int32_t kind) {
   UserInteraction& ui = sv.ui;
   ExportWorkBlock& work = s.exportWork;
   const Language language = s.language();
@@ -207,7 +206,7 @@ std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode,
     tell(ui, noExtension(drawing, language));
     return 1;
   }
-  work.netPath = simulationFilePath(drawing, KIND_DYNAMIC);
+  work.netPath = withExtension(drawing, "NET", PathSource::Native);
   if (work.netPath.size() > kRunPathWidth) {
     const RimoMessage m = pathTooLong(simulationTitle(language), work.netPath, kRunPathWidth, language);
     tell(ui, {m.title, m.text});

@@ -25,10 +25,10 @@
 #include "export/common/export_run.h"
 #include "export/railway/railway_instruments.h"
 #include "export/railway/railway_lines.h"
+#include "platform/file_replace.h"
+#include "platform/program_starter.h"
 
 namespace kalviro {
-
-struct SimulationRunServices;
 
 // The writers of lines and instrument transformers, called with CUR_ROW on
 // each active element in table order; an empty one writes nothing.
@@ -42,11 +42,24 @@ struct RailwaySections {
 // refused with a message).
 bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections);
 
+// What the railway run takes from the driver's services
+// (SimulationRunServices): the user, the program starter, how its files
+// replace the old ones, the writers of the run files and of the batch
+// answers, and the railway sections.
+struct RailwayRunServices {
+  UserInteraction& ui;
+  ProgramStarter& starter;
+  const FileReplaceOptions& replace;
+  const RunFileWriter& runFiles;
+  const RunFileWriter& batchFile;
+  const RailwaySections& railway;
+};
+
 // VAST167: the whole run of a railway drawing after the three-phase
 // driver's checks.  `mode` is the caller's: an F12 run (-1) becomes a
 // screen run (1) for every writer but the batch answers.  0 when the run
 // went through, 1 when it was refused or stopped (the driver then takes
 // its failure end).  CUR_ROW is left for the driver to restore.
-std::int32_t VAST167(AppState& state, SimulationRunServices& services, std::int32_t& mode, std::int32_t kind);
+std::int32_t VAST167(AppState& state, const RailwayRunServices& services, std::int32_t& mode, std::int32_t kind);
 
 }  // namespace kalviro

@@ -1,12 +1,16 @@
 #include "export/run_files/simulation_start.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "core/shell/start_program.h"
 #include "text/form.h"
+#include "text/paths.h"
 #include "export/run_files/batch_answers.h"
 #include "export/common/export_run.h"
 #include "export/common/simulation_texts.h"
@@ -60,6 +64,31 @@ void tellStartFailure(const AppState& s, UserInteraction& ui, std::string_view p
   const StartFailureMessage m =
       startFailureMessage(s.language(), lookup.error, lookup.systemError, programDisplayName(trimRight(program)));
   ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+std::string prepareComtradeFolder(std::string_view netPath) {
+  const std::filesystem::path net(netPath);
+  const std::filesystem::path folder = net.parent_path() / "COMTRADE";
+  std::error_code ec;
+  // A missing folder is created, and nothing in it.
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (!std::filesystem::create_directory(folder, ec) && !std::filesystem::is_directory(folder)) {
+      return folder.string() + "\r" + (ec ? ec.message() : std::string("not a folder"));
+    }
+    return {};
+  }
+  // In a folder that is there, the program may look for the file: an empty
+  // one is made when missing, an existing one is left as it is.
+  const std::filesystem::path cfg = folder / std::filesystem::path(withExtension(net.filename().string(), "CFG", PathSource::Native));
+  if (!std::filesystem::exists(cfg, ec)) {
+    errno = 0;
+    std::ofstream made(cfg, std::ios::binary | std::ios::app);
+    if (!made) {
+      const int code = errno;
+      return cfg.string() + "\r" + (code != 0 ? std::generic_category().message(code) : std::string("cannot be created"));
+    }
+  }
+  return {};
 }
 
 bool VAST_CLC(AppState& s, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t /*kind*/) {

@@ -58,6 +58,13 @@ ProgramLookup findStartProgram(const AppState& state, std::string_view program);
 void tellStartFailure(const AppState& state, UserInteraction& ui, std::string_view program,
                       const ProgramLookup& lookup);
 
+// Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
+// network file: a missing folder is created (empty); in a folder that is
+// there, a file of the network file's name with the extension "CFG" is
+// created empty when missing, never emptied.  Empty when done; otherwise
+// the path that could not be made and the system's reason, "\r" between.
+std::string prepareComtradeFolder(std::string_view netPath);
+
 // VAST_CLC: starts the simulation program for the run, or tells why it is
 // not started: the older generation on paths with blanks, the network file
 // or the batch answer file missing.  A failed start is told by the start
