@@ -252,7 +252,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     }
   }
   if (s.doc.threePhaseFlag == 0) {
-    if (VAST167(s, {sv.ui, sv.starter, sv.replace, sv.runFiles, sv.batchFile, sv.railway}, mode, kind) != 0) {
+    if (VAST167(s, {sv, sv.runFiles, sv.batchFile, sv.railway}, mode, kind) != 0) {
       abortRun(s);
     } else {
       endRun(s);

@@ -86,6 +86,10 @@ struct SimulationRunServices {
   RunFileWriter batchFile{};
   // The line and instrument transformer cards of a 16.7 Hz railway drawing.
   RailwaySections railway{};
+
+  // What the runs below the driver take of these services (the railway
+  // run, the distance-protection feed).
+  operator RunServices() const { return {ui, starter, replace}; }
 };
 
 // The seam SimulationRunServices::coupledPair filled with PARLINE1 (the

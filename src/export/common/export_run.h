@@ -9,6 +9,8 @@
 
 #include "core/model/app_state.h"
 #include "external_runs/deck_writer.h"
+#include "platform/file_replace.h"
+#include "platform/program_starter.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {
@@ -62,5 +64,18 @@ using FileBlock = std::function<bool(ExportRun&)>;
 // it, the batch answers after it), given the run's mode and kind; false
 // stops the run.
 using RunFileWriter = std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)>;
+
+// What a run takes from outside besides its writers: the user, the starter
+// of the programs and how its files replace the old ones.  The driver's
+// services (SimulationRunServices) hand it to the runs below the driver.
+struct RunServices {
+  UserInteraction& ui;
+  ProgramStarter& starter;
+  const FileReplaceOptions& replace;
+};
+
+// A whole run of the simulation program in a mode and kind, as the driver
+// makes it (VASTRON); its outcome in state.exportWork.
+using SimulationRun = std::function<void(AppState&, std::int32_t mode, std::int32_t kind)>;
 
 }  // namespace kalviro

@@ -25,8 +25,6 @@
 #include "export/common/export_run.h"
 #include "export/railway/railway_instruments.h"
 #include "export/railway/railway_lines.h"
-#include "platform/file_replace.h"
-#include "platform/program_starter.h"
 
 namespace kalviro {
 
@@ -43,13 +41,9 @@ struct RailwaySections {
 bool writeRailwayNetworkFile(ExportRun& run, const RailwaySections& sections);
 
 // What the railway run takes from the driver's services
-// (SimulationRunServices): the user, the program starter, how its files
-// replace the old ones, the writers of the run files and of the batch
-// answers, and the railway sections.
-struct RailwayRunServices {
-  UserInteraction& ui;
-  ProgramStarter& starter;
-  const FileReplaceOptions& replace;
+// (SimulationRunServices) besides those of every run: the writers of the
+// run files and of the batch answers, and the railway sections.
+struct RailwayRunServices : RunServices {
   const RunFileWriter& runFiles;
   const RunFileWriter& batchFile;
   const RailwaySections& railway;

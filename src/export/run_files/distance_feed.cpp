@@ -235,7 +235,7 @@ std::vector<std::string> zonarisArguments(const AppState& s) {
   return {"/" + withExtension(s.file.drawingPath, "RES", PathSource::Native), language};
 }
 
-int ZONA1(AppState& s, SimulationRunServices& sv) {
+int ZONA1(AppState& s, const RunServices& sv, const SimulationRun& simulation) {
   if (s.doc.faults.faultLocationCount <= 0) return kStayOpen;
   // Greyed in the menu for railway drawings; the key does no more.
   if (s.doc.threePhaseFlag == 0) return kStayOpen;
@@ -250,12 +250,12 @@ int ZONA1(AppState& s, SimulationRunServices& sv) {
     tellStartFailure(s, sv.ui, program, found);
     return kStayOpen;
   }
-  VASTRON(s, sv, SIM_DISTANCE_FEED, KIND_DYNAMIC);
+  simulation(s, SIM_DISTANCE_FEED, KIND_DYNAMIC);
   if (s.exportWork.abortFlag == 0) ZONA32(s, sv);
   return kStayOpen;
 }
 
-void ZONA32(AppState& s, SimulationRunServices& sv) {
+void ZONA32(AppState& s, const RunServices& sv) {
   UserInteraction& ui = sv.ui;
   ExportWorkBlock& w = s.exportWork;
   ElementTable& t = s.doc.table;

@@ -23,7 +23,7 @@
 
 #include "core/model/app_state.h"
 #include "text/fixed_text.h"
-#include "export/simulation_run.h"
+#include "export/common/export_run.h"
 
 namespace kalviro {
 
@@ -52,12 +52,13 @@ std::string zonarisParameterPath(std::string_view executable);
 std::vector<std::string> zonarisArguments(const AppState& state);
 
 // ZONA1, the command: nothing without a fault location; otherwise, once
-// ZONARIS is known to be there, the run (mode SIM_DISTANCE_FEED) and, when
-// it completed, ZONA32.  Returns 2.
-int ZONA1(AppState& state, SimulationRunServices& services);
+// ZONARIS is known to be there, the simulation through `simulation` (the
+// driver, in mode SIM_DISTANCE_FEED) and, when it completed, ZONA32.
+// Returns 2.
+int ZONA1(AppState& state, const RunServices& services, const SimulationRun& simulation);
 
 // ZONA32: the parameter file and the start of ZONARIS (waited for).
 // CUR_ROW is as it was afterwards.
-void ZONA32(AppState& state, SimulationRunServices& services);
+void ZONA32(AppState& state, const RunServices& services);
 
 }  // namespace kalviro
