@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application and starts it.
+# Installs what building and running the program needs when it is missing,
+# builds the application and starts it.  The tests' packages come with
+# tools/test.sh only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVIRO_BUILD_TESTS=OFF \
-  -DKALVIRO_BUILD_BENCH=OFF
+  -DKALVIRO_BUILD_BENCH=OFF -DKALVIRO_BUILD_FUZZ=OFF
 cmake --build build -j"$(nproc)" --target kalviro
 # Without arguments the example drawing is opened at the first start, while
 # the user has no configuration yet (the program looks for it where this
