@@ -1,5 +1,6 @@
 #include "core/shell/example_drawing.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -52,8 +53,10 @@ std::optional<CopyFailure> copyMissing(const fs::path& from, const fs::path& to,
     if (!fs::is_regular_file(kind) || fs::exists(fs::symlink_status(target, ec))) continue;
     const BoundedRead read = readFileBounded(entry.path(), kMaxExampleFileBytes);
     if (!read.ok()) {
-      return CopyFailure{entry.path(), read.status == BoundedReadStatus::TooLarge ? systemReason(EFBIG)
-                                                                                  : systemReason(read.errorNumber)};
+      const int reason = read.status == BoundedReadStatus::TooLarge      ? EFBIG
+                         : read.status == BoundedReadStatus::OutOfMemory ? ENOMEM
+                                                                         : read.errorNumber;
+      return CopyFailure{entry.path(), systemReason(reason)};
     }
     FileReplaceOptions options;
     options.keepExisting = true;
