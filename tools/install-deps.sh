@@ -14,11 +14,13 @@ esac
 # qt6-translations-l10n: Qt's own buttons (Yes, No, Cancel) in the
 # interface language.  fonts-liberation: the faces the drawing's Arial,
 # Times New Roman and Courier are shown in, and the listing's and the plot
-# messages' Liberation Mono.
+# messages' Liberation Mono.  fonts-dejavu-core: the windows' own font; on
+# a system without it the sans-serif face the windows ask for falls to
+# Liberation Mono.
 PACKAGES=(
   cmake ninja-build g++
   qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev
-  qt6-translations-l10n fonts-liberation
+  qt6-translations-l10n fonts-liberation fonts-dejavu-core
 )
 
 # The tests, the fuzz targets and the benchmarks.
