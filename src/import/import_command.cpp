@@ -188,6 +188,7 @@ void IMPORTNET(ImportRun& run) {
   st.machine = MachineBlock{};
   st.keptGroupNodes.clear();
   st.cardSource = CardSource{};
+  st.endOfDeck = false;
 
   if (GET_NETPATH(run) != 0) {
     st.importFailed = true;
@@ -222,12 +223,63 @@ void IMPORTNET(ImportRun& run) {
   finishImport(run);
 }
 
+namespace {
+
+// A section reader, and what it says when the deck ends before its
+// section does (nothing: it tells its failures itself).
+struct SectionReader {
+  int (*read)(ImportRun&);
+  std::string_view german;
+  std::string_view english;
+};
+
+constexpr SectionReader kSectionReaders[] = {
+    {RD_STAR, "endet vor der Zeile ****!", "ends before the line ****!"},
+    {RD_CNTL, "endet vor dem Ende der Steuerdaten!", "ends before the end of its run control data!"},
+    {RD_DIST, "endet vor dem Ende der St\xF6rfalldaten!", "ends before the end of its disturbance data!"},
+    {RD_PLOT, "endet vor dem Ende der Plotdaten!", "ends before the end of its plot data!"},
+    {RD_SOURCES, "endet vor dem Ende der Einspeisungsdaten!", "ends before the end of its source data!"},
+    {RD_MACH, "endet vor dem Ende der Maschinendaten!", "ends before the end of its machine data!"},
+    {RD_NETWORK, "endet vor dem Ende der Netzdaten!", "ends before the end of its network data!"},
+    {RD_REST, {}, {}},
+    {CHECK_UN, {}, {}},
+};
+
+// The end of the deck came before the end of `reader`'s section.  A deck
+// that a run wrote holds no run control, disturbance or plot section: those
+// are in the run files beside it, and without them the readers take the
+// deck's first sections for them and read on to its end.
+void tellEndOfDeck(ImportRun& run, const SectionReader& reader) {
+  const ImportState& st = run.st;
+  const bool de = german(run.s);
+  const std::string deck = !st.deckPath.empty() ? utf8ToCp1252Lossy(st.deckPath)
+                           : st.files.empty()   ? std::string()
+                                                : st.files.front().label;
+  std::string text = (de ? "Die Datei\r" : "The file\r") + deck + "\r" + std::string(de ? reader.german : reader.english);
+  const std::vector<std::string> missing = reader.read == RD_STAR ? std::vector<std::string>{} : missingRunFiles(st.deckPath);
+  if (!missing.empty()) {
+    const bool one = missing.size() == 1;
+    if (de)
+      text += one ? "\rNeben ihr fehlt die Laufdatei" : "\rNeben ihr fehlen die Laufdateien";
+    else
+      text += one ? "\rThe run file beside it is missing:" : "\rThe run files beside it are missing:";
+    for (const std::string& file : missing) text += "\r" + utf8ToCp1252Lossy(file);
+    if (de)
+      text += "\rderen Daten darum in ihr selbst gesucht wurden.";
+    else
+      text += one ? "\rso its data were looked for in the file itself." : "\rso their data were looked for in the file itself.";
+  }
+  importMessage(run, text);
+}
+
+}  // namespace
+
 int readSections(ImportRun& run) {
-  using Reader = int (*)(ImportRun&);
-  constexpr Reader kReaders[] = {RD_STAR,    RD_CNTL,    RD_DIST, RD_PLOT, RD_SOURCES,
-                                 RD_MACH,    RD_NETWORK, RD_REST, CHECK_UN};
-  for (const Reader reader : kReaders)
-    if (reader(run) != 0) return 1;
+  for (const SectionReader& reader : kSectionReaders) {
+    if (reader.read(run) == 0) continue;
+    if (run.st.endOfDeck && !reader.german.empty()) tellEndOfDeck(run, reader);
+    return 1;
+  }
   return 0;
 }
 
