@@ -336,6 +336,7 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
       arrange(s, st, sv);
     s.file.untitledFlag = 0;
+    s.file.importedName = true;
     FILESORT(s.config.recentFiles, s.file.drawingPath);
     FILEMENU(s);
   }

@@ -417,6 +417,51 @@ TEST_F(ImportCommand, ANetworkFileCopiedWithoutItsRunFilesSaysWhereItEnded) {
   EXPECT_EQ(count(MOT), 1);
 }
 
+// The imported drawing is named after the deck.  A drawing of that name
+// in another letter case beside it would share its result tables: the
+// first save asks as Save as does, writes over that drawing on Yes and
+// nothing on No.  Later saves, and a save where no such file is, ask
+// nothing.
+TEST_F(ImportCommand, TheFirstSaveAsksBeforeItWritesOverADrawingOfTheDecksName) {
+  const std::string existing = nets() + "/NORTH.KVR";
+  const std::string question = "Filename already exists!\r\rOverwrite file?";
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+    writeBytes(existing, "the drawing that was there");
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    importDeck(deck());
+    ASSERT_EQ(s_.file.drawingPath, nets() + "/NORTH.kvr");
+    ui_.queueAnswer(answer);
+    SAVEDAT(s_, files_);
+    ASSERT_EQ(messages(), Strings{question});
+    EXPECT_EQ(ui_.records().back().icon, MessageIcon::Question);
+    EXPECT_FALSE(fs::exists(nets() + "/NORTH.kvr")) << "never a second drawing beside the first";
+    if (answer == MessageAnswer::No) {
+      EXPECT_EQ(readBytes(existing), "the drawing that was there");
+      EXPECT_EQ(s_.file.savedFlag, 0);
+      EXPECT_EQ(s_.file.drawingPath, nets() + "/NORTH.kvr");
+      continue;
+    }
+    EXPECT_NE(readBytes(existing), "the drawing that was there");
+    EXPECT_EQ(s_.file.drawingPath, existing);
+    EXPECT_EQ(s_.file.savedFlag, 1);
+    UNSAVED(s_);
+    SAVEDAT(s_, files_);
+    EXPECT_EQ(messages(), Strings{question}) << "the second save asks nothing";
+  }
+
+  // Without such a file, the first save writes the name as it stands.
+  fs::remove(existing);
+  fs::remove(nets() + "/NORTH.BAK");
+  ui_ = ScriptedInteraction{};
+  s_.file.savedFlag = 1;
+  importDeck(deck());
+  SAVEDAT(s_, files_);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(fs::exists(nets() + "/NORTH.kvr"));
+}
+
 TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {
   CommandRegistry registry;
   registerImportCommands(registry, s_, st_, sv_);

@@ -77,6 +77,7 @@ bool writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path,
   s.file.drawingPath = path;
   s.file.currentFolder = std::string(folderOf(path, PathSource::Native));
   s.file.untitledFlag = 0;
+  s.file.importedName = false;
   showSavedName(s);
   return true;
 }
@@ -127,6 +128,22 @@ std::string chooseSaveName(AppState& s, FileCommandServices& sv, std::string sta
                        MessageButtons::YesNo) != MessageAnswer::Yes)
     return {};
   return path;
+}
+
+// The first save of an imported drawing: its name is the deck's, and a
+// drawing of that name may lie beside the deck in another letter case
+// (GRID.KVR beside GRID.NET), which would share its result tables.  The
+// user is asked as Save as asks for an existing file; Yes writes over that
+// file, in its spelling.  Empty when the user declines.
+std::string confirmImportedName(AppState& s, FileCommandServices& sv, const std::string& path) {
+  const std::size_t nameStart = fileNameStart(path, PathSource::Native);
+  const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+  const std::optional<std::filesystem::path> found = findCaseInsensitive(folder, std::string_view(path).substr(nameStart));
+  if (!found) return path;
+  if (sv.ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(3), MessageIcon::Question,
+                       MessageButtons::YesNo) != MessageAnswer::Yes)
+    return {};
+  return path.substr(0, nameStart) + found->filename().string();
 }
 
 void endSave(AppState& s) {
@@ -327,6 +344,8 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
     if (path.empty()) return 2;
   } else {
     path = drawingSaveName(s.file.drawingPath);
+    if (s.file.importedName) path = confirmImportedName(s, sv, path);
+    if (path.empty()) return 2;
   }
   setStatusText(s, kStatusSave);
 
