@@ -590,7 +590,9 @@ bool PARLINE1(AppState& s, UserInteraction& ui, const FileReplaceOptions& replac
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(sink.path()).parent_path(), ignored);
   for (const std::string& line : TKOPMAC(capacitances)) sink.line(line);
-  return sink.commit(ui, s.texts, replace);
+  if (!sink.commit(ui, s.texts, replace)) return false;
+  s.exportWork.writtenFiles.push_back(sink.path());
+  return true;
 }
 
 std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services) {

@@ -277,7 +277,9 @@ bool commitInFolder(LineSink& sink, AppState& s, UserInteraction& ui, const File
     std::error_code ignored;
     std::filesystem::create_directory(std::filesystem::path(sink.path()).parent_path(), ignored);
   }
-  return sink.commit(ui, s.texts, replace);
+  if (!sink.commit(ui, s.texts, replace)) return false;
+  s.exportWork.writtenFiles.push_back(sink.path());
+  return true;
 }
 
 }  // namespace

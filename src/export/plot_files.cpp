@@ -134,7 +134,9 @@ bool commit(std::span<std::optional<LineSink>* const> files, AppState& s, UserIn
   if (composed.empty()) return true;
   std::error_code ignored;  // a folder that cannot be made is told when the file fails
   std::filesystem::create_directory(std::filesystem::path(composed.front()->path()).parent_path(), ignored);
-  return LineSink::commitTogether(composed, ui, s.texts, replace);
+  if (!LineSink::commitTogether(composed, ui, s.texts, replace)) return false;
+  for (const LineSink* sink : composed) s.exportWork.writtenFiles.push_back(sink->path());
+  return true;
 }
 
 bool blank(std::string_view name) {

@@ -238,7 +238,7 @@ std::int32_t VAST167(AppState& s, SimulationRunServices& sv, std::int32_t& mode,
   RailwayNameIndex names;
   ExportRun run{s, ui, writer, mode, kind, 0, &names};
   if (!writeRailwayNetworkFile(run, sv.railway)) {
-    tell(ui, runStopped(work.netPath, language));
+    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     return 1;
   }
   if (!sink.commit(ui, s.texts, sv.replace)) return 1;

@@ -352,7 +352,9 @@ int VAST_CTL(AppState& s, UserInteraction& ui, const RunControlServices& sv, std
     if (mode == SIM_ANSI) ansiSection(sink, s, ui);
   }
   sink.line("[End]");
-  return sink.commit(ui, s.texts, sv.replace) ? 0 : 1;
+  if (!sink.commit(ui, s.texts, sv.replace)) return 1;
+  w.writtenFiles.push_back(path);
+  return 0;
 }
 
 void setFaultCaption(AppState& s, std::int32_t mode) {

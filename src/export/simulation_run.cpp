@@ -307,7 +307,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   switch (measuringElementPass(s, ui)) {
     case MeasuringPassResult::Done: break;
     case MeasuringPassResult::Cancelled:
-      tell(ui, runStopped(work.netPath, language));
+      tell(ui, runStopped(work.netPath, work.writtenFiles, language));
       abortRun(s);
       return;
     case MeasuringPassResult::Stopped:  // told by the pass
@@ -336,7 +336,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   work.shortCircuitFaultType = shortCircuitFaultType(s, mode);
   ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType};
   if (!writeNetworkFile(run, sv.sections)) {
-    tell(ui, runStopped(work.netPath, language));
+    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     abortRun(s);
     return;
   }

@@ -257,6 +257,9 @@ struct ExportWorkBlock {
   // Data dialogs of the typed access closed with OK in this run: what an
   // index of the run took from the table may have changed since.
   std::uint64_t dataDialogsAccepted = 0;
+  // The files this run has written so far, in order (the run files before
+  // the network file): a run that stops later names them.
+  std::vector<std::string> writtenFiles;
 
   void startRun() {
     const std::int32_t curves = plotCurveCount;
