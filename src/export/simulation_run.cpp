@@ -7,6 +7,7 @@
 
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/status_line.h"
 #include "core/text/fortran_number.h"
@@ -293,10 +294,9 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     abortRun(s);
     return;
   }
-  if (kind == KIND_NETWORK_DATA) {
-    // A folder that cannot be made is told when the file fails to be written.
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(work.netPath).parent_path(), ignored);
+  if (kind == KIND_NETWORK_DATA && !makeRunFolder(std::filesystem::path(work.netPath).parent_path(), ui, s.texts)) {
+    abortRun(s);
+    return;
   }
   setStatusText(s, kStatusSimulation);
   s.doc.table.curRow = 0;

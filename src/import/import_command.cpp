@@ -1,12 +1,14 @@
 #include "import/import_command.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/files/drawing_file.h"
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/start_program.h"
 #include "core/text/cp1252.h"
@@ -42,14 +44,17 @@ void showStatus(AppState& s, std::string_view text) {
 }
 
 // The "macro" folder beside the deck, in any letter case; made when there
-// is none (a failure shows when the macro is written).
-fs::path macroFolderOf(const std::string& deckFolder) {
+// is none.  Nothing when it cannot be made (after the message why).
+std::optional<fs::path> macroFolderOf(ImportRun& run, const std::string& deckFolder) {
   const fs::path base = deckFolder.empty() ? fs::path(".") : fs::path(deckFolder);
   std::error_code ec;
   if (const auto found = findCaseInsensitive(base, kMacroFolderName); found && fs::is_directory(*found, ec))
     return *found;
   const fs::path folder = base / std::string(kMacroFolderName);
-  fs::create_directory(folder, ec);
+  if (const std::string reason = makeFolder(folder); !reason.empty()) {
+    importMessage(run, folderNotCreatedText(folder, reason, run.s.language()));
+    return std::nullopt;
+  }
   return folder;
 }
 
@@ -195,7 +200,12 @@ void IMPORTNET(ImportRun& run) {
     return;
   }
   const std::string deckFolder(folderOf(st.deckPath, PathSource::Native));
-  const fs::path macroFolder = macroFolderOf(deckFolder);
+  const std::optional<fs::path> madeFolder = macroFolderOf(run, deckFolder);
+  if (!madeFolder) {
+    st.importFailed = true;
+    return;
+  }
+  const fs::path& macroFolder = *madeFolder;
   const std::string computed = importMacroName(st.deckPath);
   const std::string deckName = utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native));
   const std::optional<ImportMacroFiles> files =

@@ -1002,5 +1002,36 @@ TEST_F(SimulationRun, RunsWriteTheirRunControlFileFirst) {
   EXPECT_FALSE(fs::exists(netFile()));
 }
 
+// A folder of the run files that cannot be made (a file stands in its
+// place) stops the run at once with the folder and the reason; the files
+// after it and the network file are not written.
+TEST_F(SimulationRun, ARunFolderThatCannotBeMadeStopsTheRun) {
+  struct EndTimeView : ControlDataView {
+    bool run(ControlDataSheet&) override { return false; }
+  } view;
+  services.runFiles = simulationRunFiles(view);
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"CTL", KIND_DYNAMIC}, {"DIS", KIND_DYNAMIC}, {"PLOT", KIND_DYNAMIC}, {"MACRO", KIND_NETWORK_DATA}};
+  for (const auto& [folder, kind] : cases) {
+    SCOPED_TRACE(folder);
+    openEmpty("GRID1.KVR");
+    for (const char* f : {"CTL", "DIS", "PLOT", "MACRO"}) fs::remove_all(run.beside(f));
+    fs::remove(netFile());
+    run.state.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
+    run.state.options.fileOnly = 1;
+    writeBytes(run.beside(folder), "in the way");
+    run.ui = ScriptedInteraction{};
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    kind == KIND_NETWORK_DATA ? VAST11(run.state, services) : VAST1(run.state, services);
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_EQ(messages(run.ui)[0],
+              "Save data|The folder\r" + run.beside(folder) + "\rcould not be created:\rFile exists");
+    EXPECT_FALSE(fs::exists(netFile()));
+    EXPECT_FALSE(fs::exists(run.beside("MACRO/GRID1.MAC")));
+    EXPECT_EQ(readBytes(run.beside(folder)), "in the way");
+  }
+}
+
 }  // namespace
 }  // namespace kalviro

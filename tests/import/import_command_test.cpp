@@ -462,6 +462,20 @@ TEST_F(ImportCommand, TheFirstSaveAsksBeforeItWritesOverADrawingOfTheDecksName) 
   EXPECT_TRUE(fs::exists(nets() + "/NORTH.kvr"));
 }
 
+// The macro folder beside the deck that cannot be made (a file stands in
+// its place) stops the import before anything is read, and says why.
+TEST_F(ImportCommand, AMacroFolderThatCannotBeMadeStopsTheImport) {
+  writeBytes(macroFolder(), "in the way");
+  ui_.queueAnswer(MessageAnswer::Ok);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  importDeck(deck(), std::nullopt);
+  EXPECT_EQ(messages(), (Strings{"The folder\r" + macroFolder().string() + "\rcould not be created:\rFile exists",
+                                 "Error during import!"}));
+  EXPECT_EQ(s_.doc.table.rowsInUse, 0);
+  EXPECT_FALSE(fs::exists(nets() + "/NORTH.nam"));
+  EXPECT_EQ(readBytes(macroFolder()), "in the way");
+}
+
 TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {
   CommandRegistry registry;
   registerImportCommands(registry, s_, st_, sv_);
