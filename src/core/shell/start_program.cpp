@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <string>
+#include <system_error>
 
 #include "core/text/cp1252.h"
 #include "core/text/fixed_text.h"
@@ -59,6 +60,8 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
         case Language::French: m.text = "Erreur Proc\xE9ssus Cr\xE9" "ation " + code; break;
         default: m.text = "Error " + code + " on CreateProcess"; break;
       }
+      // The number is the system's error code; its text says what to do.
+      if (systemError != 0) m.text += "\r" + utf8ToCp1252Lossy(std::generic_category().message(systemError));
       break;
     }
   }

@@ -130,13 +130,17 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
       {1, StartError::FolderNotFound, ENOENT, "/p/x", "Systemfehler",
        "Directory nicht gefunden!\rx kann nicht gestartet werden!"},
       {0, StartError::FolderNotFound, ENOENT, "/p/x", "System error", "Directory not found!\rx can not be started!"},
-      // Any other code, written in a six-character field.
-      {0, StartError::Other, 5, "/p/tool", "System error", "Error   5    on CreateProcess\rtool can not be started!"},
+      // Any other code, written in a six-character field, and the system's
+      // reason for it on a line of its own.
+      {0, StartError::Other, 5, "/p/tool", "System error",
+       "Error   5    on CreateProcess\rInput/output error\rtool can not be started!"},
       {1, StartError::Other, 13, "/p/tool", "Systemfehler",
-       "CreateProcess-Fehler  13   \rtool kann nicht gestartet werden!"},
+       "CreateProcess-Fehler  13   \rPermission denied\rtool kann nicht gestartet werden!"},
       {2, StartError::Other, 8, "/p/tool", "Erreur syst\xE8me",
-       "Erreur Proc\xE9ssus Cr\xE9" "ation   8   \rtool ne peut pas d\xE9marrer!"},
-      {0, StartError::Other, 1234, "/p/tool", "System error", "Error ***    on CreateProcess\rtool can not be started!"},
+       "Erreur Proc\xE9ssus Cr\xE9" "ation   8   \rExec format error\rtool ne peut pas d\xE9marrer!"},
+      {0, StartError::Other, 1234, "/p/tool", "System error",
+       "Error ***    on CreateProcess\rUnknown error 1234\rtool can not be started!"},
+      {0, StartError::Other, 0, "/p/tool", "System error", "Error   0    on CreateProcess\rtool can not be started!"},
       // Portuguese, Polish and unknown codes read English.
       {3, StartError::ProgramNotFound, ENOENT, "/p/x", "System error", "File not found!\rx can not be started!"},
       {4, StartError::PathNotFound, ENOENT, "/p/x", "System error", "Path not found!\rx can not be started!"},
