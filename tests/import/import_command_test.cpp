@@ -446,6 +446,8 @@ TEST_F(ImportCommand, TheFirstSaveAsksBeforeItWritesOverADrawingOfTheDecksName) 
     EXPECT_NE(readBytes(existing), "the drawing that was there");
     EXPECT_EQ(s_.file.drawingPath, existing);
     EXPECT_EQ(s_.file.savedFlag, 1);
+    EXPECT_EQ(s_.config.recentFiles[0], existing) << "the drawing's file, not the name the import gave";
+    EXPECT_EQ(std::count(s_.config.recentFiles.begin(), s_.config.recentFiles.end(), nets() + "/NORTH.kvr"), 0);
     UNSAVED(s_);
     SAVEDAT(s_, files_);
     EXPECT_EQ(messages(), Strings{question}) << "the second save asks nothing";

@@ -1,5 +1,7 @@
 #include "core/shell/file_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -338,6 +340,8 @@ int DROPDAT(AppState& s, FileCommandServices& sv, const std::string& path) {
 }
 
 int SAVEDAT(AppState& s, FileCommandServices& sv) {
+  const std::string before = s.file.drawingPath;
+  const bool imported = s.file.importedName;
   std::string path;
   if (s.file.untitledFlag == 1 || trimmedLength(s.file.drawingPath) == 0) {
     path = chooseSaveName(s, sv, s.file.currentFolder);
@@ -357,7 +361,18 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
   // A shared drawing stays its owner's.
   FileReplaceOptions replace = sv.replace;
   replace.keepOwner = true;
-  writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); });
+  if (writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); }) &&
+      imported && s.file.drawingPath != before) {
+    // The import listed the name it gave; the drawing now is the file of
+    // another spelling that it replaced.
+    std::array<std::string, 5>& recent = s.config.recentFiles;
+    if (const auto stale = std::find(recent.begin(), recent.end(), before); stale != recent.end()) {
+      std::move(stale + 1, recent.end(), stale);
+      recent.back().clear();
+    }
+    FILESORT(recent, s.file.drawingPath);
+    FILEMENU(s);
+  }
   endSave(s);
   return 2;
 }

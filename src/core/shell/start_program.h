@@ -54,8 +54,8 @@ SignalEndMessage signalEndMessage(Language language, int signal, std::string_vie
 
 // For the calculation programs, whose results the user would otherwise
 // take for those of this run: after a wait that a signal ended (not the
-// user's own stop, not the program's shutdown), the stop message of
-// signalEndMessage.  True when it was shown.
+// user's own stop, nor the wait broken off as this program closes), the
+// stop message of signalEndMessage.  True when it was shown.
 bool reportSignalEnd(const AppState& state, UserInteraction& ui, const StartResult& result,
                      std::string_view program);
 
