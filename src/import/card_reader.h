@@ -15,7 +15,9 @@
 // user where they touch data.
 //
 // Messages of the reader are German in every interface language, caption
-// "KALVIRO-Import", stop icon, OK.
+// "KALVIRO-Import", stop icon, OK; only the one that asks the user to set
+// the simulation program's path follows the interface language (German,
+// else English), as the menu it names does.
 
 #include <filesystem>
 #include <optional>
