@@ -281,7 +281,7 @@ void ZONA32(AppState& s, SimulationRunServices& sv) {
     }
   }
   t.curRow = w.savedRow;
-  STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1);
+  reportSignalEnd(s, ui, STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1), program);
   statusOfEditMode(s);
 }
 
