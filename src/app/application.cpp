@@ -62,7 +62,6 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   setStatusText(s, 1);
   s.status.arrangePrompt.clear();
 
-  help_ = std::make_unique<QtHelpViewer>(nullptr, s.language());
   sound_ = makeSystemSoundPlayer(s.programFolder);
   lifecycle_.sound = sound_.get();
   lifecycle_.labelRoutines = elementLabelRoutines();
@@ -75,6 +74,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerElementSymbols(symbols_);
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
+  // The help window belongs to the main window: it keeps no program running
+  // once the main window has closed.
+  help_ = std::make_unique<QtHelpViewer>(window_.get(), s.language());
   connection_ = std::make_unique<NodeConnection>(s, ui_, *sound_);
   elementDialogs_ = std::make_unique<ElementDialogs>(*editor_, ui_, *connection_, *help_, starter_, window_.get());
   elementDialogs_->setMacroDialog([this](EditorView& view, const FieldRequest& request) {

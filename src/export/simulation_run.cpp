@@ -5,6 +5,7 @@
 
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/status_line.h"
 #include "text/fortran_number.h"
@@ -271,10 +272,9 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     abortRun(s);
     return;
   }
-  if (kind == KIND_NETWORK_DATA) {
-    // A folder that cannot be made is told when the file fails to be written.
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(work.netPath).parent_path(), ignored);
+  if (kind == KIND_NETWORK_DATA && !makeRunFolder(std::filesystem::path(work.netPath).parent_path(), ui, s.texts)) {
+    abortRun(s);
+    return;
   }
   setStatusText(s, kStatusSimulation);
   s.doc.table.curRow = 0;
@@ -285,7 +285,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   switch (measuringElementPass(s, ui)) {
     case MeasuringPassResult::Done: break;
     case MeasuringPassResult::Cancelled:
-      tell(ui, runStopped(work.netPath, language));
+      tell(ui, runStopped(work.netPath, work.writtenFiles, language));
       abortRun(s);
       return;
     case MeasuringPassResult::Stopped:  // told by the pass
@@ -314,7 +314,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   work.shortCircuitFaultType = shortCircuitFaultType(s, mode);
   ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType};
   if (!writeNetworkFile(run, sv.sections)) {
-    tell(ui, runStopped(work.netPath, language));
+    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     abortRun(s);
     return;
   }

@@ -82,7 +82,10 @@ int run(AppState& s, RimoRunServices& sv, RimoCalculation calculation, std::int3
   // Back before the wait: commands that run during it must find a valid
   // current element.
   table.curRow = savedRow;
-  if (ok) STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1);
+  if (ok) {
+    const StartResult started = STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1);
+    reportSignalEnd(s, ui, started, program);
+  }
   endRun(s, mode);
   return 0;
 }

@@ -772,6 +772,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     file.captionMarked = false;
     file.stamp = result.stamp;
     file.untitledFlag = 0;
+    file.importedName = false;
     state.hooks.notifyCaption();
     FILESORT(recentFiles, path);
 

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHelpTopic = 2000;
 // The data dialog has eight sheets; an entry's further rows are not loaded.
 constexpr int kDialogSheets = 8;
 constexpr std::string_view kLibraryFilter = "*.lib";
@@ -719,7 +718,7 @@ int LibraryController::WIEDERHER() {
 }
 
 int LibraryController::INPUTHLP13() {
-  if (services_.help != nullptr) HELP_TOPIC(state_, *services_.help, ui_, kHelpTopic);
+  if (services_.help != nullptr) HELP_TOPIC(state_, *services_.help, ui_, kLibraryHelpTopic);
   return kStay;
 }
 

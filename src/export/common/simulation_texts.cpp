@@ -1,5 +1,7 @@
 #include "export/common/simulation_texts.h"
 
+#include <filesystem>
+
 #include "text/cp1252.h"
 #include "text/fixed_text.h"
 
@@ -161,8 +163,26 @@ SimulationMessage runFileMissing(std::string_view path, std::string_view program
   }
 }
 
-SimulationMessage runStopped(std::string_view netPath, Language language) {
+SimulationMessage runStopped(std::string_view netPath, const std::vector<std::string>& written, Language language) {
   const std::string shown = utf8ToCp1252Lossy(netPath);
+  if (!written.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(netPath).parent_path();
+    std::string files;
+    for (const std::string& file : written) {
+      const std::filesystem::path relative = std::filesystem::path(file).lexically_relative(folder);
+      const bool below = !folder.empty() && !relative.empty() && *relative.begin() != "..";
+      files += "\r" + utf8ToCp1252Lossy(below ? relative.string() : file);
+    }
+    if (isGerman(language))
+      return {simulationTitle(language),
+              "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r" + shown +
+                  "\rblieb unver\xE4ndert.\rVorher geschrieben:" + files,
+              MessageIcon::Information};
+    return {simulationTitle(language),
+            "The run stopped before its network file was written.\rThe file\r" + shown +
+                "\rwas left unchanged.\rWritten before the stop:" + files,
+            MessageIcon::Information};
+  }
   if (isGerman(language))
     return {simulationTitle(language), "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r" + shown + "\rblieb unver\xE4ndert.",
             MessageIcon::Information};

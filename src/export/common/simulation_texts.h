@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/settings/ui_texts.h"
 #include "platform/user_interaction.h"
@@ -70,7 +71,9 @@ SimulationMessage comtradeFolderFailed(std::string_view failure, Language langua
 // name it): nothing is started.
 SimulationMessage runFileMissing(std::string_view path, std::string_view program, Language language);
 // A section stopped the run (the user cancelled a data dialog, or a value
-// was refused with a message of its own): the file stays as it was.
-SimulationMessage runStopped(std::string_view netPath, Language language);
+// was refused with a message of its own): the file stays as it was.  The
+// run files written before it (`written`, the run's own record) are named
+// below, those in the network file's folder relative to it.
+SimulationMessage runStopped(std::string_view netPath, const std::vector<std::string>& written, Language language);
 
 }  // namespace kalviro

@@ -7,6 +7,7 @@
 #include "core/files/five_columns.h"
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "text/fortran_number.h"
 #include "export/lines/fault_branches.h"
 #include "export/lines/line_cards.h"
@@ -587,10 +588,11 @@ bool PARLINE1(AppState& s, UserInteraction& ui, const FileReplaceOptions& replac
   }
 
   if (!sink.checkWriteProtection(ui, s.texts)) return false;
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(sink.path()).parent_path(), ignored);
+  if (!makeRunFolder(std::filesystem::path(sink.path()).parent_path(), ui, s.texts)) return false;
   for (const std::string& line : TKOPMAC(capacitances)) sink.line(line);
-  return sink.commit(ui, s.texts, replace);
+  if (!sink.commit(ui, s.texts, replace)) return false;
+  s.exportWork.writtenFiles.push_back(sink.path());
+  return true;
 }
 
 bool PARLINE2(ExportRun& run) {

@@ -114,7 +114,7 @@ void PRBE_TXT(AppState& s, UserInteraction& ui, const FileReplaceOptions& replac
       }
     }
   }
-  sink.commit(ui, s.texts, replace);
+  if (sink.commit(ui, s.texts, replace)) s.exportWork.writtenFiles.push_back(sink.path());
 }
 
 }  // namespace kalviro

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/files/run_folder.h"
 #include "text/paths.h"
 #include "export/plot/plot_file_common.h"
 #include "platform/bounded_read.h"
@@ -132,9 +133,10 @@ bool commit(std::span<std::optional<LineSink>* const> files, AppState& s, UserIn
   for (std::optional<LineSink>* f : files)
     if (f->has_value()) composed.push_back(&f->value());
   if (composed.empty()) return true;
-  std::error_code ignored;  // a folder that cannot be made is told when the file fails
-  std::filesystem::create_directory(std::filesystem::path(composed.front()->path()).parent_path(), ignored);
-  return LineSink::commitTogether(composed, ui, s.texts, replace);
+  if (!makeRunFolder(std::filesystem::path(composed.front()->path()).parent_path(), ui, s.texts)) return false;
+  if (!LineSink::commitTogether(composed, ui, s.texts, replace)) return false;
+  for (const LineSink* sink : composed) s.exportWork.writtenFiles.push_back(sink->path());
+  return true;
 }
 
 bool blank(std::string_view name) {

@@ -237,7 +237,7 @@ std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mo
   RailwayNameIndex names;
   ExportRun run{s, ui, writer, mode, kind, 0, &names};
   if (!writeRailwayNetworkFile(run, sv.railway)) {
-    tell(ui, runStopped(work.netPath, language));
+    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     return 1;
   }
   if (!sink.commit(ui, s.texts, sv.replace)) return 1;
@@ -245,7 +245,14 @@ std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mo
 
   // The batch answers of an F12 run differ from those of a screen run.
   if (sv.batchFile && !sv.batchFile(s, ui, work.f12Run != 0 ? SIM_F12 : mode, kind)) return 1;
-  if (mode == SIM_COMTRADE) prepareComtradeFolder(work.netPath);
+  if (mode == SIM_COMTRADE) {
+    // As in the three-phase run: the program is not started to write its
+    // output where it cannot.
+    if (const std::string failure = prepareComtradeFolder(work.netPath); !failure.empty()) {
+      tell(ui, comtradeFolderFailed(failure, language));
+      return 1;
+    }
+  }
   const bool started = VAST_CLC(s, sv.starter, ui, mode, kind);
   // The viewer shows what the program has just written; without a run of
   // the program it would show an earlier run's results.

@@ -281,7 +281,7 @@ void ZONA32(AppState& s, const RunServices& sv) {
     }
   }
   t.curRow = w.savedRow;
-  STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1);
+  reportSignalEnd(s, ui, STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1), program);
   statusOfEditMode(s);
 }
 

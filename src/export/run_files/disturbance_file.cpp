@@ -10,6 +10,7 @@
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/files/typed_access.h"
 #include "text/fixed_record.h"
 #include "text/fortran_number.h"
@@ -271,13 +272,10 @@ int keptFileScenario(AppState& s, UserInteraction& ui, std::int32_t mode) {
 }
 
 bool commitInFolder(LineSink& sink, AppState& s, UserInteraction& ui, const FileReplaceOptions& replace) {
-  {
-    // A folder that cannot be made is reported when the file fails to be
-    // written.
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(sink.path()).parent_path(), ignored);
-  }
-  return sink.commit(ui, s.texts, replace);
+  if (!makeRunFolder(std::filesystem::path(sink.path()).parent_path(), ui, s.texts)) return false;
+  if (!sink.commit(ui, s.texts, replace)) return false;
+  s.exportWork.writtenFiles.push_back(sink.path());
+  return true;
 }
 
 }  // namespace

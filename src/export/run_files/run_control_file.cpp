@@ -11,6 +11,7 @@
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/files/typed_access.h"
 #include "text/fixed_record.h"
 #include "text/form.h"
@@ -334,11 +335,7 @@ int VAST_CTL(AppState& s, UserInteraction& ui, const RunControlServices& sv, std
   if (path.empty()) return 1;
   LineSink sink(path, ownFilesFolder(s.exportWork.netPath));
   if (!sink.checkWriteProtection(ui, s.texts)) return 1;
-  {
-    // A folder that cannot be made is reported when the file fails to be written.
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(path).parent_path(), ignored);
-  }
+  if (!makeRunFolder(std::filesystem::path(path).parent_path(), ui, s.texts)) return 1;
 
   w.simulationModeCode = intOr0(rec.code.view());
   sink.setMarker(kRunControlMarker);
@@ -352,7 +349,9 @@ int VAST_CTL(AppState& s, UserInteraction& ui, const RunControlServices& sv, std
     if (mode == SIM_ANSI) ansiSection(sink, s, ui);
   }
   sink.line("[End]");
-  return sink.commit(ui, s.texts, sv.replace) ? 0 : 1;
+  if (!sink.commit(ui, s.texts, sv.replace)) return 1;
+  w.writtenFiles.push_back(path);
+  return 0;
 }
 
 void setFaultCaption(AppState& s, std::int32_t mode) {

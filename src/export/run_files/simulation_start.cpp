@@ -112,7 +112,10 @@ bool VAST_CLC(AppState& s, ProgramStarter& starter, UserInteraction& ui, std::in
       return false;
     }
   }
-  return STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0).started;
+  const StartResult started = STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0);
+  // A program that a signal ended has left no results to go on with.
+  if (reportSignalEnd(s, ui, started, call->program)) return false;
+  return started.started;
 }
 
 }  // namespace kalviro

@@ -68,7 +68,8 @@ std::string prepareComtradeFolder(std::string_view netPath);
 // VAST_CLC: starts the simulation program for the run, or tells why it is
 // not started: the older generation on paths with blanks, the network file
 // or the batch answer file missing.  A failed start is told by the start
-// itself.  True when the program was started.
+// itself, an awaited program that a signal ended by reportSignalEnd.  True
+// when the program was started and, when awaited, not ended by a signal.
 bool VAST_CLC(AppState& state, ProgramStarter& starter, UserInteraction& ui, std::int32_t mode, std::int32_t kind);
 
 }  // namespace kalviro

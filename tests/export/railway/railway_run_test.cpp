@@ -228,6 +228,23 @@ TEST_F(RailwayRun, ComtradeRunStartsTheViewerAfterTheProgram) {
   VAST4(run.state, services);
   EXPECT_TRUE(fs::exists(run.beside("COMTRADE/RAILWAY.CFG")));
   EXPECT_EQ(fs::file_size(run.beside("COMTRADE/RAILWAY.CFG")), 0u);
+
+  // A folder that cannot be made: told, and neither program is started.
+  fs::remove_all(run.beside("COMTRADE"));
+  writeBytes(run.beside("COMTRADE"), "x");
+  run.ui = ScriptedInteraction{};
+  run.starter.calls.clear();
+  queueWarnings();
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  VAST4(run.state, services);
+  EXPECT_TRUE(run.starter.calls.empty());
+  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+  EXPECT_EQ(messages(run.ui).back().rfind("VASTRON simulation|The COMTRADE folder could not be prepared:\r" +
+                                              run.beside("COMTRADE") + "\r",
+                                          0),
+            0u)
+      << messages(run.ui).back();
+  EXPECT_EQ(readBytes(run.beside("COMTRADE")), "x");
 }
 
 // Only the instantaneous-value codes "0 " and "1 " of the control data: any

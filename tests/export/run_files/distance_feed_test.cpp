@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -186,6 +188,19 @@ TEST_F(DistanceFeed, WritesTheParameterFileThenWaitsForTheProgram) {
   EXPECT_EQ(statusDuringWait, "Distance calculation");
   EXPECT_EQ(std::string(s.status.modeText.trimmed()), "Modify network element");
   EXPECT_EQ(s.doc.table.curRow, busbar);
+}
+
+// ZONARIS ended by a signal is told, in the interface language.
+TEST_F(DistanceFeed, AProgramEndedByASignalIsReported) {
+  starter.result.waited = true;
+  starter.result.crashed = true;
+  starter.result.signal = SIGABRT;
+  ui.queueAnswer(MessageAnswer::Ok);
+  ZONA32(s, services);
+  ASSERT_EQ(starter.calls.size(), 1u);
+  EXPECT_EQ(messages(ui), std::vector<std::string>{
+                              "Systemfehler|zonaris wurde durch das Signal 6 (SIGABRT, Abgebrochen) beendet.\r"
+                              "Seine Ergebnisse fehlen oder sind unvollst\xE4ndig."});
 }
 
 // Without a faulted line or a relay there is nothing to write: ZONARIS
@@ -440,6 +455,22 @@ TEST_F(DistanceFeed, TheCommandRunsTheSimulationThenFeedsTheProgram) {
   EXPECT_EQ(starter.calls.size(), 1u);
   EXPECT_EQ(s.exportWork.abortFlag, 1);
   EXPECT_FALSE(fs::exists(cfg()));
+
+  // The simulation ended by a signal: told, and no feed on what it left.
+  starter.calls.clear();
+  starter.result = StartResult{true};
+  starter.result.waited = true;
+  starter.result.crashed = true;
+  starter.result.signal = SIGSEGV;
+  ui = ScriptedInteraction{};
+  ui.queueAnswer(MessageAnswer::Ok);
+  registry.run(Command::Zona1);
+  EXPECT_EQ(starter.calls.size(), 1u);
+  EXPECT_EQ(s.exportWork.abortFlag, 1);
+  EXPECT_FALSE(fs::exists(cfg()));
+  EXPECT_EQ(messages(ui), std::vector<std::string>{
+                              "System error|vastron was ended by signal 11 (SIGSEGV, Segmentation fault).\r"
+                              "Its results are missing or incomplete."});
 
   // A railway drawing: the key does what the greyed menu item does.
   starter.calls.clear();
