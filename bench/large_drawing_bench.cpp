@@ -6,10 +6,11 @@
 // on the screen, stays the same: with what is visible unchanged, a doubling
 // of the drawing should cost little more.
 //
-// The mix follows real drawings: about a third of the elements are busbar
-// pieces (rows of five that carry one node name), a quarter named breakers,
-// and the rest lines, transformers, loads, generators and serial
-// impedances; one protection relay names two breakers on the screen.
+// The drawing is the layout of generated_drawing.h: about a third of the
+// elements are busbar pieces (rows of five that carry one node name), a
+// quarter named breakers, and the rest lines, transformers, loads,
+// generators and serial impedances; one protection relay names two
+// breakers on the screen.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "generated_drawing.h"
 #include "core/files/drawing_file.h"
 #include "editor/connection/node_connection.h"
 #include "editor/editing.h"
@@ -43,75 +45,12 @@ namespace kalviro {
 namespace {
 
 using bench::ensureApplication;
+using bench::fillDrawing;
 using bench::Silent;
 using bench::YesUser;
 
 constexpr Size kArea{1280, 960};
 constexpr std::int32_t G = kGridStepUnits;
-
-
-
-
-// Blocks of 16 elements, 12 by 12 grid steps, 40 blocks across: five
-// busbar pieces in a row, four named breakers below them, two lines, a
-// transformer, two loads, a generator and a serial impedance.  The relay
-// sits in the first block and names its first two breakers.
-void fillDrawing(AppState& s, int elements) {
-  ElementTable& t = s.doc.table;
-  int placed = 0;
-  char buf[16];
-  auto add = [&](std::int32_t kind, std::int32_t orient, std::int32_t x, std::int32_t y) {
-    const std::int32_t h = t.appendElement(kind, rowsPerElement(s, kind));
-    ++t.typeCounts[static_cast<std::size_t>(kind)];
-    t.attr(h, 3) = orient;
-    t.attr(h, 4) = t.attr(h, 6) = x * G;
-    t.attr(h, 5) = t.attr(h, 7) = y * G;
-    storeDerivedPoints(t, h);
-    ++placed;
-    return h;
-  };
-  for (int b = 0; placed < elements; ++b) {
-    const std::int32_t bx = 2 + (b % 40) * 12;
-    const std::int32_t by = 2 + (b / 40) * 12;
-    std::snprintf(buf, sizeof buf, "K%d", b);
-    const Name8 node = Name8::truncated(buf);
-    for (int i = 0; i < 5 && placed < elements; ++i) {
-      const std::int32_t h = add(BUS, 1, bx + 1 + 2 * i, by + 2);
-      t.name(h, 1) = node;
-      t.param(h, 1) = Param6::truncated(b % 3 == 0 ? "110" : "20");
-    }
-    for (int i = 0; i < 4 && placed < elements; ++i) {
-      const std::int32_t h = add(BRK, 3, bx + 1 + 2 * i, by + 2);
-      std::snprintf(buf, sizeof buf, "Q%d", 4 * b + i);
-      t.name(h, 1) = node;
-      t.name(h, 3) = Name8::truncated(buf);
-      t.param(h, 6) = Param6::truncated("20");
-    }
-    for (int i = 0; i < 2 && placed < elements; ++i) {
-      const std::int32_t h = add(LIN, 1, bx + 1 + 2 * i, by + 5);
-      t.attr(h, 7) = (by + 10) * G;
-      std::snprintf(buf, sizeof buf, "L%d", 2 * b + i);
-      t.name(h, 3) = Name8::truncated(buf);
-      t.param(h, 6) = Param6::truncated("20");
-    }
-    const std::pair<std::int32_t, std::array<std::int32_t, 3>> rest[] = {
-        {TRF, {1, 5, 6}}, {LOD, {0, 5, 9}}, {LOD, {0, 7, 6}}, {GEN, {3, 7, 9}}, {SER, {1, 9, 6}}};
-    for (const auto& [kind, at] : rest) {
-      if (placed >= elements) break;
-      const std::int32_t h = add(kind, at[0], bx + at[1], by + at[2]);
-      std::snprintf(buf, sizeof buf, "E%d", placed);
-      t.name(h, 3) = Name8::truncated(buf);
-    }
-    if (b == 0 && placed < elements) {
-      const std::int32_t h = add(PRB, 0, bx + 4, by + 8);
-      t.name(h, 1) = Name8::truncated("Q0");
-      t.name(h, 2) = Name8::truncated("Q1");
-      s.doc.probex.present = 1;
-      s.doc.probex.links[0] = h;
-    }
-  }
-  t.curRow = 0;
-}
 
 class Scene {
  public:

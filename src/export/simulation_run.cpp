@@ -12,6 +12,7 @@
 #include "text/paths.h"
 #include "export/lines/coupled_pair.h"
 #include "export/network_file/line_prepass.h"
+#include "export/export_indexes.h"
 #include "export/measuring_pass.h"
 #include "export/network_file/probex_channels.h"
 #include "export/run_files/simulation_start.h"
@@ -312,7 +313,8 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   }
   DeckWriter writer(s, ui, sink, simulationTitle(language));
   work.shortCircuitFaultType = shortCircuitFaultType(s, mode);
-  ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType};
+  ExportIndexes indexes;
+  ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType, nullptr, &indexes.phaseNodes, &indexes.internalNames};
   if (!writeNetworkFile(run, sv.sections)) {
     tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     abortRun(s);

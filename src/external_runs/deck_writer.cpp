@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/files/five_columns.h"
 #include "core/files/typed_access.h"
 
 namespace kalviro {
@@ -44,6 +43,15 @@ const Param6& DeckWriter::param(std::int32_t rowOffset, int column) const {
   return state_.doc.table.param(head() + rowOffset, column);
 }
 const Code2& DeckWriter::midcode(std::int32_t rowOffset) const { return state_.doc.table.midcode(head() + rowOffset); }
+
+std::string DeckWriter::elementName(std::int32_t headRow) {
+  // Only a confirmed data dialog changes the table while a deck is written.
+  return numbering_.elementName(state_.doc.table, headRow, state_.exportWork.dataDialogsAccepted);
+}
+
+std::string DeckWriter::elementFieldName(std::int32_t headRow, std::int32_t row, std::string_view field) {
+  return numbering_.elementFieldName(state_.doc.table, headRow, row, field, state_.exportWork.dataDialogsAccepted);
+}
 const Code2& DeckWriter::code(std::int32_t rowOffset) const { return state_.doc.table.code(head() + rowOffset); }
 
 bool DeckWriter::requireText(std::int32_t rowOffset, std::int32_t kind, int column) {
@@ -106,8 +114,7 @@ bool DeckWriter::shortParam(InputCard& card, CardField field, std::int32_t rowOf
     card.set(field, text.view());
     return true;
   }
-  return refuseShort(elementFieldName(table(), head(), head() + rowOffset, "parameter " + std::to_string(p)),
-                     text.view());
+  return refuseShort(elementFieldName(head(), head() + rowOffset, "parameter " + std::to_string(p)), text.view());
 }
 
 bool DeckWriter::shortControlParam(InputCard& card, CardField field, int record, int p) {
@@ -115,7 +122,14 @@ bool DeckWriter::shortControlParam(InputCard& card, CardField field, int record,
   return shortText(card, field, text.view(), controlFieldName(record, "parameter " + std::to_string(p)));
 }
 
-bool DeckWriter::card(const InputCard& c) { return card(c, elementName(table(), head())); }
+bool DeckWriter::card(const InputCard& c) {
+  // The element is named only when its card is refused.
+  if (c.numbersFit()) {
+    sink_.card(c);
+    return true;
+  }
+  return card(c, elementName(head()));
+}
 
 bool DeckWriter::refuseComputed(const std::string& what, std::string_view letter, CardField field) {
   const std::string columns = columnsOf(field);

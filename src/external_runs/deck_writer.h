@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/five_columns.h"
 #include "core/files/input_card.h"
 #include "core/files/line_sink.h"
 #include "core/model/app_state.h"
@@ -36,6 +37,10 @@ class DeckWriter {
 
   // The element being written: its head row is CUR_ROW.
   std::int32_t head() const { return state_.doc.table.curRow; }
+  // How messages name an element and its fields (elementName,
+  // elementFieldName), numbered once for the whole deck.
+  std::string elementName(std::int32_t headRow);
+  std::string elementFieldName(std::int32_t headRow, std::int32_t row, std::string_view field);
   // The fields of the current element, row offset from its head row.
   const Name8& name(std::int32_t rowOffset, int column) const;
   const Param6& param(std::int32_t rowOffset, int column) const;
@@ -90,6 +95,7 @@ class DeckWriter {
   UserInteraction& ui_;
   LineSink& sink_;
   std::string title_;
+  ElementNumbering numbering_;
 };
 
 // The checks both decks make of a transformer winding (row offset from the

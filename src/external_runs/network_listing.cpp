@@ -1,8 +1,10 @@
 #include "external_runs/network_listing.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/files/line_sink.h"
+#include "core/files/macro_description.h"
 #include "core/shell/menu_model.h"
 #include "text/cp1252.h"
 #include "text/paths.h"
@@ -19,6 +21,7 @@ constexpr std::string_view kRule = "--------------------------------------------
 constexpr std::size_t kValueColumn = 60;
 constexpr std::size_t kMacroLabelWidth = 55;
 constexpr std::size_t kPathWidth = 200;
+constexpr std::size_t kListingBytesPerRow = 320;
 
 struct KindSection {
   std::int32_t type;
@@ -46,11 +49,14 @@ constexpr KindSection kSections[] = {
     {WDL, "   Wandler", "   Transformateurs de mesur", "   Instrumentation transformers", true, true, false, true},
 };
 
+// Hands each line to `out` as it is made: the listing of a large drawing
+// runs to megabytes, which go to the file without being held twice.
 class Listing {
  public:
-  explicit Listing(const AppState& state) : state_(state), code_(state.currentLanguage) {}
+  Listing(const AppState& state, const std::function<void(std::string_view)>& out)
+      : state_(state), code_(state.currentLanguage), out_(out) {}
 
-  std::vector<std::string> build() {
+  void build() {
     add(code_ == 1 ? "KALVIRO Netzliste" : code_ == 2 ? "KALVIRO liste d'elements" : "KALVIRO list of network data");
     add(" ");
     std::string path = utf8ToCp1252Lossy(state_.file.drawingPath);
@@ -60,27 +66,26 @@ class Listing {
     for (const KindSection& k : kSections) kindSection(k);
     faultSections();
     macroSection();
-    add(std::string(kRule));
+    add(kRule);
     add(" ");
-    return std::move(lines_);
   }
 
  private:
-  void add(std::string line) { lines_.push_back(std::move(line)); }
+  void add(std::string_view line) { out_(line); }
 
   void sectionHead(std::string_view heading) {
-    add(std::string(kRule));
-    add(std::string(heading));
-    add(std::string(kRule));
+    add(kRule);
+    add(heading);
+    add(kRule);
     add(" ");
   }
 
   // A field line: the label without its last column, then the value.
   void field(std::string_view label, std::string_view value) {
-    std::string line(label.substr(0, kValueColumn - 1));
-    line.resize(kValueColumn - 1, ' ');
-    line += value;
-    add(std::move(line));
+    line_.assign(label.substr(0, kValueColumn - 1));
+    line_.resize(kValueColumn - 1, ' ');
+    line_ += value;
+    add(line_);
   }
 
   bool rowExists(std::int32_t r) const { return r >= 1 && r <= state_.doc.table.capacity(); }
@@ -98,7 +103,7 @@ class Listing {
       if (!listed(line)) continue;
       const std::string_view label = labels.line(labelPage, line).view();
       if (subHeadings && label[0] == ' ') {
-        add(std::string(label));
+        add(label);
       } else {
         field(label, t.param(r, k).view());
       }
@@ -135,10 +140,10 @@ class Listing {
   }
 
   void macroField(std::string_view label, std::string_view value) {
-    std::string line(label.substr(0, kMacroLabelWidth));
-    line.resize(kValueColumn - 1, ' ');
-    line += value;
-    add(std::move(line));
+    line_.assign(label.substr(0, kMacroLabelWidth));
+    line_.resize(kValueColumn - 1, ' ');
+    line_ += value;
+    add(line_);
   }
 
   void macroSection() {
@@ -148,8 +153,8 @@ class Listing {
       if (t.typeOf(h) != MAC) return;
       // Every macro starts again from the macro kind's own labels.
       MacroDialogTexts texts;
-      applyMacroDescription(texts, findMacroDescription(t.param(h, 1).view(), state_), state_.language(),
-                            state_.labels, state_.labels.firstPage[static_cast<std::size_t>(MAC)]);
+      applyMacroDescription(texts, findMacroDescription(t.param(h, 1).view(), state_, descriptions_),
+                            state_.language(), state_.labels, state_.labels.firstPage[static_cast<std::size_t>(MAC)]);
       for (int p = 1; p <= kMacroPages; ++p) {
         const std::int32_t r = h + p - 1;
         if (!rowExists(r)) break;
@@ -163,7 +168,7 @@ class Listing {
           const MacroLabel& label = texts.label(p, 4 + k);
           if (label.isBlank()) continue;
           if (label[0] == ' ') {
-            add(std::string(label.view()));
+            add(label.view());
           } else if (!t.param(r, k).isBlank()) {
             macroField(label.view(), t.param(r, k).view());
           }
@@ -175,12 +180,22 @@ class Listing {
 
   const AppState& state_;
   std::int32_t code_;
-  std::vector<std::string> lines_;
+  const std::function<void(std::string_view)>& out_;
+  std::string line_;  // the field line being made, its memory kept
+  MacroDescriptionCache descriptions_;
 };
 
 }  // namespace
 
-std::vector<std::string> networkListing(const AppState& state) { return Listing(state).build(); }
+void forEachListingLine(const AppState& state, const std::function<void(std::string_view)>& out) {
+  Listing(state, out).build();
+}
+
+std::vector<std::string> networkListing(const AppState& state) {
+  std::vector<std::string> lines;
+  forEachListingLine(state, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
 
 std::vector<std::vector<std::string>> listingPages(const std::vector<std::string>& lines, int columns, int rows) {
   const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
@@ -221,7 +236,10 @@ int DATLIST(const AppState& state, UserInteraction& ui, const FileReplaceOptions
   }
   LineSink sink(path);
   if (!sink.checkWriteProtection(ui, state.texts)) return kStayOpen;
-  for (const std::string& line : networkListing(state)) sink.line(line);
+  // A row of the table gives a few field lines of about 70 bytes.
+  sink.reserve(static_cast<std::size_t>(std::clamp(state.doc.table.rowsInUse, 0, state.doc.table.capacity())) *
+               kListingBytesPerRow);
+  forEachListingLine(state, [&](std::string_view line) { sink.line(line); });
   sink.commit(ui, state.texts, replace);
   return kStayOpen;
 }

@@ -17,7 +17,9 @@
 // A field line is the label's first 59 columns and the stored text from
 // column 60 on; every line keeps the trailing blanks of its fixed texts.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/app_state.h"
@@ -28,6 +30,8 @@ namespace kalviro {
 
 // The lines of the listing, Windows-1252, without line ends.
 std::vector<std::string> networkListing(const AppState& state);
+// The same lines handed to `out` one by one, in order.
+void forEachListingLine(const AppState& state, const std::function<void(std::string_view)>& out);
 
 // The listing laid out on pages of `columns` characters and `rows` lines
 // for the printer: trailing blanks dropped, a longer line continued on the

@@ -1,5 +1,6 @@
 #include "external_runs/shortcircuit_deck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/files/five_columns.h"
@@ -270,8 +271,8 @@ bool writeMotor(DeckWriter& w) {
     const float z = 1.0f / iaIr;
     const float x = std::sqrt(z * z - ra * ra);
     const FormResult ratio = FORM(ra / x, 6);
-    if (!ratio.fits) return w.refuseComputed(elementName(w.table(), w.head()), "A", CardField::Value7);
-    if (!w.shortText(card, CardField::Value7, ratio.text, elementName(w.table(), w.head()) + ", R/X")) return false;
+    if (!ratio.fits) return w.refuseComputed(w.elementName(w.head()), "A", CardField::Value7);
+    if (!w.shortText(card, CardField::Value7, ratio.text, w.elementName(w.head()) + ", R/X")) return false;
   } else {
     card.value(7, " ");
   }
@@ -415,12 +416,13 @@ bool writeFaultLocations(DeckWriter& w) {
   const ControlRecord& sc = w.state().doc.control.record(CTL_RIMO_SHORTCIRCUIT);
   w.line("$");
   w.line(german(w) ? "$ Fehlerortkarten" : "$ Fault Location Data");
+  ConnectedTerminals connected;
   return forEachCalculatedElement(
       w, [](std::int32_t type) { return type == TRF || type == TR3; },
       [&](std::int32_t type) {
         for (const auto& [row, column] : terminalsOf(type)) {
           const Name8 terminal = w.name(row, column);
-          if (FIND_CONNECT(w.state(), terminal.view())) continue;
+          if (connected.FIND_CONNECT(w.state(), terminal.view())) continue;
           float v = 0.0f;
           if (!w.requiredValue(v, row, kParam, 2)) return false;
           InputCard card("N");
@@ -467,6 +469,27 @@ bool FIND_CONNECT(const AppState& state, std::string_view node) {
       if (t.name(r + row, column).view() == wanted.view()) return true;
   }
   return false;
+}
+
+bool ConnectedTerminals::FIND_CONNECT(const AppState& state, std::string_view node) {
+  const ElementTable& t = state.doc.table;
+  const TableStamp now = TableStamp::of(t, state.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    index_.clear();
+    const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+    for (std::int32_t h = 1; h <= rows; ++h) {
+      if (!t.isLiveHead(h) || t.attr(h, 8) != 0) continue;
+      for (const auto& [row, column] : terminalsOf(t.typeOf(h)))
+        if (h + row <= t.capacity()) index_.add(nameKey(t.name(h + row, column)), {h + row, h, column});
+    }
+    index_.finish();
+    stamp_ = now;
+  }
+  const Name8 wanted = Name8::truncated(node);
+  return index_.anyOf(nameKey(wanted), [&](const RowKeyIndex::Entry& e) {
+    return e.head != t.curRow && t.isLiveHead(e.head) && t.attr(e.head, 8) == 0 &&
+           t.name(e.row, e.tag).view() == wanted.view();
+  });
 }
 
 bool twoPoleShortCircuit(const ControlRecord& shortCircuit) { return shortCircuit.name[2].view() == "4       "; }

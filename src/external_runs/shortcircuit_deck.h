@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "core/model/row_key_index.h"
 #include "external_runs/deck_writer.h"
 
 namespace kalviro {
@@ -41,6 +42,18 @@ struct ShortCircuitFault {
 // feeders, motors and loads count; busbars, macros, meters, texts and the
 // protection relay do not.
 bool FIND_CONNECT(const AppState& state, std::string_view node);
+
+// FIND_CONNECT for every transformer terminal of one deck: the terminals
+// of the active elements by name, taken once and again after a confirmed
+// data dialog (see TableStamp).
+class ConnectedTerminals {
+ public:
+  bool FIND_CONNECT(const AppState& state, std::string_view node);
+
+ private:
+  TableStamp stamp_;
+  RowKeyIndex index_;
+};
 
 // The two-pole form is asked for by the stored fault type "4" of control
 // record 3 (shown as 2 in the dialog).

@@ -1,10 +1,12 @@
 #include "import/arrangement.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "core/model/app_state.h"
 #include "drawing/view_mapping.h"
+#include "core/model/row_key_index.h"
 #include "import/builder_support.h"
 
 namespace kalviro {
@@ -39,9 +41,177 @@ constexpr OnePort kGenerator{GEN, 1, 3, 3, 1, false};
 constexpr OnePort kMotor{MOT, 0, 4, 3, 1, true};
 constexpr OnePort kLoad{LOD, 0, 8, 4, 0, true};
 
+// ---- The look-ups by node name -------------------------------------------
+
+std::int32_t lastRow(const ElementTable& t) { return std::max(0, std::min(t.rowsInUse, t.capacity())); }
+
+void fileNumber(std::vector<std::int32_t>& numbers, std::int32_t n) {
+  // Mostly appended in order.
+  if (numbers.empty() || numbers.back() < n) {
+    numbers.push_back(n);
+    return;
+  }
+  const auto at = std::lower_bound(numbers.begin(), numbers.end(), n);
+  if (at == numbers.end() || *at != n) numbers.insert(at, n);
+}
+
+void unfileNumber(std::vector<std::int32_t>& numbers, std::int32_t n) {
+  const auto at = std::lower_bound(numbers.begin(), numbers.end(), n);
+  if (at != numbers.end() && *at == n) numbers.erase(at);
+}
+
+bool liveOfKind(const ElementTable& t, std::int32_t r, std::int32_t kind) {
+  return r >= 1 && r <= t.rowsInUse && r <= t.capacity() && t.isLiveHead(r) && t.typeOf(r) == kind;
+}
+
+bool lineAt(const ElementTable& t, std::int32_t r, const Name8& node) {
+  return liveOfKind(t, r, LIN) && (t.name(r, 1) == node || t.name(r, 2) == node);
+}
+
+bool transformerNodeAt(const ElementTable& t, std::int32_t r, const Name8& node) {
+  return liveOfKind(t, r, TRF) && (t.name(r, 1) == node || (r + 1 <= t.capacity() && t.name(r + 1, 1) == node));
+}
+
+bool entryCarries(const ElementTable& t, const BusEntry& e, const Name8& node) {
+  return e.busRow >= 1 && e.busRow <= t.rowsInUse && e.busRow <= t.capacity() && t.name(e.busRow, 1) == node;
+}
+
+}  // namespace
+
+ArrangementLookups::ArrangementLookups(const ElementTable& table, const std::vector<BusEntry>& busList) {
+  fileEverything(table, busList);
+}
+
+void ArrangementLookups::fileEverything(const ElementTable& t, const std::vector<BusEntry>& busList) {
+  entries_.clear();
+  lines_.clear();
+  transformers_.clear();
+  heads_.clear();
+  entryKeys_.clear();
+  entriesOfRow_.clear();
+  const std::int32_t last = lastRow(t);
+  for (std::int32_t r = 1; r <= last; ++r) fileHead(t, r);
+  for (std::size_t e = 0; e < busList.size(); ++e) entryAdded(t, busList, e);
+}
+
+void ArrangementLookups::fileHead(const ElementTable& t, std::int32_t h) {
+  Filing* filing = liveOfKind(t, h, LIN) ? &lines_ : liveOfKind(t, h, TRF) ? &transformers_ : nullptr;
+  if (filing == nullptr) return;
+  Filed f;
+  f.keys[0] = nameKey(t.name(h, 1));
+  f.keys[1] = nameKey(filing == &lines_ ? t.name(h, 2) : h + 1 <= t.capacity() ? t.name(h + 1, 1) : Name8{});
+  f.count = f.keys[1] == f.keys[0] ? 1 : 2;
+  for (int k = 0; k < f.count; ++k) fileNumber((*filing)[f.keys[static_cast<std::size_t>(k)]], h);
+  heads_[h] = f;
+}
+
+void ArrangementLookups::unfileHead(std::int32_t h) {
+  const auto found = heads_.find(h);
+  if (found == heads_.end()) return;
+  for (int k = 0; k < found->second.count; ++k) {
+    const std::uint64_t key = found->second.keys[static_cast<std::size_t>(k)];
+    for (Filing* filing : {&lines_, &transformers_})
+      if (const auto list = filing->find(key); list != filing->end()) unfileNumber(list->second, h);
+  }
+  heads_.erase(found);
+}
+
+void ArrangementLookups::fileEntry(const ElementTable& t, const std::vector<BusEntry>& busList, std::size_t e) {
+  const std::int32_t row = busList[e].busRow;
+  std::optional<std::uint64_t> key;
+  if (row >= 1 && row <= t.capacity()) {
+    key = nameKey(t.name(row, 1));
+    fileNumber(entries_[*key], static_cast<std::int32_t>(e));
+  }
+  entryKeys_[e] = key;
+}
+
+void ArrangementLookups::unfileEntry(std::size_t e) {
+  if (!entryKeys_[e]) return;
+  if (const auto list = entries_.find(*entryKeys_[e]); list != entries_.end())
+    unfileNumber(list->second, static_cast<std::int32_t>(e));
+  entryKeys_[e].reset();
+}
+
+void ArrangementLookups::entryAdded(const ElementTable& t, const std::vector<BusEntry>& busList, std::size_t e) {
+  if (entryKeys_.size() <= e) entryKeys_.resize(e + 1);
+  fileEntry(t, busList, e);
+  entriesOfRow_[busList[e].busRow].push_back(static_cast<std::int32_t>(e));
+}
+
+void ArrangementLookups::refileChangedSince(const ElementTable& t, const std::vector<BusEntry>& busList,
+                                            std::uint64_t revision) {
+  std::vector<std::int32_t> rows;
+  if (!t.forEachRowChangedSince(revision, [&](std::int32_t r) { rows.push_back(r); })) {
+    fileEverything(t, busList);
+    return;
+  }
+  for (const std::int32_t r : rows) {
+    // A line's names lie on its head row, a transformer's on its first two.
+    for (const std::int32_t h : {r - 1, r}) {
+      if (h < 1) continue;
+      unfileHead(h);
+      fileHead(t, h);
+    }
+    if (const auto listed = entriesOfRow_.find(r); listed != entriesOfRow_.end()) {
+      for (const std::int32_t e : listed->second) {
+        unfileEntry(static_cast<std::size_t>(e));
+        fileEntry(t, busList, static_cast<std::size_t>(e));
+      }
+    }
+  }
+}
+
+std::optional<std::size_t> ArrangementLookups::entryOf(const ElementTable& t, const std::vector<BusEntry>& busList,
+                                                       const Name8& node) const {
+  const auto list = entries_.find(nameKey(node));
+  if (list == entries_.end()) return std::nullopt;
+  for (const std::int32_t e : list->second)
+    if (entryCarries(t, busList[static_cast<std::size_t>(e)], node)) return static_cast<std::size_t>(e);
+  return std::nullopt;
+}
+
+std::int32_t ArrangementLookups::lineAfter(const ElementTable& t, std::int32_t row, const Name8& node) const {
+  const auto list = lines_.find(nameKey(node));
+  if (list == lines_.end()) return 0;
+  for (auto r = std::upper_bound(list->second.begin(), list->second.end(), row); r != list->second.end(); ++r)
+    if (lineAt(t, *r, node)) return *r;
+  return 0;
+}
+
+std::int32_t ArrangementLookups::transformerAt(const ElementTable& t, const Name8& node) const {
+  const auto list = transformers_.find(nameKey(node));
+  if (list == transformers_.end()) return 0;
+  for (const std::int32_t r : list->second)
+    if (transformerNodeAt(t, r, node)) return r;
+  return 0;
+}
+
+std::optional<std::size_t> ArrangementLookups::scanEntryOf(const ElementTable& t, const std::vector<BusEntry>& busList,
+                                                           const Name8& node) {
+  for (std::size_t i = 0; i < busList.size(); ++i)
+    if (entryCarries(t, busList[i], node)) return i;
+  return std::nullopt;
+}
+
+std::int32_t ArrangementLookups::scanLineAfter(const ElementTable& t, std::int32_t row, const Name8& node) {
+  for (std::int32_t r = std::max(row, 0) + 1; r <= t.rowsInUse; ++r)
+    if (lineAt(t, r, node)) return r;
+  return 0;
+}
+
+std::int32_t ArrangementLookups::scanTransformerAt(const ElementTable& t, const Name8& node) {
+  for (std::int32_t r = 1; r <= t.rowsInUse; ++r)
+    if (transformerNodeAt(t, r, node)) return r;
+  return 0;
+}
+
+namespace {
+
 class Arranger {
  public:
-  Arranger(ImportRun& run, const PlaceNode& place) : run_(run), st_(run.st), place_(place) {}
+  Arranger(ImportRun& run, const PlaceNode& place)
+      : run_(run), st_(run.st), place_(place), lookups_(run.s.doc.table, run.st.busList) {}
 
   // One step: the element heads of `type` among the rows in use at its
   // start, each handled by `handle`; false when the arrangement was
@@ -183,14 +353,13 @@ class Arranger {
       return true;
     }
     const Param6 v = t().param(h, 6);
-    // A node that a line touches goes on top, where the line will find it.
-    for (std::int32_t r = 1; r <= t().rowsInUse; ++r) {
-      if (!t().isLiveHead(r) || t().typeOf(r) != LIN) continue;
-      if (t().name(r, 1) == a || t().name(r, 2) == a) {
-        std::swap(a, b);
-        t().name(h, 1) = a;
-        t().name(h, 2) = b;
-      }
+    // A node that a line touches goes on top, where the line will find it:
+    // the lines in row order, each that touches the lower node swapping
+    // the two.
+    for (std::int32_t r = lookups_.lineAfter(t(), 0, a); r != 0; r = lookups_.lineAfter(t(), r, a)) {
+      std::swap(a, b);
+      t().name(h, 1) = a;
+      t().name(h, 2) = b;
     }
     Name8 top = b;
     std::int32_t topPoint1 = 0;  // 1: the top busbar's own point 1 is set
@@ -296,13 +465,7 @@ class Arranger {
     t().attr(row, 7) = p.y;
   }
 
-  std::optional<std::size_t> entryOf(const Name8& node) {
-    for (std::size_t i = 0; i < st_.busList.size(); ++i) {
-      const std::int32_t row = st_.busList[i].busRow;
-      if (row >= 1 && row <= t().rowsInUse && t().name(row, 1) == node) return i;
-    }
-    return std::nullopt;
-  }
+  std::optional<std::size_t> entryOf(const Name8& node) { return lookups_.entryOf(t(), st_.busList, node); }
 
   void park(std::int32_t h, std::int32_t width) {
     t().attr(h, 8) = 1;
@@ -319,9 +482,13 @@ class Arranger {
 
   std::optional<std::size_t> placeByUser(const Name8& node, const Param6& voltage, std::int32_t lower,
                                          std::int32_t upper) {
+    // The user has the editor meanwhile and may rename anything.
+    const std::uint64_t before = t().revision();
     const std::int32_t row = place_ ? place_(node, voltage) : 0;
+    lookups_.refileChangedSince(t(), st_.busList, before);
     if (row <= 0) return std::nullopt;
     st_.busList.push_back(BusEntry{row, lower, upper});
+    lookups_.entryAdded(t(), st_.busList, st_.busList.size() - 1);
     return st_.busList.size() - 1;
   }
 
@@ -334,6 +501,7 @@ class Arranger {
     t().param(h, 1) = voltage;
     setP2(h, at);
     st_.busList.push_back(BusEntry{h, lower, upper});
+    lookups_.entryAdded(t(), st_.busList, st_.busList.size() - 1);
     return st_.busList.size() - 1;
   }
 
@@ -350,25 +518,18 @@ class Arranger {
   // A feeder or generator turns away from the first two-winding
   // transformer on its node.
   void transformerRule(std::int32_t h, const Name8& node, std::size_t e) {
-    for (std::int32_t r = 1; r <= t().rowsInUse; ++r) {
-      if (!t().isLiveHead(r) || t().typeOf(r) != TRF) continue;
-      const bool hangs = t().attr(r, 3) == 1;
-      bool below = false;
-      if (t().name(r, 1) == node)
-        below = !hangs;
-      else if (t().name(r + 1, 1) == node)
-        below = hangs;
-      else
-        continue;
-      t().attr(h, 3) = below ? 1 : 3;
-      ++(below ? st_.busList[e].lowerCount : st_.busList[e].upperCount);
-      return;
-    }
+    const std::int32_t r = lookups_.transformerAt(t(), node);
+    if (r == 0) return;
+    const bool hangs = t().attr(r, 3) == 1;
+    const bool below = t().name(r, 1) == node ? !hangs : hangs;
+    t().attr(h, 3) = below ? 1 : 3;
+    ++(below ? st_.busList[e].lowerCount : st_.busList[e].upperCount);
   }
 
   ImportRun& run_;
   ImportState& st_;
   const PlaceNode& place_;
+  ArrangementLookups lookups_;
 };
 
 }  // namespace

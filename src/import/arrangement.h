@@ -16,8 +16,14 @@
 // Esc (EXITARRANGE) clears st.arrangementRunning; the step running stops
 // at its next element and no further step runs.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/model/element_table.h"
 
 #include "text/fixed_text.h"
 #include "import/import_state.h"
@@ -28,6 +34,60 @@ namespace kalviro {
 // `voltage`: the head row of the busbar placed, or 0 when the arrangement
 // was aborted meanwhile.
 using PlaceNode = std::function<std::int32_t(const Name8& node, const Param6& voltage)>;
+
+// The arrangement's look-ups by node name, so that placing an element does
+// not walk the table or the positioned-node list: the entries of the list
+// by the name of their busbar, the live lines by their node names 1 and 2,
+// the live two-winding transformers by the node names of their windings.
+// The arrangement itself renames nothing; names change only while the user
+// has the editor to place a node, and the rows changed meanwhile are filed
+// again after it (all of them when the table cannot tell which).  Every
+// answer is the plain scan's, which is kept beside it for the tests.
+class ArrangementLookups {
+ public:
+  ArrangementLookups(const ElementTable& table, const std::vector<BusEntry>& busList);
+
+  // busList[e] was added.
+  void entryAdded(const ElementTable& table, const std::vector<BusEntry>& busList, std::size_t e);
+  // Files again what the rows changed after `revision` hold.
+  void refileChangedSince(const ElementTable& table, const std::vector<BusEntry>& busList, std::uint64_t revision);
+
+  // The first entry whose busbar, a row in use, carries `node`.
+  std::optional<std::size_t> entryOf(const ElementTable& table, const std::vector<BusEntry>& busList,
+                                     const Name8& node) const;
+  // The first live line below `row` in row order with `node` as node 1 or
+  // 2; 0 when there is none.
+  std::int32_t lineAfter(const ElementTable& table, std::int32_t row, const Name8& node) const;
+  // The first live two-winding transformer in row order with `node` at a
+  // winding; 0 when there is none.
+  std::int32_t transformerAt(const ElementTable& table, const Name8& node) const;
+
+  static std::optional<std::size_t> scanEntryOf(const ElementTable& table, const std::vector<BusEntry>& busList,
+                                                const Name8& node);
+  static std::int32_t scanLineAfter(const ElementTable& table, std::int32_t row, const Name8& node);
+  static std::int32_t scanTransformerAt(const ElementTable& table, const Name8& node);
+
+ private:
+  // Sorted numbers (rows or entries) by the key of a name.
+  using Filing = std::unordered_map<std::uint64_t, std::vector<std::int32_t>>;
+  struct Filed {
+    std::array<std::uint64_t, 2> keys{};
+    int count = 0;
+  };
+
+  void fileEverything(const ElementTable& table, const std::vector<BusEntry>& busList);
+  void fileHead(const ElementTable& table, std::int32_t head);
+  void unfileHead(std::int32_t head);
+  void fileEntry(const ElementTable& table, const std::vector<BusEntry>& busList, std::size_t e);
+  void unfileEntry(std::size_t e);
+
+  Filing entries_;
+  Filing lines_;
+  Filing transformers_;
+  std::unordered_map<std::int32_t, Filed> heads_;               // what a head row is filed under
+  std::vector<std::optional<std::uint64_t>> entryKeys_;         // what an entry is filed under
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> entriesOfRow_;  // entries by busbar row
+};
 
 // ARR_BUSBAR: the next slot of side `lower` (else upper) of entry e for
 // the element at head row h: a new busbar piece of the node there, point 2

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "text/fixed_text.h"
+#include "import/import_lookups.h"
 
 namespace kalviro {
 
@@ -140,6 +141,9 @@ struct ImportState {
   std::vector<Name8> keptGroupNodes;
   // MBUSLIST: appended only; a node's first entry counts.
   std::vector<BusEntry> busList;
+
+  // The builders' look-ups by name in the drawing being built.
+  ImportLookups lookups;
 };
 
 // What one import works with: the program's state, the import's state,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "text/fortran_number.h"
@@ -108,6 +110,15 @@ float importNodeVoltage(const ElementTable& t, const Name8& node) {
   return 0.0f;
 }
 
+float importNodeVoltage(const ElementTable& t, const Name8& node, ImportLookups& lookups) {
+  for (const std::int32_t h : lookups.headsNamed(t, node)) {
+    const ElementRow& row = t.row(h);
+    if (row.attr[1] <= 0 || row.attr[8] != 0) continue;
+    if (const std::optional<float> u = voltageOf(t, h, node)) return *u;
+  }
+  return 0.0f;
+}
+
 int ADD_LINE(ImportRun& run) {
   if (run.st.card[25] == 'E') {
     refuseCard(run);
@@ -159,8 +170,14 @@ int ADD_KOPP(ImportRun& run) {
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
   bool matched = false;
-  for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
-    if (t.row(h).attr[1] == 0) continue;
+  // The lines and transformers the card could name, in row order.
+  std::vector<std::int32_t> named = run.st.lookups.headsNamed(t, branch);
+  const std::vector<std::int32_t>& tLines = run.st.lookups.tLinesLeading(t, cardColumns(card, 18, 23));
+  named.insert(named.end(), tLines.begin(), tLines.end());
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  for (const std::int32_t h : named) {
+    if (std::as_const(t).row(h).attr[1] == 0) continue;
     const std::int32_t type = t.typeOf(h);
     if (type == LIN && couplingNamesLine(t, h, card)) {
       setZeroSequenceRatios(t, h, 7, card);
@@ -191,7 +208,7 @@ int ADD_LOAD(ImportRun& run) {
   }
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
-  for (const std::int32_t h : run.st.sources) {
+  for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, branch)) {
     const std::int32_t type = t.typeOf(h);
     if ((type != NET && type != GEN) || branch.isBlank() || t.name(h, 3) != branch) continue;
     t.name(h, 1) = nameColumns(card, 2, 9);
@@ -247,7 +264,8 @@ int ADD_IMPED(ImportRun& run, char letter) {
     // a transformer group kept in the macro.
     const Name8 node = nameColumns(card, 2, 9);
     bool carried = false;
-    t.forEachLiveElement([&](std::int32_t h) { carried = carried || earthsWindingAt(t, h, node); });
+    for (const std::int32_t h : run.st.lookups.headsNamed(t, node))
+      carried = carried || (std::as_const(t).isLiveHead(h) && earthsWindingAt(t, h, node));
     if (carried) return 0;
     if (std::find(run.st.keptGroupNodes.begin(), run.st.keptGroupNodes.end(), node) != run.st.keptGroupNodes.end()) {
       refuseCard(run);
@@ -274,8 +292,8 @@ int ADD_IMPED(ImportRun& run, char letter) {
     }
     const Name8 star = nameColumns(card, 2, 9);
     if (!star.isBlank()) {
-      for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
-        if (t.row(h).attr[1] <= 0) continue;
+      for (const std::int32_t h : std::vector<std::int32_t>(run.st.lookups.headsNamed(t, star))) {
+        if (std::as_const(t).row(h).attr[1] <= 0) continue;
         if (t.typeOf(h) == TRF) {
           const bool first = t.name(h, 2) == star;
           if (!first && t.name(h + 1, 2) != star) continue;
@@ -350,7 +368,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
         values[letter == 'C' ? 6 : 4] = paramColumns(card, 40, 45);
         values[5] = paramColumns(card, 52, 57);
       } else if (!scaled) {
-        const float u = importNodeVoltage(t, nameColumns(card, 2, 9));
+        const float u = importNodeVoltage(t, nameColumns(card, 2, 9), run.st.lookups);
         if (u > 0.0f) {
           const float rr = c.real(34, 39);
           const float xx = c.real(40, 45);

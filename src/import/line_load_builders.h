@@ -27,6 +27,8 @@ namespace kalviro {
 // breaker, instrument transformer); 0 when none has.  Motors and
 // three-winding transformers are not consulted.
 float importNodeVoltage(const ElementTable& t, const Name8& node);
+// The same through the import's look-ups of the drawing being built.
+float importNodeVoltage(const ElementTable& t, const Name8& node, ImportLookups& lookups);
 
 int ADD_LINE(ImportRun& run);
 int ADD_KOPP(ImportRun& run);

@@ -36,7 +36,10 @@ std::int32_t placeNodeByUser(ImportState& st, EditorView& view, const std::funct
       std::string(s.language() == Language::German ? "Positioniere Knoten " : "Position Node ") + node.str();
   std::int32_t result = 0;
   while (result == 0 && st.arrangementRunning) {
-    s.hooks.redrawAll();
+    // What the arrangement changed since the last node shows; a repaint of
+    // those elements, not of the whole drawing, since this comes for every
+    // node placed.
+    view.repaintChanges();
     s.edit.placementWaitFlag = 1;
     pressToolbarButton(s.edit, kBusbarButton);
     setPrompt(s, prompt);

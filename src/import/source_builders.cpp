@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/model/app_state.h"
 #include "text/fortran_number.h"
@@ -258,7 +259,7 @@ int ADD_SLACK(ImportRun& run) {
   }
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
-  for (const std::int32_t h : run.st.sources) {
+  for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, branch)) {
     const std::int32_t type = t.typeOf(h);
     if ((type != NET && type != GEN) || !namesSource(t, h, branch)) continue;
     t.name(h, 1) = nameColumns(card, 2, 9);
@@ -275,7 +276,7 @@ int ADD_GTYP(ImportRun& run) {
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
   bool matched = false;
-  for (const std::int32_t h : run.st.sources) {
+  for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, branch)) {
     const std::int32_t type = t.typeOf(h);
     if ((type != NET && type != GEN) || !namesSource(t, h, branch)) continue;
     matched = true;
@@ -301,7 +302,7 @@ int ADD_JTYP(ImportRun& run) {
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
   std::string problem;
-  for (const std::int32_t h : run.st.sources) {
+  for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, branch)) {
     if (t.typeOf(h) != MOT || !namesSource(t, h, branch)) continue;
     t.name(h, 1) = nameColumns(card, 2, 9);
     t.name(h, 2) = nameColumns(card, 10, 17);
@@ -372,8 +373,8 @@ int CHECK_UN(ImportRun& run) {
     if (node.isBlank()) continue;
     // The last element in table order that offers a voltage decides.
     std::optional<Param6> found;
-    for (std::int32_t r = 1; r <= t.rowsInUse; ++r) {
-      const ElementRow& row = t.row(r);
+    for (const std::int32_t r : run.st.lookups.headsNamed(t, node)) {
+      const ElementRow& row = std::as_const(t).row(r);
       if (row.attr[1] <= 0 || row.attr[8] != 0) continue;
       if (const std::optional<Param6> u = voltageAtNode(t, r, node); u && !u->isBlank()) found = u;
     }

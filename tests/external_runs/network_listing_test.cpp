@@ -176,6 +176,10 @@ TEST_F(NetworkListing, GoesToTheFileBesideTheDrawingInWindows1252WithCrLf) {
   const std::string bytes = readBytes(dir.path() / "grid.lst");
   EXPECT_TRUE(bytes.starts_with("KALVIRO Netzliste\r\n \r\nDateiname: "));
   EXPECT_TRUE(bytes.ends_with(kRule + "\r\n \r\n"));
+  // Line by line what the printer gets.
+  std::string printed;
+  for (const std::string& line : listing()) printed += line + "\r\n";
+  EXPECT_EQ(bytes, printed);
   EXPECT_TRUE(ui.records().empty());
 
   state.file.drawingPath = (dir.path() / "nets.old" / "plan").string();

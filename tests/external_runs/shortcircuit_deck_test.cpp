@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "external_runs/rimo_run.h"
 #include "external_runs/run_fixture.h"
@@ -169,6 +170,51 @@ TEST(FindConnect, CountsTheTerminalsOfOtherActiveElementsButNotBusbars) {
   EXPECT_FALSE(FIND_CONNECT(s, "K5"));
   // A name differing only after a blank is another name.
   EXPECT_FALSE(FIND_CONNECT(s, "K5 X"));
+}
+
+// The deck's terminals by name find what the look through the table finds,
+// for every transformer terminal in turn, also after a confirmed data
+// dialog changed a terminal or took an element out of the calculation.
+TEST(FindConnect, TheDecksTerminalIndexAnswersAsTheLookThroughTheTable) {
+  std::mt19937 rng(56);
+  const auto pick = [&](std::uint32_t n) { return rng() % n; };
+  const char* const names[] = {"", "K1", "K2", "K2 X", "K3"};
+  const auto someName = [&] { return Name8::truncated(names[pick(std::size(names))]); };
+  const std::pair<std::int32_t, std::int32_t> kinds[] = {{TRF, 2}, {TR3, 7}, {LIN, 3}, {BRK, 1}, {WDL, 4},
+                                                         {SER, 2}, {GEN, 7}, {NET, 2}, {MOT, 6}, {LOD, 1},
+                                                         {BUS, 2}, {PRB, 3}, {MAC, 5}};
+  int connected = 0;
+  for (int d = 0; d < 30; ++d) {
+    AppState s;
+    ElementTable& t = s.doc.table;
+    for (int e = 0; e < 40; ++e) {
+      const auto [kind, pages] = kinds[pick(std::size(kinds))];
+      const std::int32_t h = t.appendElement(kind, pages);
+      for (std::int32_t p = 0; p < pages; ++p)
+        for (int c = 1; c <= 3; ++c) t.name(h + p, c) = someName();
+      t.attr(h, 8) = pick(5) == 0 ? 1 : 0;
+      if (pick(8) == 0) t.markDeleted(h);
+    }
+    ConnectedTerminals index;
+    for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
+      if (!t.isLiveHead(h)) continue;
+      t.curRow = h;
+      for (const char* node : names) {
+        const bool scanned = FIND_CONNECT(s, node);
+        ASSERT_EQ(index.FIND_CONNECT(s, node), scanned) << "drawing " << d << " element " << h << " " << node;
+        connected += scanned;
+      }
+      if (pick(6) == 0) {
+        const std::int32_t r = 1 + static_cast<std::int32_t>(pick(static_cast<std::uint32_t>(t.rowsInUse)));
+        if (pick(2) == 0)
+          t.name(r, 1 + static_cast<int>(pick(2))) = someName();
+        else
+          t.attr(r, 8) = 1 - t.attr(r, 8);
+        ++s.exportWork.dataDialogsAccepted;
+      }
+    }
+  }
+  EXPECT_GT(connected, 500);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,75 @@ TEST_F(Arrangement, UnknownNodesAreAskedForOnceAndAnAbortStopsTheSteps) {
   EXPECT_EQ(p2(l1), (Pt{300, 300})) << "the element in hand is finished";
   EXPECT_EQ(table().attr(l2, 6), 42);
   EXPECT_EQ(asked, std::vector<std::string>{"A"});
+}
+
+// The arrangement's look-ups by node name answer as the looks through the
+// list and the table do while the user, placing a node, adds, renames and
+// deletes elements and the arrangement adds entries to the list.
+TEST(ArrangementLookups, AnswerAsTheScansWhileTheUserChangesTheDrawing) {
+  std::mt19937 rng(56);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::int32_t>(rng() % n); };
+  const char* const names[] = {"", "K1", "K2", "K3", "K3 X"};
+  const auto someName = [&] { return Name8::truncated(names[pick(std::size(names))]); };
+  const std::pair<std::int32_t, std::int32_t> kinds[] = {{LIN, 3}, {LIN, 1}, {TRF, 2}, {TRF, 1}, {BUS, 1}, {BRK, 1}};
+  ElementTable t;
+  std::vector<BusEntry> busList;
+  const auto add = [&] {
+    const auto [kind, pages] = kinds[pick(std::size(kinds))];
+    const std::int32_t h = t.appendElement(kind, pages);
+    for (std::int32_t p = 0; p < pages; ++p)
+      for (int c = 1; c <= 2; ++c) t.name(h + p, c) = someName();
+  };
+  for (int i = 0; i < 60; ++i) {
+    add();
+    if (t.typeOf(t.curRow) == BUS) busList.push_back({t.curRow, 0, 0});
+  }
+  // A list entry may name a row beyond those in use, and one no row.
+  busList.push_back({t.rowsInUse + 3, 0, 0});
+  busList.push_back({0, 0, 0});
+  ArrangementLookups lookups(t, busList);
+  int found = 0;
+  for (int step = 0; step < 600; ++step) {
+    const std::uint64_t before = t.revision();
+    for (int change = pick(4); change > 0; --change) {
+      const std::int32_t r = 1 + pick(static_cast<std::uint32_t>(t.rowsInUse));
+      switch (pick(6)) {
+        case 0: add(); break;
+        case 1: t.name(r, 1 + pick(2)) = someName(); break;
+        case 2: if (t.isLiveHead(r)) t.markDeleted(r); break;
+        case 3: t.restoreNewestDeletion(); break;
+        case 4: if (t.isLiveHead(r)) t.attr(r, 2) = pick(2) == 0 ? LIN : TRF; break;
+        default: add(); t.abandonInsertion(1); break;
+      }
+    }
+    if (step == 400) {
+      // More rows changed than the table keeps in mind.
+      while (t.rowsInUse < 6000) add();
+    }
+    lookups.refileChangedSince(t, busList, before);
+    if (pick(3) == 0) {
+      // The arrangement's own busbar of a node.
+      const std::int32_t h = t.appendElement(BUS, 1);
+      t.name(h, 1) = someName();
+      busList.push_back({h, 0, 0});
+      lookups.entryAdded(t, busList, busList.size() - 1);
+    }
+    for (const char* n : names) {
+      const Name8 node = Name8::truncated(n);
+      SCOPED_TRACE(testing::Message() << "step " << step << " node " << n);
+      const auto entry = ArrangementLookups::scanEntryOf(t, busList, node);
+      ASSERT_EQ(lookups.entryOf(t, busList, node), entry);
+      ASSERT_EQ(lookups.transformerAt(t, node), ArrangementLookups::scanTransformerAt(t, node));
+      const std::int32_t somewhere = pick(static_cast<std::uint32_t>(t.rowsInUse + 2));
+      for (const std::int32_t row : {0, somewhere, ArrangementLookups::scanLineAfter(t, somewhere, node)}) {
+        const std::int32_t line = ArrangementLookups::scanLineAfter(t, row, node);
+        ASSERT_EQ(lookups.lineAfter(t, row, node), line) << "after row " << row;
+        found += line != 0;
+      }
+      found += entry.has_value();
+    }
+  }
+  EXPECT_GT(found, 2000);
 }
 
 }  // namespace

@@ -212,6 +212,8 @@ void forEachLongShortParam(const AppState& state, F&& f) {
   }
 
   const ElementTable& rows = doc.table;
+  // Numbered once: a drawing may hold such a field in every element.
+  ElementNumbering numbering;
   for (std::int32_t h = 1; h <= rows.rowsInUse; ++h) {
     if (!rows.isLiveHead(h)) continue;
     std::int32_t last = h;
@@ -220,7 +222,7 @@ void forEachLongShortParam(const AppState& state, F&& f) {
       for (int p = 7; p <= 9; ++p) {
         const Param6& text = rows.param(r, p);
         if (trimmedLength(text.view()) <= kShortParamWidth) continue;
-        auto describe = [&] { return elementFieldName(rows, h, r, "parameter " + std::to_string(p)); };
+        auto describe = [&] { return numbering.elementFieldName(rows, h, r, "parameter " + std::to_string(p), 0); };
         if (!f(text, describe)) return;
       }
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/element_table.h"
 
@@ -34,5 +35,29 @@ std::string controlFieldName(int record, std::string_view field);
 std::string elementName(const ElementTable& table, std::int32_t headRow);
 std::string elementFieldName(const ElementTable& table, std::int32_t headRow, std::int32_t row,
                              std::string_view field);
+
+// The numbers of elementName for a command that names many elements, such
+// as a writer whose every card may be refused with the element's name:
+// counted once for the whole table, not from row 1 for each name.  The
+// count is taken again when the table, its rows in use or `generation`
+// change; the caller passes in `generation` what may have changed which
+// rows are live since the last call (a writer: the data dialogs its user
+// confirmed, state.exportWork.dataDialogsAccepted).
+class ElementNumbering {
+ public:
+  // The live elements in rows 1 to `headRow` (as elementName counts them).
+  std::int32_t serialOf(const ElementTable& table, std::int32_t headRow, std::uint64_t generation);
+  std::string elementName(const ElementTable& table, std::int32_t headRow, std::uint64_t generation);
+  std::string elementFieldName(const ElementTable& table, std::int32_t headRow, std::int32_t row,
+                               std::string_view field, std::uint64_t generation);
+
+ private:
+  const ElementTable* table_ = nullptr;
+  std::int32_t rowsInUse_ = -1;
+  std::int32_t capacity_ = -1;
+  std::uint64_t generation_ = 0;
+  // serial_[r]: the live elements in rows 1 to r.
+  std::vector<std::int32_t> serial_;
+};
 
 }  // namespace kalviro

@@ -24,6 +24,14 @@ bool LineSink::checkWriteProtection(UserInteraction& ui, const UiTexts& texts) c
   return CHECKREADONLY(path_, ui, texts) == 0;
 }
 
+void LineSink::reserve(std::size_t bytes) noexcept {
+  try {
+    content_.reserve(bytes);
+  } catch (const std::exception&) {
+    // Only a hint: the lines still come, and ask for their memory then.
+  }
+}
+
 void LineSink::line(std::string_view text) {
   if (outOfMemory_) return;
   try {

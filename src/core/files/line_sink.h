@@ -63,6 +63,11 @@ class LineSink {
   // refuses it, and the protection of a file elsewhere stays.
   bool checkWriteProtection(UserInteraction& ui, const UiTexts& texts) const;
 
+  // Room for about `bytes` bytes of lines ahead, so that a file of many
+  // megabytes is collected without being copied as it grows.  Only a hint:
+  // without the memory nothing changes.
+  void reserve(std::size_t bytes) noexcept;
+
   // A line as given, without trimming or cutting (free lines such as "E",
   // "ENDE", "##4.", "#TKOPPEL.MAC", "@ #LEN=").
   void line(std::string_view text);

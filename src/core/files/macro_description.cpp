@@ -194,4 +194,17 @@ std::optional<std::string> readMacroDescriptionFile(std::string_view macroName,
   return readFirstMacroDescription(macroDescriptionCandidates(macroName, drawingFolder, libraryFolder));
 }
 
+const std::optional<std::string>& MacroDescriptionCache::read(std::string_view macroName,
+                                                             const std::filesystem::path& drawingFolder,
+                                                             const std::filesystem::path& libraryFolder) {
+  std::string key = drawingFolder.native();
+  key += '\0';
+  key += libraryFolder.native();
+  key += '\0';
+  key += upperAscii(trimRight(macroName));
+  if (const auto found = texts_.find(key); found != texts_.end()) return found->second;
+  std::optional<std::string> text = readMacroDescriptionFile(macroName, drawingFolder, libraryFolder);
+  return texts_.emplace(std::move(key), std::move(text)).first->second;
+}
+
 }  // namespace kalviro

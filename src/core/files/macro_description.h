@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,5 +125,20 @@ std::optional<std::string> readFirstMacroDescription(const std::vector<std::file
 std::optional<std::string> readMacroDescriptionFile(std::string_view macroName,
                                                     const std::filesystem::path& drawingFolder,
                                                     const std::filesystem::path& libraryFolder);
+
+// readMacroDescriptionFile for a command that looks at every macro of the
+// drawing: each description is read once for the command, however many
+// macros of its name there are.  A cache lives as long as one command, so
+// that an edit of a description between two commands counts.
+class MacroDescriptionCache {
+ public:
+  const std::optional<std::string>& read(std::string_view macroName, const std::filesystem::path& drawingFolder,
+                                         const std::filesystem::path& libraryFolder);
+
+ private:
+  // By the folders and the name as the file is looked for (capitals,
+  // trailing blanks dropped).
+  std::map<std::string, std::optional<std::string>, std::less<>> texts_;
+};
 
 }  // namespace kalviro

@@ -167,12 +167,31 @@ MacroNameMessage macroNameMessage(MacroNameFault fault, Language language) {
   return m;
 }
 
-std::optional<std::string> findMacroDescription(std::string_view macroName, const AppState& state) {
+namespace {
+
+// The folder of the drawing a description is looked for beside; nothing
+// for a blank name or a drawing path without a point.
+std::optional<std::filesystem::path> descriptionFolder(std::string_view macroName, const AppState& state) {
   const std::string_view path = state.file.drawingPath;
   if (trimmedLength(macroName) == 0 || path.find('.') == std::string_view::npos) return std::nullopt;
   std::filesystem::path folder(std::string(folderOf(path, PathSource::Native)));
   if (folder.empty()) folder = ".";
-  return readMacroDescriptionFile(macroName, folder, state.config.paths.libraryFolder);
+  return folder;
+}
+
+}  // namespace
+
+std::optional<std::string> findMacroDescription(std::string_view macroName, const AppState& state) {
+  const std::optional<std::filesystem::path> folder = descriptionFolder(macroName, state);
+  if (!folder) return std::nullopt;
+  return readMacroDescriptionFile(macroName, *folder, state.config.paths.libraryFolder);
+}
+
+std::optional<std::string> findMacroDescription(std::string_view macroName, const AppState& state,
+                                                MacroDescriptionCache& cache) {
+  const std::optional<std::filesystem::path> folder = descriptionFolder(macroName, state);
+  if (!folder) return std::nullopt;
+  return cache.read(macroName, *folder, state.config.paths.libraryFolder);
 }
 
 bool GETMACROTEXT(MacroDialogTexts& texts, FixedText<6>& nameField, const AppState& state, UserInteraction& ui) {

@@ -28,6 +28,7 @@
 namespace kalviro {
 
 struct AppState;
+class MacroDescriptionCache;
 class UserInteraction;
 
 inline constexpr int kMacroPages = 5;
@@ -103,5 +104,8 @@ bool GETMACROTEXT(MacroDialogTexts& texts, FixedText<6>& nameField, const AppSta
 // The description text for a macro name as GETMACROTEXT finds it; nothing
 // for a blank name, a drawing path without a point, or no readable file.
 std::optional<std::string> findMacroDescription(std::string_view macroName, const AppState& state);
+// The same through the description files a command has read already.
+std::optional<std::string> findMacroDescription(std::string_view macroName, const AppState& state,
+                                                MacroDescriptionCache& cache);
 
 }  // namespace kalviro

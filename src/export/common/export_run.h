@@ -16,6 +16,8 @@
 namespace kalviro {
 
 class RailwayNameIndex;
+class PhaseNodeIndex;
+class InternalNameIndex;
 
 // Output modes of a run.
 enum SimulationMode : std::int32_t {
@@ -51,6 +53,11 @@ struct ExportRun {
   // The railway run's conductor names by their first six characters; none:
   // each check looks through the table.
   RailwayNameIndex* railwayNames = nullptr;
+  // The run's look-ups of the lines written phase by phase and of the
+  // feeders' internal names (export_indexes.h); none: each looks through
+  // the table.
+  PhaseNodeIndex* phaseNodes = nullptr;
+  InternalNameIndex* internalNames = nullptr;
 };
 
 // A writer of one element's cards, called with CUR_ROW on the element's

@@ -59,25 +59,17 @@ Check checkBranchName(DeckWriter& w, std::size_t limit) {
   return asked(w.askText(0, kName, 3));
 }
 
-// Another line written phase by phase whose phase nodes, named by the
-// first five characters of its branch name, would be those of the line at
-// `head`: the simulation program would join the two lines there.  0 when
-// there is none.  A line whose Cb' does not read as a number counts as
-// written phase by phase; split lines and the coupled pair have no phase
-// nodes.
-std::int32_t phaseNodeClash(const AppState& s, std::int32_t head) {
+// The line at h would give phase nodes named `nodes` (the simulation
+// program would join it there with the line at `head`).
+bool phaseNodesNamed(const AppState& s, std::int32_t h, std::int32_t head, const std::string& nodes) {
   const ElementTable& t = s.doc.table;
   const ExportWorkBlock& work = s.exportWork;
-  const std::string nodes = leadingCharacters(t.name(head, 3), 5);
-  for (std::int32_t h = 1; h <= t.rowsInUse; ++h) {
-    if (h == head || !t.isLiveHead(h) || t.typeOf(h) != LIN || t.attr(h, 8) != 0) continue;
-    if (lineModel(t.code(h)) != LineModel::Homogeneous || faultsCarried(s, h).any()) continue;
-    if ((work.pairCount == 2 || work.pairCount == -2) && (h == work.pairRow[0] || h == work.pairRow[1])) continue;
-    const std::optional<float> cb = fortran::readReal(t.param(h, 4).view());
-    if (cb && *cb > 0.0f) continue;
-    if (leadingCharacters(t.name(h, 3), 5) == nodes) return h;
-  }
-  return 0;
+  if (h == head || !t.isLiveHead(h) || t.typeOf(h) != LIN || t.attr(h, 8) != 0) return false;
+  if (lineModel(t.code(h)) != LineModel::Homogeneous || faultsCarried(s, h).any()) return false;
+  if ((work.pairCount == 2 || work.pairCount == -2) && (h == work.pairRow[0] || h == work.pairRow[1])) return false;
+  const std::optional<float> cb = fortran::readReal(t.param(h, 4).view());
+  if (cb && *cb > 0.0f) return false;
+  return leadingCharacters(t.name(h, 3), 5) == nodes;
 }
 
 void phaseNodesShared(DeckWriter& w, std::int32_t other) {
@@ -110,7 +102,8 @@ void phaseNodesShared(DeckWriter& w, std::int32_t other) {
 
 // The checks after the fields: the branch-name limit of the model (a line
 // split at a fault needs room for its section names) and the model's own.
-Check checkModel(DeckWriter& w, LineModel model, bool faulted, const LineValues& v) {
+Check checkModel(ExportRun& run, LineModel model, bool faulted, const LineValues& v) {
+  DeckWriter& w = run.writer;
   const bool ratios = !blank(w.param(0, 7)) || !blank(w.param(0, 8));
   switch (model) {
     case LineModel::TCircuit:
@@ -123,7 +116,9 @@ Check checkModel(DeckWriter& w, LineModel model, bool faulted, const LineValues&
         return asked(w.requiredValue(co, 0, kParam, 5));
       }
       if (v.cb <= 0.0f) {
-        if (const std::int32_t other = phaseNodeClash(w.state(), w.head()); other != 0) {
+        const std::int32_t other = run.phaseNodes != nullptr ? run.phaseNodes->clash(run.state, w.head())
+                                                          : phaseNodeClash(run.state, w.head());
+        if (other != 0) {
           phaseNodesShared(w, other);
           return asked(w.askText(0, kName, 3));
         }
@@ -272,6 +267,34 @@ LineTexts lineTexts(const Code2& parallelLines, const Param6& nominalVoltage) {
 
 std::string leadingCharacters(const Name8& branch, std::size_t count) {
   return std::string(branch.view().substr(0, count));
+}
+
+std::int32_t phaseNodeClash(const AppState& s, std::int32_t head) {
+  const ElementTable& t = s.doc.table;
+  const std::string nodes = leadingCharacters(t.name(head, 3), 5);
+  for (std::int32_t h = 1; h <= t.rowsInUse; ++h)
+    if (phaseNodesNamed(s, h, head, nodes)) return h;
+  return 0;
+}
+
+std::int32_t PhaseNodeIndex::clash(const AppState& s, std::int32_t head) {
+  const ElementTable& t = s.doc.table;
+  const TableStamp now = TableStamp::of(t, s.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    lines_.clear();
+    const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+    for (std::int32_t h = 1; h <= rows; ++h)
+      if (t.isLiveHead(h) && t.typeOf(h) == LIN) lines_.add(leadingKey(t.name(h, 3).view(), 5), {h, h, 0});
+    lines_.finish();
+    stamp_ = now;
+  }
+  const std::string nodes = leadingCharacters(t.name(head, 3), 5);
+  std::int32_t found = 0;
+  lines_.anyOf(leadingKey(nodes, 5), [&](const RowKeyIndex::Entry& e) {
+    if (phaseNodesNamed(s, e.head, head, nodes)) found = e.head;
+    return found != 0;
+  });
+  return found;
 }
 
 Name8 sectionName(const Name8& branch, LineModel model, int section) {
@@ -644,7 +667,7 @@ bool SINGLELINE(ExportRun& run) {
     faults = faultsCarried(run.state, w.head());
     if (!checkLineFields(w, values)) return false;
     model = lineModel(w.code(0));
-    Check c = checkModel(w, model, faults.any(), values);
+    Check c = checkModel(run, model, faults.any(), values);
     if (c == Check::Cancelled) return false;
     if (c == Check::Asked) continue;
     if (!faults.any()) break;

@@ -30,6 +30,7 @@
 
 #include "core/model/app_state.h"
 #include "export/common/export_run.h"
+#include "core/model/row_key_index.h"
 #include "external_runs/deck_writer.h"
 
 namespace kalviro {
@@ -126,6 +127,25 @@ struct FaultsCarried {
   bool any() const { return first || sequential; }
 };
 FaultsCarried faultsCarried(const AppState& s, std::int32_t head);
+
+// Another line written phase by phase whose phase nodes, named by the
+// first five characters of its branch name, would be those of the line at
+// `head`: the first such line in row order, 0 when there is none.  A line
+// whose Cb' does not read as a number counts as written phase by phase;
+// split lines and the coupled pair have no phase nodes.
+std::int32_t phaseNodeClash(const AppState& s, std::int32_t head);
+
+// phaseNodeClash for the lines of one run: the lines by the first five
+// characters of their branch names, taken once for the run (see
+// TableStamp).
+class PhaseNodeIndex {
+ public:
+  std::int32_t clash(const AppState& s, std::int32_t head);
+
+ private:
+  TableStamp stamp_;
+  RowKeyIndex lines_;
+};
 
 // The length of the section from node 1 to the fault of page k+1 at d:
 // the distance as typed, "1.0E-6" for a fault on node 1.

@@ -111,7 +111,7 @@ bool refuseItem(DeckWriter& w, std::string_view macro, const std::string& item, 
                            "w\xFCrde.");
 }
 
-bool macroCards(ExportRun& run) {
+bool macroCards(ExportRun& run, MacroDescriptionCache& descriptions) {
   DeckWriter& w = run.writer;
   const ElementTable& t = w.table();
   const std::int32_t h = w.head();
@@ -120,9 +120,9 @@ bool macroCards(ExportRun& run) {
   if (!macro.empty()) {
     const std::filesystem::path drawingFolder{std::string(folderOf(run.state.file.drawingPath, PathSource::Native))};
     const std::filesystem::path library{std::string(trimRight(run.state.config.paths.libraryFolder))};
-    const auto candidates =
-        macroDescriptionCandidates(macro, drawingFolder.empty() ? std::filesystem::path(".") : drawingFolder, library);
-    if (const std::optional<std::string> text = readFirstMacroDescription(candidates)) vars = macroVariables(*text);
+    const std::optional<std::string>& text =
+        descriptions.read(macro, drawingFolder.empty() ? std::filesystem::path(".") : drawingFolder, library);
+    if (text) vars = macroVariables(*text);
   }
   if (!vars.refusedLine.empty()) {
     const std::string line = "\"" + vars.refusedLine + "\"";
@@ -176,8 +176,10 @@ bool macroCards(ExportRun& run) {
 
 bool macroSection(ExportRun& run) {
   run.writer.line("$--- Macros");
+  MacroDescriptionCache descriptions;
   return forEachCalculatedElement(
-      run.writer, [](std::int32_t type) { return type == MAC; }, [&](std::int32_t) { return macroCards(run); });
+      run.writer, [](std::int32_t type) { return type == MAC; },
+      [&](std::int32_t) { return macroCards(run, descriptions); });
 }
 
 }  // namespace kalviro

@@ -32,28 +32,33 @@ bool impedanceShapeOf(const ElementTable& t, std::int32_t h) {
   return impedanceShape(r0, x0);
 }
 
-// The element that already has `internal` as a name: another feeder that
-// forms it from its own name field `column`, or an element of the file
-// that carries it in a name field of the same kind (nodes in fields 1 and
-// 2, branches in field 3).  0 when there is none.
-std::int32_t holderOf(const ElementTable& t, std::int32_t self, const std::string& internal, int column) {
+// Another feeder that forms `internal` from its field `column` (the first
+// test of internalNameHolder).
+bool formsInternalName(const ElementTable& t, std::int32_t h, std::int32_t self, const std::string& internal,
+                       int column) {
+  if (h == self || !t.isLiveHead(h) || t.attr(h, 8) != 0 || t.typeOf(h) != NET) return false;
+  return impedanceShapeOf(t, h) && internalName(t.name(h, column)) == internal;
+}
+
+// The name fields of the kind of field `column`: nodes 1 and 2, branch 3.
+int firstField(int column) { return column == 3 ? 3 : 1; }
+int lastField(int column) { return column == 3 ? 3 : 2; }
+
+// Calls f(row, head) for every row of an element active for calculation,
+// in row order: a head row and the rows up to the next head row.
+template <typename F>
+void forEachActiveRow(const ElementTable& t, F&& f) {
   const std::int32_t rows = t.rowsInUse < t.capacity() ? t.rowsInUse : t.capacity();
-  for (std::int32_t h = 1; h <= rows; ++h) {
-    if (h == self || !t.isLiveHead(h) || t.attr(h, 8) != 0 || t.typeOf(h) != NET) continue;
-    if (impedanceShapeOf(t, h) && internalName(t.name(h, column)) == internal) return h;
-  }
   std::int32_t head = 0;
   for (std::int32_t r = 1; r <= rows; ++r) {
     if (t.isLiveHead(r)) head = t.attr(r, 8) == 0 ? r : 0;
     if (t.isDeletedHead(r)) head = 0;
-    if (head == 0) continue;
-    const int first = column == 3 ? 3 : 1;
-    const int last = column == 3 ? 3 : 2;
-    for (int c = first; c <= last; ++c)
-      if (t.name(r, c).view() == internal) return head;
+    if (head != 0) f(r, head);
   }
-  return 0;
 }
+
+// Internal names end so; only such name fields can hold one.
+bool endsLikeInternalName(std::string_view name) { return name.size() == 8 && name.substr(6) == ".0"; }
 
 bool refuseSharedName(DeckWriter& w, const std::string& internal, const Name8& from, std::int32_t holder,
                       bool node) {
@@ -83,12 +88,15 @@ bool refuseSharedName(DeckWriter& w, const std::string& internal, const Name8& f
   return false;
 }
 
-bool internalNamesAreOwn(DeckWriter& w) {
+bool internalNamesAreOwn(ExportRun& run) {
+  DeckWriter& w = run.writer;
   for (int column : {1, 3}) {
     const Name8& name = w.name(0, column);
     const std::string internal = internalName(name);
-    if (const std::int32_t holder = holderOf(w.table(), w.head(), internal, column))
-      return refuseSharedName(w, internal, name, holder, column == 1);
+    const std::int32_t holder = run.internalNames != nullptr
+                                    ? run.internalNames->holder(run.state, w.head(), internal, column)
+                                    : internalNameHolder(w.table(), w.head(), internal, column);
+    if (holder != 0) return refuseSharedName(w, internal, name, holder, column == 1);
   }
   return true;
 }
@@ -107,7 +115,7 @@ bool impedanceSource(ExportRun& run, float r0, float x0) {
   float voltage = 0.0f;
   if (!w.requiredValue(rx, 1, kParam, 4) || !w.requiredValue(c, 1, kParam, 7)) return false;
   if (shortCircuitRun(run) && !w.requiredValue(voltage, 0, kParam, 1)) return false;
-  if (!internalNamesAreOwn(w)) return false;
+  if (!internalNamesAreOwn(run)) return false;
 
   const std::string node = internalName(w.name(0, 1));
   const std::string branch = internalName(w.name(0, 3));
@@ -158,6 +166,53 @@ bool plainSource(ExportRun& run, float voltage) {
 }  // namespace
 
 std::string internalName(const Name8& name) { return std::string(name.view().substr(0, 6)) + ".0"; }
+
+std::int32_t internalNameHolder(const ElementTable& t, std::int32_t self, const std::string& internal, int column) {
+  const std::int32_t rows = t.rowsInUse < t.capacity() ? t.rowsInUse : t.capacity();
+  for (std::int32_t h = 1; h <= rows; ++h)
+    if (formsInternalName(t, h, self, internal, column)) return h;
+  std::int32_t holder = 0;
+  forEachActiveRow(t, [&](std::int32_t r, std::int32_t head) {
+    for (int c = firstField(column); holder == 0 && c <= lastField(column); ++c)
+      if (t.name(r, c).view() == internal) holder = head;
+  });
+  return holder;
+}
+
+std::int32_t InternalNameIndex::holder(const AppState& state, std::int32_t self, const std::string& internal,
+                                       int column) {
+  const ElementTable& t = state.doc.table;
+  if (!endsLikeInternalName(internal)) return internalNameHolder(t, self, internal, column);
+  const TableStamp now = TableStamp::of(t, state.exportWork.dataDialogsAccepted);
+  if (!(stamp_ == now)) {
+    feeders_.clear();
+    names_.clear();
+    const std::int32_t rows = t.rowsInUse < t.capacity() ? t.rowsInUse : t.capacity();
+    for (std::int32_t h = 1; h <= rows; ++h) {
+      if (!t.isLiveHead(h) || t.typeOf(h) != NET) continue;
+      for (int c : {1, 3}) feeders_.add(leadingKey(t.name(h, c).view(), 6), {h, h, c});
+    }
+    forEachActiveRow(t, [&](std::int32_t r, std::int32_t head) {
+      for (int c = 1; c <= 3; ++c)
+        if (endsLikeInternalName(t.name(r, c).view())) names_.add(nameKey(t.name(r, c)), {r, head, c});
+    });
+    feeders_.finish();
+    names_.finish();
+    stamp_ = now;
+  }
+  std::int32_t found = 0;
+  feeders_.anyOf(leadingKey(internal, 6), [&](const RowKeyIndex::Entry& e) {
+    if (e.tag == column && formsInternalName(t, e.head, self, internal, column)) found = e.head;
+    return found != 0;
+  });
+  if (found != 0) return found;
+  names_.anyOf(nameKey(Name8::truncated(internal)), [&](const RowKeyIndex::Entry& e) {
+    if (e.tag >= firstField(column) && e.tag <= lastField(column) && t.name(e.row, e.tag).view() == internal)
+      found = e.head;
+    return found != 0;
+  });
+  return found;
+}
 
 bool sourceDataCards(ExportRun& run, std::int32_t) {
   DeckWriter& w = run.writer;

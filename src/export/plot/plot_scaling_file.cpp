@@ -96,6 +96,14 @@ class ScalingFile {
   bool german_;
   std::string peak_;
   std::string phase_;
+  // The rated values of the curves, through an index taken at the first
+  // (only messages are shown while the file is composed: the table stays).
+  RatedValues& rated() {
+    if (!rated_) rated_.emplace(s_);
+    return *rated_;
+  }
+
+  std::optional<RatedValues> rated_;
 };
 
 void ScalingFile::head(int format, bool measuring, std::string_view subtitle, bool timeAxis) {
@@ -263,7 +271,7 @@ std::optional<Scale> ScalingFile::curveScale(int n, bool& ok) {
       if (blank(c.firstName.view())) return std::nullopt;
       if (pu) return sc;
       sc.conversion = conversion('*');
-      const float u = GETKNTSPG(s_, c.firstName);
+      const float u = rated().nodeVoltage(c.firstName);
       if (u > 0) sc.value = u;
       return sc;
     }
@@ -271,13 +279,14 @@ std::optional<Scale> ScalingFile::curveScale(int n, bool& ok) {
       if (!second) return std::nullopt;
       if (pu || rec_.classLetters[static_cast<std::size_t>(n - 1)] == 'G') return sc;
       sc.conversion = conversion('/');
-      const float u = GETZWGSPG(s_, c.secondName, n);
+      const float u = rated().branchVoltage(c.secondName, n);
       if (u > 0) sc.value = u;
       return sc;
     }
     case 4:
       if (!second) return std::nullopt;
-      if ((c.quantityCode == "17" || c.quantityCode == "18") && !pu) sc.value = GETMASCHLEIST(s_, c.secondName);
+      if ((c.quantityCode == "17" || c.quantityCode == "18") && !pu)
+        sc.value = rated().machinePower(c.secondName);
       return sc;
     case 5: case 6: case 7: case 11: case 12: case 13: case 14:
       if (!first || !second) return std::nullopt;
@@ -414,19 +423,19 @@ Scale ScalingFile::locusScale(const LocusAxis& a, std::size_t slot) {
   switch (kind) {
     case 2:
       if (!first || pu) return sc;
-      u = GETKNTSPG(s_, a.firstName);
+      u = rated().nodeVoltage(a.firstName);
       if (oldKind && !(u > 0)) return sc;
       sc.conversion = conversion('*');
       break;
     case 3:
       if (!second || pu || rec_.classLetters[slot] == 'G') return sc;
-      u = ratedVoltageOfBranchSide(s_, a.secondName, a.firstName);
+      u = rated().branchVoltage(a.secondName, a.firstName);
       if (oldKind && !(u > 0)) return sc;
       sc.conversion = conversion('/');
       break;
     case 4:
       if (second && (a.quantityCode == "17" || a.quantityCode == "18") && !pu)
-        sc.value = GETMASCHLEIST(s_, a.secondName);
+        sc.value = rated().machinePower(a.secondName);
       return sc;
     default: return sc;  // controllers, power, frequency deviation: 1
   }

@@ -86,10 +86,14 @@ bool entryHolds(const ElementTable& t, std::int32_t head, const MacroEntry& e, c
   return macroNameCell(t, head, e.cell) == name;
 }
 
-std::optional<std::string> descriptionOf(const AppState& state, std::int32_t head) {
+// The description of the macro at `head`, through the command's
+// descriptions when it has them.
+std::optional<std::string> descriptionOf(const AppState& state, std::int32_t head,
+                                         MacroDescriptionCache* descriptions) {
   const ElementTable& t = state.doc.table;
   const Param6& macroName = t.param(head, 1);
   if (macroName.isBlank()) return std::nullopt;
+  if (descriptions != nullptr) return findMacroDescription(upperAscii(macroName.view()), state, *descriptions);
   return findMacroDescription(upperAscii(macroName.view()), state);
 }
 
@@ -175,12 +179,39 @@ Param6 macroParamCell(const ElementTable& table, std::int32_t head, int m) {
   return paramAt(table, head, (m - 1) / 8 + 1, (m - 1) % 8 + 2);
 }
 
-float GETKNTSPG(const AppState& state, const Name8& node) {
+namespace {
+
+// The heads of the table in row order, for the look-ups below; `stop`
+// ends the walk.
+struct EveryHead {
+  const ElementTable& t;
+  template <typename F>
+  void operator()(F&& stop) const {
+    const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+    for (std::int32_t h = 1; h <= rows; ++h)
+      if (stop(h)) return;
+  }
+};
+
+// The heads of `heads`, in its order (row order).
+struct TheseHeads {
+  const std::vector<std::int32_t>& heads;
+  template <typename F>
+  void operator()(F&& stop) const {
+    for (const std::int32_t h : heads)
+      if (stop(h)) return;
+  }
+};
+
+// GETKNTSPG over the heads `heads` gives: each that counts is asked, the
+// first value other than 0 is the answer.
+template <typename Heads>
+float nodeVoltageOver(const AppState& state, const Name8& node, MacroDescriptionCache* descriptions,
+                      const Heads& heads) {
   const ElementTable& t = state.doc.table;
-  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   float voltage = 0.0f;
-  for (std::int32_t h = 1; h <= rows; ++h) {
-    if (!counts(t, h)) continue;
+  heads([&](std::int32_t h) {
+    if (!counts(t, h)) return false;
     voltage = 0.0f;
     const auto on = [&](int page, int k) { return nameAt(t, h, page, k) == node; };
     switch (t.typeOf(h)) {
@@ -219,7 +250,7 @@ float GETKNTSPG(const AppState& state, const Name8& node) {
         }
         break;
       case MAC: {
-        const auto text = descriptionOf(state, h);
+        const auto text = descriptionOf(state, h, descriptions);
         if (!text) break;
         const auto entries = macroSectionEntries(*text, "[NODES]");
         if (!entries) break;
@@ -232,23 +263,21 @@ float GETKNTSPG(const AppState& state, const Name8& node) {
       }
       default: break;
     }
-    if (voltage != 0.0f) break;
-  }
+    return voltage != 0.0f;
+  });
   return std::fabs(voltage);
 }
 
-float GETZWGSPG(const AppState& state, const Name8& branch, int curve) {
-  const Name8 side = curve >= 1 && curve <= PlotDefinition::kCurves ? state.doc.plot.curve(curve).firstName : Name8{};
-  return ratedVoltageOfBranchSide(state, branch, side);
-}
-
-float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& sideText) {
+// ratedVoltageOfBranchSide over the heads `heads` gives: the first that
+// gives a value other than 0 or decides the side is the answer.
+template <typename Heads>
+float branchVoltageOver(const AppState& state, const Name8& branch, const Name8& sideText,
+                        MacroDescriptionCache* descriptions, const Heads& heads) {
   const ElementTable& t = state.doc.table;
-  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   const Side side = sideOf(sideText);
   float voltage = 0.0f;
-  for (std::int32_t h = 1; h <= rows; ++h) {
-    if (!counts(t, h)) continue;
+  heads([&](std::int32_t h) {
+    if (!counts(t, h)) return false;
     voltage = 0.0f;
     const auto named = [&](int page, int k) { return nameAt(t, h, page, k) == branch; };
     bool stop = false;
@@ -306,7 +335,7 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
         }
         break;
       case MAC: {
-        const auto text = descriptionOf(state, h);
+        const auto text = descriptionOf(state, h, descriptions);
         if (!text) break;
         const auto lines = linesOf(*text);
         const auto branches = entriesOf(lines, "[BRANCHES]");
@@ -327,38 +356,123 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
       }
       default: break;
     }
-    if (stop || voltage != 0.0f) break;
-  }
+    return stop || voltage != 0.0f;
+  });
   return std::fabs(voltage);
 }
 
-float GETMASCHLEIST(const AppState& state, const Name8& machine) {
+// GETMASCHLEIST over the heads `heads` gives.
+template <typename Heads>
+float machinePowerOver(const AppState& state, const Name8& machine, MacroDescriptionCache* descriptions,
+                       const Heads& heads) {
   const ElementTable& t = state.doc.table;
-  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   float power = 1.0f;
   // A text that is not a number leaves the power as it was.
   const auto read = [&power](const Param6& text) {
     if (const auto v = fortran::readReal(text.view())) power = *v;
   };
-  for (std::int32_t h = 1; h <= rows; ++h) {
-    if (!counts(t, h)) continue;
+  heads([&](std::int32_t h) {
+    if (!counts(t, h)) return false;
     if (t.typeOf(h) == GEN) {
-      if (nameAt(t, h, 1, 3) != machine) continue;
+      if (nameAt(t, h, 1, 3) != machine) return false;
       read(paramAt(t, h, 2, 1));
-      if (power != 0.0f) break;
-    } else if (t.typeOf(h) == MAC) {
-      const auto text = descriptionOf(state, h);
-      if (!text) continue;
+      return power != 0.0f;
+    }
+    if (t.typeOf(h) == MAC) {
+      const auto text = descriptionOf(state, h, descriptions);
+      if (!text) return false;
       const auto entries = macroSectionEntries(*text, "[MACHINES]");
-      if (!entries) continue;
+      if (!entries) return false;
       const auto match = std::find_if(entries->begin(), entries->end(),
                                       [&](const MacroEntry& e) { return entryHolds(t, h, e, machine); });
-      if (match == entries->end() || !match->param) continue;
+      if (match == entries->end() || !match->param) return false;
       read(macroParamCell(t, h, *match->param));
-      if (power != 0.0f) break;
+      return power != 0.0f;
     }
-  }
+    return false;
+  });
   return power;
+}
+
+// The side of a transformer a time curve names: its first name.
+Name8 sideOfCurve(const AppState& state, int curve) {
+  return curve >= 1 && curve <= PlotDefinition::kCurves ? state.doc.plot.curve(curve).firstName : Name8{};
+}
+
+}  // namespace
+
+float GETKNTSPG(const AppState& state, const Name8& node) {
+  return nodeVoltageOver(state, node, nullptr, EveryHead{state.doc.table});
+}
+
+float GETZWGSPG(const AppState& state, const Name8& branch, int curve) {
+  return ratedVoltageOfBranchSide(state, branch, sideOfCurve(state, curve));
+}
+
+float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const Name8& side) {
+  return branchVoltageOver(state, branch, side, nullptr, EveryHead{state.doc.table});
+}
+
+float GETMASCHLEIST(const AppState& state, const Name8& machine) {
+  return machinePowerOver(state, machine, nullptr, EveryHead{state.doc.table});
+}
+
+RatedValues::RatedValues(const AppState& state) : state_(state) {
+  const ElementTable& t = state.doc.table;
+  const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
+  for (std::int32_t h = 1; h <= rows; ++h) {
+    if (!counts(t, h)) continue;
+    if (t.typeOf(h) == MAC) {
+      macros_.push_back(h);
+      continue;
+    }
+    const auto add = [&](const Name8& name) {
+      if (!name.isBlank()) names_.add(nameKey(name), {h, h, 0});
+    };
+    // Every name cell the look-ups may read: no kind reads beyond its
+    // fifth page.
+    for (int page = 1; page <= 5; ++page)
+      if (const auto r = pageRow(t, h, page))
+        for (int k = 1; k <= 3; ++k) add(t.name(*r, k));
+    // The names a line's sections take, and the secondary's branch of an
+    // instrument transformer (six characters of a parameter field).
+    if (t.typeOf(h) == LIN)
+      for (const Name8& section : lineSectionCurveNames(nameAt(t, h, 1, 3))) add(section);
+    if (t.typeOf(h) == WDL) add(Name8::truncated(paramAt(t, h, 1, 9).view()));
+  }
+  names_.finish();
+}
+
+const std::vector<std::int32_t>& RatedValues::candidates(const Name8& name) {
+  heads_.clear();
+  names_.anyOf(nameKey(name), [&](const RowKeyIndex::Entry& e) {
+    if (heads_.empty() || heads_.back() != e.head) heads_.push_back(e.head);
+    return false;
+  });
+  // The macros answer through their descriptions: each is asked.
+  const std::size_t named = heads_.size();
+  heads_.insert(heads_.end(), macros_.begin(), macros_.end());
+  std::inplace_merge(heads_.begin(), heads_.begin() + static_cast<std::ptrdiff_t>(named), heads_.end());
+  return heads_;
+}
+
+float RatedValues::nodeVoltage(const Name8& node) {
+  if (node.isBlank()) return nodeVoltageOver(state_, node, &descriptions_, EveryHead{state_.doc.table});
+  return nodeVoltageOver(state_, node, &descriptions_, TheseHeads{candidates(node)});
+}
+
+float RatedValues::branchVoltage(const Name8& branch, const Name8& side) {
+  if (branch.isBlank()) return branchVoltageOver(state_, branch, side, &descriptions_, EveryHead{state_.doc.table});
+  return branchVoltageOver(state_, branch, side, &descriptions_, TheseHeads{candidates(branch)});
+}
+
+float RatedValues::branchVoltage(const Name8& branch, int curve) {
+  return branchVoltage(branch, sideOfCurve(state_, curve));
+}
+
+float RatedValues::machinePower(const Name8& machine) {
+  if (machine.isBlank()) return machinePowerOver(state_, machine, &descriptions_, EveryHead{state_.doc.table});
+  return machinePowerOver(state_, machine, &descriptions_, TheseHeads{candidates(machine)});
 }
 
 }  // namespace kalviro

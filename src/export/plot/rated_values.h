@@ -5,14 +5,17 @@
 // active elements in row order and stops at the first that gives a value
 // other than 0; macros answer through the sections of their description
 // file, found by the macro file name rule beside the drawing, then in the
-// library folder.  Nothing is cached between calls.
+// library folder.  Nothing is cached between calls; a command that asks
+// for many values asks RatedValues.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/files/macro_description.h"
 #include "core/model/app_state.h"
+#include "core/model/row_key_index.h"
 
 namespace kalviro {
 
@@ -29,6 +32,33 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
 // In the unit of the field read (MVA for a generator); 1.0 when no
 // generator or macro machine of that name exists; not made positive.
 float GETMASCHLEIST(const AppState& state, const Name8& machine);
+
+// The same values for a command that asks for many (the plot scaling file,
+// a curve after the other): the elements are indexed once by the names
+// their fields hold (the names of a line's sections and the secondary's
+// branch of an instrument transformer too), and a value is asked of the
+// elements that hold the name and of the macros, in row order, as the scan
+// asks every element; each description file is read once.  Nothing may
+// change the table while it is used.
+class RatedValues {
+ public:
+  explicit RatedValues(const AppState& state);
+
+  float nodeVoltage(const Name8& node);                         // GETKNTSPG
+  float branchVoltage(const Name8& branch, int curve);          // GETZWGSPG
+  float branchVoltage(const Name8& branch, const Name8& side);  // ratedVoltageOfBranchSide
+  float machinePower(const Name8& machine);                     // GETMASCHLEIST
+
+ private:
+  // The heads that could give a value for `name`, in row order.
+  const std::vector<std::int32_t>& candidates(const Name8& name);
+
+  const AppState& state_;
+  MacroDescriptionCache descriptions_;
+  RowKeyIndex names_;                 // the elements but the macros, by the names they hold
+  std::vector<std::int32_t> macros_;  // the macros that count, in row order
+  std::vector<std::int32_t> heads_;
+};
 
 // ---- the entries of a macro description section ----
 

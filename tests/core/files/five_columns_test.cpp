@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace kalviro {
 namespace {
 
@@ -28,6 +31,42 @@ TEST(FiveColumns, FieldsAreNamedAsTheDrawingFileNumbersTheElements) {
   t.markDeleted(deleted);
   EXPECT_EQ(elementFieldName(t, h, h + 1, "parameter 7"), "Element 2 (NET F1), page 2, parameter 7");
   EXPECT_EQ(controlFieldName(2, "parameter 9"), "Control data record 2, parameter 9");
+}
+
+// A writer names elements through numbers counted once: they are those of
+// the count from row 1, after deletions, restores and new elements alike,
+// as long as the writer tells of each change by its generation.
+TEST(FiveColumns, ElementsNumberedOnceAreNamedAsByTheCountFromRowOne) {
+  std::mt19937 rng(5);
+  ElementTable t;
+  ElementNumbering numbering;
+  std::uint64_t generation = 0;
+  for (int step = 0; step < 400; ++step) {
+    switch (rng() % 5) {
+      case 0:
+        if (t.rowsInUse > 0) {
+          const std::int32_t r = 1 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(t.rowsInUse));
+          if (t.isLiveHead(r)) t.markDeleted(r);
+        }
+        ++generation;
+        break;
+      case 1:
+        t.restoreNewestDeletion();
+        ++generation;
+        break;
+      default: {
+        const std::int32_t h = t.appendElement(BUS, 1 + static_cast<std::int32_t>(rng() % 4));
+        t.name(h, 3) = Name8::truncated("B" + std::to_string(step));
+        break;  // a new element changes the rows in use, which count by themselves
+      }
+    }
+    // Rows just past those in use count as the last one in use.
+    for (std::int32_t h = 1; h <= std::min(t.rowsInUse + 2, t.capacity()); ++h) {
+      if (h <= t.rowsInUse && !t.isLiveHead(h)) continue;
+      ASSERT_EQ(numbering.elementFieldName(t, h, h, "parameter 7", generation), elementFieldName(t, h, h, "parameter 7"))
+          << "step " << step << " row " << h;
+    }
+  }
 }
 
 }  // namespace

@@ -109,6 +109,21 @@ TEST_F(MacroDescriptionFile, AHugeFileIsNotRead) {
   EXPECT_EQ(readMacroDescriptionFile("wind", drawing_, library_)->size(), 100017u) << "a long one is read whole";
 }
 
+// One command reads each description once, however many macros name it and
+// however they write its name; the next command reads it again.
+TEST_F(MacroDescriptionFile, ACommandReadsEachDescriptionOnce) {
+  put(drawing_ / "macro" / "WIND.txt", "first");
+  MacroDescriptionCache command;
+  EXPECT_EQ(command.read("wind", drawing_, library_), "first");
+  put(drawing_ / "macro" / "WIND.txt", "edited");
+  EXPECT_EQ(command.read("WIND  ", drawing_, library_), "first");
+  EXPECT_EQ(command.read("wind", drawing_, ""), "edited") << "another library is another look-up";
+  EXPECT_EQ(command.read("other", drawing_, library_), std::nullopt);
+  put(drawing_ / "macro" / "OTHER.txt", "new");
+  EXPECT_EQ(command.read("other", drawing_, library_), std::nullopt) << "a missing one is looked for once too";
+  EXPECT_EQ(MacroDescriptionCache().read("wind", drawing_, library_), "edited");
+}
+
 TEST_F(MacroDescriptionFile, ANameCannotReachOutsideTheMacroFolder) {
   put(drawing_ / "secret.txt", "[NODES]\nNAME1=X\n");
   put(drawing_ / "macro" / "x" / "y.txt", "[NODES]\nNAME1=X\n");

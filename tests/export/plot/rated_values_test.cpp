@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/model/element_types.h"
 #include "plot_fixture.h"
 
@@ -287,6 +289,65 @@ TEST(MacroEntries, HostileLinesNeverReachOutsideTheElement) {
   ASSERT_TRUE(noEq);
   EXPECT_EQ(noEq->cell, 15);
   EXPECT_FALSE(noEq->param);
+}
+
+// A command's rated values through the index of names answer as the scans
+// do, whatever the kinds, their pages, inactive or deleted elements, line
+// sections, secondaries and macros hold.
+TEST(RatedValues, AnswerAsTheScansDo) {
+  std::mt19937 rng(56);
+  const auto pick = [&](std::uint32_t n) { return static_cast<int>(rng() % n); };
+  // Line sections take their line's name with ".1-1" to ".3-2" after its
+  // first four characters or ".1" to ".3" after its first six.
+  const char* const names[] = {"", "K1", "K1  .1-1", "K1    .2", "T1", "h.v. sid", "SEC", "A1", "A2", "A3"};
+  const char* const values[] = {"", "0", "20", "110", "-5", "x"};
+  const char* const codes[] = {"", "OS", "US", "HV", "LV", "T"};
+  const std::int32_t kinds[] = {GEN, TRF, BUS, LIN, LIN, LIN, LOD, NET, BRK, SER, WDL, TR3, MAC, MOT};
+  int answered = 0;
+  for (int d = 0; d < 25; ++d) {
+    testing_support::PlotDrawing drawing;
+    drawing.description("M1", "[NODES]\nNAME1=a PARAM2\nSTRING3=s PARAM4\n[BRANCHES]\nNAME2=b\n"
+                              "[MACHINES]\nNAME3=m PARAM5\n");
+    drawing.description("M2", "[BRANCHES]\nNAME4=b\n[NODES]\nNAME5=a\nNAME6=c PARAM1\n");
+    ElementTable& t = drawing.state.doc.table;
+    for (int e = 0; e < 40; ++e) {
+      const std::int32_t kind = kinds[pick(std::size(kinds))];
+      const std::int32_t h = kind == MAC ? drawing.macro(pick(3) == 0 ? "M2" : "M1") : drawing.add(kind, 1 + pick(7));
+      for (std::int32_t r = h; r <= t.rowsInUse; ++r) {
+        for (int k = 1; k <= 3; ++k)
+          if (pick(5) == 0) t.name(r, k) = Name8::truncated(names[pick(std::size(names))]);
+        for (int k = kind == MAC && r == h ? 2 : 1; k <= 9; ++k)
+          if (pick(2) == 0) t.param(r, k) = Param6::truncated(values[pick(std::size(values))]);
+        if (pick(3) == 0) t.midcode(r) = Code2::truncated(codes[pick(std::size(codes))]);
+        if (pick(4) == 0) t.param(r, 9) = Param6::truncated(names[pick(std::size(names))]);
+      }
+      if (kind == LIN) {
+        // Often a line named K1 with fault locations, whose sections are
+        // named after it.
+        if (pick(2) == 0) t.name(h, 3) = n8("K1");
+        if (pick(2) == 0 && h + 1 <= t.rowsInUse) t.name(h + 1, 1) = n8("F");
+        if (pick(2) == 0) t.code(h) = Code2::truncated("T");
+        t.param(h, 6) = Param6::truncated("20");
+      }
+      if (pick(6) == 0) drawing.inactive(h);
+      if (pick(8) == 0) drawing.deleted(h);
+    }
+    RatedValues rated(drawing.state);
+    for (const char* n : names) {
+      const Name8 name = Name8::truncated(n);
+      SCOPED_TRACE(testing::Message() << "drawing " << d << " name " << n);
+      const float node = GETKNTSPG(drawing.state, name);
+      ASSERT_EQ(rated.nodeVoltage(name), node);
+      for (const char* side : {"", "h.v. sid", "MS-Seite", "US-Seite"}) {
+        const float branch = ratedVoltageOfBranchSide(drawing.state, name, n8(side));
+        ASSERT_EQ(rated.branchVoltage(name, n8(side)), branch) << side;
+        answered += branch != 0.0f;
+      }
+      ASSERT_EQ(rated.machinePower(name), GETMASCHLEIST(drawing.state, name));
+      answered += node != 0.0f;
+    }
+  }
+  EXPECT_GT(answered, 300);
 }
 
 }  // namespace
