@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/files/line_sink.h"
-#include "export/railway_names.h"
+#include "export/railway/railway_names.h"
 #include "export/simulation_run.h"
 #include "platform/scripted_interaction.h"
 

@@ -52,8 +52,9 @@ rows += el(11, 4, at(315, 240, 450, 240, 1),
              "params": p(p1="3.5", p2="0.125", p3="0.112", p4="300.", p5="300.", p6="20.", p7="4.", p8="3.",
                          p9="0.42")}] + blank_rows(6))
 rows += busbar(12, "K20B", "20.", 450, (240,), orient=1)
+# A consumer: negative powers, held constant by the load flow ("V").
 rows += el(13, 5, at(450, 285, 450, 240), [{"names": ("K20B", "", "LOAD1"), "mid": "1",
-                                           "params": p(p1="8.", p2="3.", p8="20.")}] + blank_rows(2))
+                                           "params": p(p1="-8.", p2="-3.", p8="20.", p9="V")}] + blank_rows(2))
 
 lines = [header("7.09"), ints(5), *DEFAULT_CONTROL, ints(0), ints(36),
          line(text("Example: 110/20 kV substation with a cable feeder", 70)),

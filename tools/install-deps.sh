@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing.  Without an argument, what
+# building and running the program needs (tools/run.sh); with "test", also
+# what the tests, the fuzz targets and the benchmarks need (tools/test.sh).
 set -euo pipefail
 
-# clang, libclang-rt-dev and lld: the test build, which also makes the fuzz
-# targets (libFuzzer comes with clang's runtime libraries); lld links it.
-# fonts-urw-base35: the WMF players of libwmf-bin find their fonts only
-# there; without it they stop with "failed to load *any* font!".  libwmf
-# merely recommends it, and recommendations are not installed here.
+case ${1:-} in
+  "") with_tests=0 ;;
+  test) with_tests=1 ;;
+  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+esac
+
+# The program: its build, and what it uses while it runs.
+# qt6-translations-l10n: Qt's own buttons (Yes, No, Cancel) in the
+# interface language.  fonts-liberation: the faces the drawing's Arial,
+# Times New Roman and Courier are shown in, and the listing's and the plot
+# messages' Liberation Mono.  fonts-dejavu-core: the windows' own font; on
+# a system without it the sans-serif face the windows ask for falls to
+# Liberation Mono.
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-translations-l10n libgl-dev libasound2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation qt6-svg-dev libwmf-bin fonts-urw-base35 emf2svg
-  clang libclang-rt-dev lld
+  cmake ninja-build g++
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev
+  qt6-translations-l10n fonts-liberation fonts-dejavu-core
 )
+
+# The tests, the fuzz targets and the benchmarks.
+# clang, libclang-rt-dev and lld: the test build, which also makes the fuzz
+# targets (libFuzzer comes with clang's runtime libraries, beside the
+# sanitizers' runtimes); lld links it.  ccache: rebuilds reuse earlier
+# compilations.  libwmf-bin and emf2svg: independent readers of the
+# metafiles the program writes.  fonts-urw-base35: the WMF players of
+# libwmf-bin find their fonts only there; without it they stop with
+# "failed to load *any* font!".  libwmf merely recommends it.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev lld ccache
+  libwmf-bin fonts-urw-base35 emf2svg
+)
+if [ "$with_tests" -eq 1 ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 # How long to wait for another package manager run (an automatic update,
 # a second set-up) to let go of its lock, in seconds.

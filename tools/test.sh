@@ -14,7 +14,7 @@ phase() {
 }
 
 phase setup
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 # Includes point down the layers of tools/layers.txt.
 bash tools/check_layers.sh
 

@@ -27,11 +27,11 @@
 #include "import/import_state.h"
 #include "external_runs/control_data_labels.h"
 #include "external_runs/qt/external_run_wiring.h"
-#include "export/run_control_file.h"
-#include "export/batch_answers.h"
-#include "export/coupled_pair.h"
-#include "export/arc_model.h"
-#include "export/probex_controller.h"
+#include "export/run_files/run_control_file.h"
+#include "export/run_files/batch_answers.h"
+#include "export/lines/coupled_pair.h"
+#include "export/network_file/arc_model.h"
+#include "export/network_file/probex_controller.h"
 #include "export/simulation_commands.h"
 #include "export/plot/qt/plot_commands.h"
 #include "matrix_tool/qt/matrix_commands.h"
@@ -62,7 +62,6 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   setStatusText(s, 1);
   s.status.arrangePrompt.clear();
 
-  help_ = std::make_unique<QtHelpViewer>(nullptr, s.language());
   sound_ = makeSystemSoundPlayer(s.programFolder);
   lifecycle_.sound = sound_.get();
   lifecycle_.labelRoutines = elementLabelRoutines();
@@ -75,6 +74,9 @@ Application::Application(std::string programFolder, std::string commandLineArgum
   registerElementSymbols(symbols_);
   editor_ = std::make_unique<EditorView>(s, symbols_);
   window_ = std::make_unique<MainWindow>(s, commands_);
+  // The help window belongs to the main window: it keeps no program running
+  // once the main window has closed.
+  help_ = std::make_unique<QtHelpViewer>(window_.get(), s.language());
   connection_ = std::make_unique<NodeConnection>(s, ui_, *sound_);
   elementDialogs_ = std::make_unique<ElementDialogs>(*editor_, ui_, *connection_, *help_, starter_, window_.get());
   elementDialogs_->setMacroDialog([this](EditorView& view, const FieldRequest& request) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

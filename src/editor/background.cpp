@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/files/macro_description.h"
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
+#include "text/paths.h"
 #include "elements/macro.h"
 #include "elements/probex_links.h"
 

@@ -1,6 +1,6 @@
 #include "editor/colour_selection.h"
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "drawing/editor_view.h"
 
 namespace kalviro {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/shell/menu_model.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "editor/drawing_output.h"
 #include "platform/bounds_device.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

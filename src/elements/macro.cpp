@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/files/macro_description.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "drawing/editor_view.h"
 #include "drawing/symbol_context.h"
 #include "elements/label_pages.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "drawing/editor_view.h"
 
 namespace kalviro {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/files/typed_access.h"
-#include "core/text/fortran_number.h"
-#include "export/simulation_texts.h"
+#include "text/fortran_number.h"
+#include "export/common/simulation_texts.h"
 
 namespace kalviro {
 

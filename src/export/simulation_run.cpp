@@ -1,22 +1,22 @@
 #include "export/simulation_run.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/files/line_sink.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/status_line.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
+#include "export/lines/coupled_pair.h"
+#include "export/network_file/line_prepass.h"
 #include "export/export_indexes.h"
-#include "export/line_prepass.h"
 #include "export/measuring_pass.h"
-#include "export/probex_channels.h"
-#include "export/simulation_start.h"
-#include "export/simulation_texts.h"
+#include "export/network_file/probex_channels.h"
+#include "export/run_files/simulation_start.h"
+#include "export/common/simulation_texts.h"
 #include "external_runs/rimo_run.h"
 
 namespace kalviro {
@@ -122,29 +122,8 @@ bool writeNonlinearities(ExportRun& run, const NetworkSections& sections) {
 
 }  // namespace
 
-std::string prepareComtradeFolder(std::string_view netPath) {
-  const std::filesystem::path net(netPath);
-  const std::filesystem::path folder = net.parent_path() / "COMTRADE";
-  std::error_code ec;
-  // A missing folder is created, and nothing in it.
-  if (!std::filesystem::is_directory(folder, ec)) {
-    if (!std::filesystem::create_directory(folder, ec) && !std::filesystem::is_directory(folder)) {
-      return folder.string() + "\r" + (ec ? ec.message() : std::string("not a folder"));
-    }
-    return {};
-  }
-  // In a folder that is there, the program may look for the file: an empty
-  // one is made when missing, an existing one is left as it is.
-  const std::filesystem::path cfg = folder / std::filesystem::path(withExtension(net.filename().string(), "CFG", PathSource::Native));
-  if (!std::filesystem::exists(cfg, ec)) {
-    errno = 0;
-    std::ofstream made(cfg, std::ios::binary | std::ios::app);
-    if (!made) {
-      const int code = errno;
-      return cfg.string() + "\r" + (code != 0 ? std::generic_category().message(code) : std::string("cannot be created"));
-    }
-  }
-  return {};
+std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services) {
+  return [&services](AppState& s, UserInteraction& ui) { return PARLINE1(s, ui, services.replace); };
 }
 
 std::string simulationFilePath(std::string_view drawingPath, std::int32_t kind) {
@@ -275,7 +254,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     }
   }
   if (s.doc.threePhaseFlag == 0) {
-    if (VAST167(s, sv, mode, kind) != 0) {
+    if (VAST167(s, {sv, sv.runFiles, sv.batchFile, sv.railway}, mode, kind) != 0) {
       abortRun(s);
     } else {
       endRun(s);
@@ -294,10 +273,9 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
     abortRun(s);
     return;
   }
-  if (kind == KIND_NETWORK_DATA) {
-    // A folder that cannot be made is told when the file fails to be written.
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(work.netPath).parent_path(), ignored);
+  if (kind == KIND_NETWORK_DATA && !makeRunFolder(std::filesystem::path(work.netPath).parent_path(), ui, s.texts)) {
+    abortRun(s);
+    return;
   }
   setStatusText(s, kStatusSimulation);
   s.doc.table.curRow = 0;
@@ -308,7 +286,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   switch (measuringElementPass(s, ui)) {
     case MeasuringPassResult::Done: break;
     case MeasuringPassResult::Cancelled:
-      tell(ui, runStopped(work.netPath, language));
+      tell(ui, runStopped(work.netPath, work.writtenFiles, language));
       abortRun(s);
       return;
     case MeasuringPassResult::Stopped:  // told by the pass
@@ -336,9 +314,19 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   DeckWriter writer(s, ui, sink, simulationTitle(language));
   work.shortCircuitFaultType = shortCircuitFaultType(s, mode);
   ExportIndexes indexes;
-  ExportRun run{s, ui, writer, mode, kind, work.shortCircuitFaultType, nullptr, &indexes};
+  ExportRun run{s,
+                ui,
+                writer,
+                mode,
+                kind,
+                work.shortCircuitFaultType,
+                nullptr,
+                &indexes.phaseNodes,
+                &indexes.internalNames,
+                &indexes.nodeTransformers,
+                &indexes.generatorNodes};
   if (!writeNetworkFile(run, sv.sections)) {
-    tell(ui, runStopped(work.netPath, language));
+    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
     abortRun(s);
     return;
   }

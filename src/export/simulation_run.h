@@ -25,10 +25,14 @@
 
 #include "core/model/app_state.h"
 #include "core/shell/file_commands.h"
-#include "export/export_run.h"
-#include "export/machine_cards.h"
-#include "export/railway_run.h"
-#include "export/source_cards.h"
+#include "export/common/export_run.h"
+#include "export/network_file/branch_cards.h"
+#include "export/network_file/instrument_cards.h"
+#include "export/network_file/machine_cards.h"
+#include "export/network_file/macro_cards.h"
+#include "export/network_file/source_cards.h"
+#include "export/network_file/transformer_cards.h"
+#include "export/railway/railway_run.h"
 #include "external_runs/deck_writer.h"
 #include "platform/file_replace.h"
 #include "platform/program_starter.h"
@@ -36,53 +40,9 @@
 
 namespace kalviro {
 
-// Output modes of a run.
-enum SimulationMode : std::int32_t {
-  SIM_FILES_ONLY = 0,
-  SIM_SCREEN = 1,
-  SIM_PRINTER = 2,
-  SIM_METAFILE = 3,
-  SIM_COMTRADE = 4,
-  SIM_DISTANCE_FEED = 9,
-  SIM_F12 = -1,
-  SIM_IEC = -5,
-  SIM_ANSI = -6,
-};
-
-// Calculation kinds of a run.
-enum SimulationKind : std::int32_t {
-  KIND_DYNAMIC = 0,
-  KIND_EIGENVALUES = 1,
-  KIND_LOADFLOW = 2,
-  KIND_NETWORK_DATA = 3,  // the network data alone, as a macro; nothing started
-};
-
-// The line section's writer (line_cards.h).
-bool lineSectionCards(ExportRun& run, std::int32_t type);
-
-// The writers of the branch sections (transformer_cards.h, branch_cards.h,
-// instrument_cards.h, macro_cards.h).
-//
-// TapRegulator is the hook of the tap regulator's card "1" (TRAFOREG)
-// that the transformer writer calls for a tap changer that is on: the tap
-// changer's page (row offset), the regulated winding's first page and the
-// branch suffix character (' ' for the transformer's branch name
-// unchanged).  False when the run stops.  Left empty, a tap changer that
-// is on stops the run with a message.
-using TapRegulator =
-    std::function<bool(ExportRun&, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix)>;
-ElementCards transformerCards(TapRegulator regulator);
-// The regulator card TRAFOREG as the transformer writer calls it.
-bool tapRegulatorCard(ExportRun& run, std::int32_t tapRowOffset, std::int32_t windingRowOffset, char suffix);
-bool breakerCards(ExportRun& run, std::int32_t type);
-bool lineAndBusbarCards(ExportRun& run, std::int32_t type);
-bool serialImpedanceCards(ExportRun& run, std::int32_t type);
-bool loadCards(ExportRun& run, std::int32_t type);
-bool macroSection(ExportRun& run);
-bool instrumentTransformerCards(ExportRun& run, std::int32_t type);
-std::optional<bool> hasSaturationCards(ExportRun& run, std::int32_t type);
-bool saturationCards(ExportRun& run, std::int32_t type);
-
+// The element writers of the network file's sections, each set to the
+// writer of its section (network_file/); measuringControllers and arcModel
+// are set by the application.
 struct NetworkSections {
   ElementCards sourceData = sourceDataCards;     // feeders
   ElementCards machineData = machineDataCards;   // generators, then motors
@@ -118,15 +78,23 @@ struct SimulationRunServices {
   // The run files written before the network file (kinds 0 to 2); false
   // stops the run.  Empty: none are written yet.  The measuring element's
   // channel table (PRBE_TXT) follows them in the driver itself.
-  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> runFiles{};
+  RunFileWriter runFiles{};
   // The batch answers of a run that starts the program, written after the
   // network file (mode -1 for an F12 run); it sets redrawAfterRun for runs
   // whose results the drawing shows.  False stops the run.  Empty: none is
   // written yet.
-  std::function<bool(AppState&, UserInteraction&, std::int32_t mode, std::int32_t kind)> batchFile{};
+  RunFileWriter batchFile{};
   // The line and instrument transformer cards of a 16.7 Hz railway drawing.
   RailwaySections railway{};
+
+  // What the runs below the driver take of these services (the railway
+  // run, the distance-protection feed).
+  operator RunServices() const { return {ui, starter, replace}; }
 };
+
+// The seam SimulationRunServices::coupledPair filled with PARLINE1 (the
+// macro file written through `services.replace`).
+std::function<bool(AppState&, UserInteraction&)> coupledPairWriter(const SimulationRunServices& services);
 
 // The file a run writes, for the drawing at `drawingPath`: the drawing's
 // name with the extension "NET" beside it, or for kind 3 the extension
@@ -144,13 +112,6 @@ std::int32_t shortCircuitFaultType(const AppState& state, std::int32_t mode);
 // "ENDE" (the macro form: to its last "##"); false when a section writer
 // stopped.
 bool writeNetworkFile(ExportRun& run, const NetworkSections& sections);
-
-// Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the
-// network file: a missing folder is created (empty); in a folder that is
-// there, a file of the network file's name with the extension "CFG" is
-// created empty when missing, never emptied.  Empty when done; otherwise
-// the path that could not be made and the system's reason, "\r" between.
-std::string prepareComtradeFolder(std::string_view netPath);
 
 // The driver.  Outcome in state.exportWork (abortFlag 1 after a failure or
 // a cancel); CUR_ROW as it was.

@@ -5,7 +5,7 @@
 
 #include "core/files/modified_state.h"
 #include "core/files/typed_access.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "external_runs/control_data_labels.h"
 #include "external_runs/switching_delays.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/files/five_columns.h"
-#include "core/text/form.h"
+#include "text/form.h"
 
 namespace kalviro {
 

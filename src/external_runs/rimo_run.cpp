@@ -4,8 +4,8 @@
 #include "core/shell/menu_model.h"
 #include "core/shell/start_program.h"
 #include "core/shell/status_line.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "external_runs/deck_writer.h"
 #include "external_runs/loadflow_deck.h"
 #include "external_runs/shortcircuit_deck.h"
@@ -82,7 +82,10 @@ int run(AppState& s, RimoRunServices& sv, RimoCalculation calculation, std::int3
   // Back before the wait: commands that run during it must find a valid
   // current element.
   table.curRow = savedRow;
-  if (ok) STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1);
+  if (ok) {
+    const StartResult started = STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1);
+    reportSignalEnd(s, ui, started, program);
+  }
   endRun(s, mode);
   return 0;
 }

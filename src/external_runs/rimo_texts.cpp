@@ -1,6 +1,6 @@
 #include "external_runs/rimo_texts.h"
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace kalviro {
 

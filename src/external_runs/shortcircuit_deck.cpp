@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/files/five_columns.h"
-#include "core/text/fixed_record.h"
-#include "core/text/form.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_record.h"
+#include "text/form.h"
+#include "text/fortran_number.h"
 #include "external_runs/loadflow_deck.h"
 #include "external_runs/rimo_texts.h"
 #include "external_runs/switching_delays.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

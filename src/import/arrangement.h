@@ -25,7 +25,7 @@
 
 #include "core/model/element_table.h"
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "import/import_state.h"
 
 namespace kalviro {

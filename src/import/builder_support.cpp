@@ -4,8 +4,8 @@
 
 #include "core/model/app_state.h"
 #include "core/model/field_labels.h"
-#include "core/text/form.h"
-#include "core/text/fortran_number.h"
+#include "text/form.h"
+#include "text/fortran_number.h"
 #include "drawing/view_mapping.h"
 #include "import/card_reader.h"
 

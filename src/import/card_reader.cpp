@@ -5,8 +5,8 @@
 
 #include "core/model/app_state.h"
 #include "core/settings/configuration.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "import/import_macro.h"
 #include "platform/bounded_read.h"
 #include "platform/user_interaction.h"
@@ -250,6 +250,7 @@ bool openDeck(ImportRun& run, const fs::path& path) {
   run.st.files.push_back(std::move(deck));
   run.st.includeLevel = 0;
   run.st.includes.clear();
+  run.st.endOfDeck = false;
   return true;
 }
 
@@ -262,6 +263,7 @@ void openDeckBytes(ImportRun& run, std::string label, std::string bytes) {
   run.st.files.push_back(std::move(deck));
   run.st.includeLevel = 0;
   run.st.includes.clear();
+  run.st.endOfDeck = false;
 }
 
 void pushBack(ImportRun& run) {
@@ -282,6 +284,7 @@ int GET_LINE(ImportRun& run) {
   while (!pushed) {
     if (readNextLine(run) == NextLine::EndOfDeck) {
       st.importFailed = true;
+      st.endOfDeck = true;
       return 1;
     }
     const char letter = st.card[0];
@@ -405,6 +408,16 @@ int GET_NETPATH(ImportRun& run) {
   const std::string programFolder(folderOf(program, PathSource::Native));
   const std::string notFound = "Datei VASTRON.CFG im Pfad\r" +
                                utf8ToCp1252Lossy(programFolder.empty() ? program : programFolder) + " nicht gefunden!";
+  // Without a program path there is no folder to look in: the user has to
+  // set the path, not look for a file.
+  if (trimmedLength(program) == 0) {
+    importMessage(run, run.s.language() == Language::German
+                           ? "Datei VASTRON.CFG nicht gefunden:\rKein Pfad im Men\xFC Parameter/Suchpfade\r"
+                             "f\xFCr das Programm VASTRON definiert!"
+                           : "File VASTRON.CFG not found:\rNo path defined for program VASTRON\r"
+                             "in menu Parameters/Pathnames!");
+    return 1;
+  }
   // Only the folder the configuration names: never the current folder.
   if (programFolder.empty()) {
     importMessage(run, notFound);

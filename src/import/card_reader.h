@@ -15,7 +15,9 @@
 // user where they touch data.
 //
 // Messages of the reader are German in every interface language, caption
-// "KALVIRO-Import", stop icon, OK.
+// "KALVIRO-Import", stop icon, OK; only the one that asks the user to set
+// the simulation program's path follows the interface language (German,
+// else English), as the menu it names does.
 
 #include <filesystem>
 #include <optional>
@@ -54,7 +56,7 @@ void openDeckBytes(ImportRun& run, std::string label, std::string bytes);
 
 // GET_LINE: 0 with the next card in st.card, 1 when reading cannot go on
 // (importFailed is then set; the end of the deck has no message of its
-// own, every other cause shows its message first).
+// own but sets st.endOfDeck, every other cause shows its message first).
 int GET_LINE(ImportRun& run);
 
 // Gives the card in hand back: the next GET_LINE delivers it again.

@@ -1,17 +1,19 @@
 #include "import/import_command.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/files/drawing_file.h"
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
 #include "core/files/own_file.h"
+#include "core/files/run_folder.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/start_program.h"
-#include "core/text/cp1252.h"
-#include "core/text/fixed_record.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fixed_record.h"
+#include "text/paths.h"
 #include "elements/macro.h"
 #include "import/card_reader.h"
 #include "import/arrangement.h"
@@ -42,14 +44,17 @@ void showStatus(AppState& s, std::string_view text) {
 }
 
 // The "macro" folder beside the deck, in any letter case; made when there
-// is none (a failure shows when the macro is written).
-fs::path macroFolderOf(const std::string& deckFolder) {
+// is none.  Nothing when it cannot be made (after the message why).
+std::optional<fs::path> macroFolderOf(ImportRun& run, const std::string& deckFolder) {
   const fs::path base = deckFolder.empty() ? fs::path(".") : fs::path(deckFolder);
   std::error_code ec;
   if (const auto found = findCaseInsensitive(base, kMacroFolderName); found && fs::is_directory(*found, ec))
     return *found;
   const fs::path folder = base / std::string(kMacroFolderName);
-  fs::create_directory(folder, ec);
+  if (const std::string reason = makeFolder(folder); !reason.empty()) {
+    importMessage(run, folderNotCreatedText(folder, reason, run.s.language()));
+    return std::nullopt;
+  }
   return folder;
 }
 
@@ -188,13 +193,19 @@ void IMPORTNET(ImportRun& run) {
   st.machine = MachineBlock{};
   st.keptGroupNodes.clear();
   st.cardSource = CardSource{};
+  st.endOfDeck = false;
 
   if (GET_NETPATH(run) != 0) {
     st.importFailed = true;
     return;
   }
   const std::string deckFolder(folderOf(st.deckPath, PathSource::Native));
-  const fs::path macroFolder = macroFolderOf(deckFolder);
+  const std::optional<fs::path> madeFolder = macroFolderOf(run, deckFolder);
+  if (!madeFolder) {
+    st.importFailed = true;
+    return;
+  }
+  const fs::path& macroFolder = *madeFolder;
   const std::string computed = importMacroName(st.deckPath);
   const std::string deckName = utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native));
   const std::optional<ImportMacroFiles> files =
@@ -222,12 +233,63 @@ void IMPORTNET(ImportRun& run) {
   finishImport(run);
 }
 
+namespace {
+
+// A section reader, and what it says when the deck ends before its
+// section does (nothing: it tells its failures itself).
+struct SectionReader {
+  int (*read)(ImportRun&);
+  std::string_view german;
+  std::string_view english;
+};
+
+constexpr SectionReader kSectionReaders[] = {
+    {RD_STAR, "endet vor der Zeile ****!", "ends before the line ****!"},
+    {RD_CNTL, "endet vor dem Ende der Steuerdaten!", "ends before the end of its run control data!"},
+    {RD_DIST, "endet vor dem Ende der St\xF6rfalldaten!", "ends before the end of its disturbance data!"},
+    {RD_PLOT, "endet vor dem Ende der Plotdaten!", "ends before the end of its plot data!"},
+    {RD_SOURCES, "endet vor dem Ende der Einspeisungsdaten!", "ends before the end of its source data!"},
+    {RD_MACH, "endet vor dem Ende der Maschinendaten!", "ends before the end of its machine data!"},
+    {RD_NETWORK, "endet vor dem Ende der Netzdaten!", "ends before the end of its network data!"},
+    {RD_REST, {}, {}},
+    {CHECK_UN, {}, {}},
+};
+
+// The end of the deck came before the end of `reader`'s section.  A deck
+// that a run wrote holds no run control, disturbance or plot section: those
+// are in the run files beside it, and without them the readers take the
+// deck's first sections for them and read on to its end.
+void tellEndOfDeck(ImportRun& run, const SectionReader& reader) {
+  const ImportState& st = run.st;
+  const bool de = german(run.s);
+  const std::string deck = !st.deckPath.empty() ? utf8ToCp1252Lossy(st.deckPath)
+                           : st.files.empty()   ? std::string()
+                                                : st.files.front().label;
+  std::string text = (de ? "Die Datei\r" : "The file\r") + deck + "\r" + std::string(de ? reader.german : reader.english);
+  const std::vector<std::string> missing = reader.read == RD_STAR ? std::vector<std::string>{} : missingRunFiles(st.deckPath);
+  if (!missing.empty()) {
+    const bool one = missing.size() == 1;
+    if (de)
+      text += one ? "\rNeben ihr fehlt die Laufdatei" : "\rNeben ihr fehlen die Laufdateien";
+    else
+      text += one ? "\rThe run file beside it is missing:" : "\rThe run files beside it are missing:";
+    for (const std::string& file : missing) text += "\r" + utf8ToCp1252Lossy(file);
+    if (de)
+      text += "\rderen Daten darum in ihr selbst gesucht wurden.";
+    else
+      text += one ? "\rso its data were looked for in the file itself." : "\rso their data were looked for in the file itself.";
+  }
+  importMessage(run, text);
+}
+
+}  // namespace
+
 int readSections(ImportRun& run) {
-  using Reader = int (*)(ImportRun&);
-  constexpr Reader kReaders[] = {RD_STAR,    RD_CNTL,    RD_DIST, RD_PLOT, RD_SOURCES,
-                                 RD_MACH,    RD_NETWORK, RD_REST, CHECK_UN};
-  for (const Reader reader : kReaders)
-    if (reader(run) != 0) return 1;
+  for (const SectionReader& reader : kSectionReaders) {
+    if (reader.read(run) == 0) continue;
+    if (run.st.endOfDeck && !reader.german.empty()) tellEndOfDeck(run, reader);
+    return 1;
+  }
   return 0;
 }
 
@@ -284,6 +346,7 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
       arrange(s, st, sv);
     s.file.untitledFlag = 0;
+    s.file.importedName = true;
     FILESORT(s.config.recentFiles, s.file.drawingPath);
     FILEMENU(s);
   }

@@ -51,7 +51,10 @@ std::string importedDrawingPath(std::string_view deckPath);
 // IMPORTNET: reads st.deckPath into the drawing; failure is st.importFailed.
 void IMPORTNET(ImportRun& run);
 // The section readers in their order, then CHECK_UN, on the open deck; 1
-// when one of them could not go on (the rest are skipped).
+// when one of them could not go on (the rest are skipped).  A deck that
+// ends before a section does is told here: the file, the section it ended
+// in and the run files missing beside it (the controllers' reader tells
+// its own).
 int readSections(ImportRun& run);
 
 int IMPORT(AppState& s, ImportState& st, ImportServices& sv);

@@ -16,7 +16,7 @@
 
 #include "core/model/element_table.h"
 #include "core/model/name_cell_index.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "core/model/app_state.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
 #include "platform/bounded_read.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "import/import_lookups.h"
 
 namespace kalviro {
@@ -119,6 +119,9 @@ struct ImportState {
   std::int32_t parkColumn = 0;
   // Set once the rows bound was met, so that it is told only once.
   bool tooLarge = false;
+  // GET_LINE stopped at the end of the deck, which it does not tell: the
+  // reader that was reading tells it (readSections).
+  bool endOfDeck = false;
 
   // ---- Paths --------------------------------------------------------------
   std::string deckPath;          // native

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "drawing/editor_view.h"
 #include "import/import_state.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "core/text/cp1252.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "drawing/view_mapping.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"

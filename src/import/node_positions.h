@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "import/import_state.h"
 
 namespace kalviro {

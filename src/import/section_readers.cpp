@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/model/app_state.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "import/card_reader.h"
 #include "import/import_macro.h"
 #include "import/line_load_builders.h"
@@ -39,18 +41,37 @@ bool isSection6(std::string_view card) {
 
 }  // namespace
 
-bool companionFileExists(std::string_view deckPath, std::string_view folder, std::string_view extension) {
-  if (deckPath.empty()) return false;
-  const std::string deckFolder(folderOf(deckPath, PathSource::Native));
-  // The deck's file name up to and including the point of its extension.
+namespace {
+
+// The companion's file name: the deck's file name up to and including the
+// point of its extension, then `extension`.
+std::string companionName(std::string_view deckPath, std::string_view extension) {
   const std::size_t start = fileNameStart(deckPath, PathSource::Native);
   const std::size_t point = extensionPoint(deckPath, PathSource::Native);
   const std::string stem = point == std::string_view::npos ? std::string(deckPath.substr(start)) + "."
                                                            : std::string(deckPath.substr(start, point - start + 1));
-  const std::string file = stem + std::string(extension);
+  return stem + std::string(extension);
+}
+
+}  // namespace
+
+bool companionFileExists(std::string_view deckPath, std::string_view folder, std::string_view extension) {
+  if (deckPath.empty()) return false;
+  const std::string deckFolder(folderOf(deckPath, PathSource::Native));
+  const std::string file = companionName(deckPath, extension);
   const std::filesystem::path base = deckFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(deckFolder);
   return resolveCaseInsensitive(base, file).has_value() ||
          resolveCaseInsensitive(base, std::string(folder) + "/" + file).has_value();
+}
+
+std::vector<std::string> missingRunFiles(std::string_view deckPath) {
+  std::vector<std::string> missing;
+  if (deckPath.empty()) return missing;
+  constexpr std::pair<std::string_view, std::string_view> kRunFiles[] = {{"CTL", "CTL"}, {"DIS", "DIS"}, {"PLOT", "PLO"}};
+  for (const auto& [folder, extension] : kRunFiles)
+    if (!companionFileExists(deckPath, folder, extension))
+      missing.push_back(std::string(folder) + "/" + companionName(deckPath, extension));
+  return missing;
 }
 
 int RD_STAR(ImportRun& run) {

@@ -17,7 +17,9 @@
 // reader returns 0 when its section ended, 1 when the card reader or a
 // builder could not go on (the remaining readers are then skipped).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/import_state.h"
 
@@ -26,6 +28,10 @@ namespace kalviro {
 // Whether the companion file with `extension` ("CTL", "DIS", "PLO") of the
 // deck exists beside it or in its folder `folder`.
 bool companionFileExists(std::string_view deckPath, std::string_view folder, std::string_view extension);
+// The run files (run control, disturbance, plot) that are not beside the
+// deck, each as "<folder>/<stem>.<extension>" (native separators): their
+// sections are looked for in the deck itself.
+std::vector<std::string> missingRunFiles(std::string_view deckPath);
 
 int RD_STAR(ImportRun& run);
 int RD_CNTL(ImportRun& run);

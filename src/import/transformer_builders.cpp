@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
 #include "import/import_macro.h"

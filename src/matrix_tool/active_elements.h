@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/model/app_state.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "matrix_tool/matrix_session.h"
 
 namespace kalviro {

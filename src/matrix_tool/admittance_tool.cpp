@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "matrix_tool/computation.h"
 
 namespace kalviro {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/active_elements.h"
 #include "matrix_tool/stamps.h"
 

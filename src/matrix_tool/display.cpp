@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -1,13 +1,14 @@
 #include "matrix_tool/export_files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "core/files/own_file.h"
-#include "core/text/cp1252.h"
-#include "core/text/fortran_number.h"
+#include "text/cp1252.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 
@@ -184,11 +185,24 @@ int OVERWRITE(UserInteraction& ui, bool german, std::string_view, std::int32_t& 
   return 1;
 }
 
-void YSAVEERR(UserInteraction& ui, bool german) {
-  ui.messageBox(german ? "Fehlermeldung" : "Error Message",
-                german ? "\tDatei konnte nicht ge\xF6" "ffnet werden! \rBereits ge\xF6" "ffnet?"
-                       : "\tCan\xB4t open file!  \rAlready in use?",
-                MessageIcon::Stop, MessageButtons::Ok);
+void YSAVEERR(UserInteraction& ui, bool german, const std::vector<UnopenedFile>& files) {
+  std::string text = german ? "\tDatei konnte nicht ge\xF6" "ffnet werden! " : "\tCan\xB4t open file!  ";
+  // Files that failed for the same reason (the folder's, mostly) share it.
+  std::vector<bool> told(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (told[i]) continue;
+    for (std::size_t j = i; j < files.size(); ++j) {
+      if (files[j].errorNumber != files[i].errorNumber) continue;
+      text += "\r" + utf8ToCp1252Lossy(files[j].path);
+      told[j] = true;
+    }
+    text += "\r\r";
+    if (files[i].errorNumber != 0)
+      text += utf8ToCp1252Lossy(std::system_category().message(files[i].errorNumber));
+    else
+      text += german ? "Bereits ge\xF6" "ffnet?" : "Already in use?";
+  }
+  ui.messageBox(german ? "Fehlermeldung" : "Error Message", text, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 bool refuseForeignFile(UserInteraction& ui, bool german, const std::string& path) {
@@ -199,16 +213,23 @@ bool refuseForeignFile(UserInteraction& ui, bool german, const std::string& path
 }
 
 bool writeMatrixFile(UserInteraction& ui, bool german, const std::string& path, const std::vector<std::string>& lines,
-                     const FileReplaceOptions& replace) {
+                     const FileReplaceOptions& replace, std::vector<UnopenedFile>* unopened) {
   AtomicFileWriter file{std::filesystem::path(path), replace};
   if (!file.ok()) {
     // A link (one made after the question) is named; any other entry in the
     // file's place, a folder, simply cannot be opened.
     std::error_code ec;
-    if (file.refused() && std::filesystem::is_symlink(std::filesystem::symlink_status(file.refusedPath(), ec)))
+    if (file.refused() && std::filesystem::is_symlink(std::filesystem::symlink_status(file.refusedPath(), ec))) {
       showOwnFileRefusal(ui, file.refusedPath(), german ? Language::German : Language::English);
+      return false;
+    }
+    UnopenedFile failed{path, file.errorNumber()};
+    if (file.refused() && std::filesystem::is_directory(std::filesystem::symlink_status(file.refusedPath(), ec)))
+      failed.errorNumber = EISDIR;
+    if (unopened != nullptr)
+      unopened->push_back(std::move(failed));
     else
-      YSAVEERR(ui, german);
+      YSAVEERR(ui, german, {failed});
     return false;
   }
   for (const std::string& line : lines) {
@@ -225,12 +246,14 @@ bool writeMatrixFile(UserInteraction& ui, bool german, const std::string& path, 
   return false;
 }
 
-bool YBUILDSFTXT(MatrixSession& s, const std::string& path, const FileReplaceOptions& replace) {
-  return writeMatrixFile(s.ui, s.german(), path, admittanceTextLines(s), replace);
+bool YBUILDSFTXT(MatrixSession& s, const std::string& path, const FileReplaceOptions& replace,
+                 std::vector<UnopenedFile>* unopened) {
+  return writeMatrixFile(s.ui, s.german(), path, admittanceTextLines(s), replace, unopened);
 }
 
-bool YBUILDSFXLS(MatrixSession& s, const std::string& path, const FileReplaceOptions& replace) {
-  return writeMatrixFile(s.ui, s.german(), path, admittanceTableLines(s), replace);
+bool YBUILDSFXLS(MatrixSession& s, const std::string& path, const FileReplaceOptions& replace,
+                 std::vector<UnopenedFile>* unopened) {
+  return writeMatrixFile(s.ui, s.german(), path, admittanceTableLines(s), replace, unopened);
 }
 
 int YSFILE(MatrixSession& s, const FileReplaceOptions& replace) {
@@ -245,18 +268,24 @@ int YSFILE(MatrixSession& s, const FileReplaceOptions& replace) {
                     MessageIcon::Stop, MessageButtons::Ok);
     return 2;
   }
-  const auto save = [&](std::string_view extension, bool (*build)(MatrixSession&, const std::string&,
-                                                                   const FileReplaceOptions&)) {
+  // Files that cannot be opened are told together: both formats fail alike
+  // in a folder that cannot be written.
+  std::vector<UnopenedFile> unopened;
+  const auto save = [&](std::string_view extension,
+                        bool (*build)(MatrixSession&, const std::string&, const FileReplaceOptions&,
+                                      std::vector<UnopenedFile>*)) {
     const std::string file = path + std::string(extension);
     if (refuseForeignFile(s.ui, s.german(), file)) return;
     std::int32_t flag = fileExists(file) ? 1 : 0;
     if (flag != 0) OVERWRITE(s.ui, s.german(), file, flag);
     if (flag != 0) return;
-    if (build(s, file, replace)) d.statusMessage = FixedText<16>::truncated(s.text("Daten gesichert!", "Data saved!"));
+    if (build(s, file, replace, &unopened))
+      d.statusMessage = FixedText<16>::truncated(s.text("Daten gesichert!", "Data saved!"));
   };
   const MatrixToolSettings& m = s.settings();
   if (m.exportMarks[0] == 1) save(".adm", YBUILDSFTXT);
   if (m.exportMarks[1] == 1) save(".xls", YBUILDSFXLS);
+  if (!unopened.empty()) YSAVEERR(s.ui, s.german(), unopened);
   return 2;
 }
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text/cp1252.h"
-#include "core/text/fortran_number.h"
+#include "text/cp1252.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/export_files.h"
 
 namespace kalviro {
@@ -327,6 +327,7 @@ int DSFILE(Triangularisation& t, const FileReplaceOptions& replace) {
     return 2;
   }
   const bool loadFlow = t.loadFlow();
+  std::vector<UnopenedFile> unopened;
   const auto save = [&](std::string_view extension, const std::vector<std::string>& lines) {
     const std::string file = path + std::string(extension);
     if (refuseForeignFile(s.ui, s.german(), file)) return;
@@ -334,12 +335,13 @@ int DSFILE(Triangularisation& t, const FileReplaceOptions& replace) {
     std::int32_t flag = std::filesystem::exists(std::filesystem::path(file), ec) ? 1 : 0;
     if (flag != 0) OVERWRITE(s.ui, s.german(), file, flag);
     if (flag != 0) return;
-    if (writeMatrixFile(s.ui, s.german(), file, lines, replace))
+    if (writeMatrixFile(s.ui, s.german(), file, lines, replace, &unopened))
       f.fileMessage = FixedText<16>::truncated(s.text("Daten gesichert!", "Data saved!"));
   };
   const MatrixToolSettings& m = s.settings();
   if (m.exportMarks[0] == 1) save(".fkt", loadFlow ? loadFlowTextLines(t) : shortCircuitTextLines(t));
   if (m.exportMarks[1] == 1) save(".xls", loadFlow ? loadFlowTableLines(t) : shortCircuitTableLines(t));
+  if (!unopened.empty()) YSAVEERR(s.ui, s.german(), unopened);
   return 2;
 }
 

@@ -2,7 +2,7 @@
 // The message windows of the triangular factorisation tool, German with a
 // German interface and English otherwise.
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "matrix_tool/factorisation_store.h"
 #include "matrix_tool/matrix_session.h"
 

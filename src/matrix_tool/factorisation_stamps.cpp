@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/stamp_fields.h"
 #include "matrix_tool/stamps.h"
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "matrix_tool/complex32.h"
 #include "matrix_tool/matrix_session.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "matrix_tool/complex32.h"
 #include "platform/user_interaction.h"
 

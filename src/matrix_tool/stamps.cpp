@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/stamp_fields.h"
 
 namespace kalviro {

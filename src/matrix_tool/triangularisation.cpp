@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "matrix_tool/admittance_tool.h"
 #include "matrix_tool/display.h"
 #include "matrix_tool/factorisation_messages.h"

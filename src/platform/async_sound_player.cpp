@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/text/paths.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

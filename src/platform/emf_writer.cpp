@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace kalviro {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <limits>
 
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "platform/recording_device.h"
 
 namespace kalviro {

@@ -35,6 +35,7 @@ struct StartResult {
   bool waited = false;
   int exitCode = 0;
   bool crashed = false;        // ended by a signal, or broken off at shutdown
+  int signal = 0;              // the signal that ended it; 0 when none or unknown
   // The user stopped the awaited program: the wait ended as after a failed
   // start (started is false), so that the caller does not take the half
   // written output for a result.  No failure message is due.

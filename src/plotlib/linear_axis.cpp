@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "plotlib/plot_library.h"
 
 namespace kalviro {

@@ -1,14 +1,15 @@
 #include "plotlib/metafile_driver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
 #include "core/model/app_state.h"
 #include "core/shell/file_commands.h"
 #include "core/shell/file_dialogs.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "editor/metafile_output.h"
 #include "platform/emf_writer.h"
 #include "platform/file_replace.h"
@@ -109,7 +110,7 @@ class MetafileDriver final : public PlotDriver {
   bool chooseFile(std::string& path);
   bool begin(const std::string& path, std::size_t descriptionLimit);
   void finish(float xmax);
-  void reportFailure(std::string_view path);
+  void reportFailure(std::string_view path, int errnum);
   Rgb penColour() const {
     return colour_ ? plotPalette()[static_cast<std::size_t>(m_->colourIndex)] : colours::kBlack;
   }
@@ -147,18 +148,31 @@ bool MetafileDriver::chooseFile(std::string& path) {
                  SaveExtension::OfChosenType);
 }
 
-void MetafileDriver::reportFailure(std::string_view path) {
+void MetafileDriver::reportFailure(std::string_view path, int errnum) {
   library_.messageOutput().standardOutput("Fehler beim Er\xF6" "ffnen des Metafiles " +
                                           paddedTo(utf8ToCp1252Lossy(path), kPathWidth));
+  // The system's reason on a line of its own: a missing folder, a refused
+  // permission and a full disk call for different remedies.
+  if (errnum != 0) library_.messageOutput().standardOutput(utf8ToCp1252Lossy(std::system_category().message(errnum)));
+}
+
+// Why a metafile cannot be written at `target` (its folder is not there,
+// or is no folder; a folder stands in its place), as an errno; 0 when it
+// can be tried.
+int openFailure(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
+  const std::filesystem::file_status folder = std::filesystem::status(parent, ec);
+  if (!std::filesystem::exists(folder)) return ENOENT;
+  if (!std::filesystem::is_directory(folder)) return ENOTDIR;
+  if (std::filesystem::is_directory(target, ec)) return EISDIR;
+  return 0;
 }
 
 bool MetafileDriver::begin(const std::string& path, std::size_t descriptionLimit) {
   // The file is written when the picture ends; its folder must be there now.
-  std::error_code ec;
-  const std::filesystem::path target(path);
-  const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
-  if (!std::filesystem::is_directory(parent, ec) || std::filesystem::is_directory(target, ec)) {
-    reportFailure(path);
+  if (const int failure = openFailure(std::filesystem::path(path)); failure != 0) {
+    reportFailure(path, failure);
     return false;
   }
   m_->path = path;
@@ -337,8 +351,10 @@ void MetafileDriver::finish(float xmax) {
     // form; an empty file would only destroy the one that is there.
     library_.messageOutput().standardOutput("Bild zu gro\xDF f\xFCr ein Metafile, nicht geschrieben: " +
                                             paddedTo(utf8ToCp1252Lossy(m_->path), kPathWidth));
-  } else if (!replaceFileAtomically(m_->path, bytes)) {
-    reportFailure(m_->path);
+  } else {
+    AtomicFileWriter file{std::filesystem::path(m_->path)};
+    file.write(bytes);
+    if (!file.commit()) reportFailure(m_->path, file.errorNumber());
   }
   m_->wmf.reset();
   m_->emf.reset();

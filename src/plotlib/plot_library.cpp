@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "plotlib/empty_slot.h"
 
 namespace kalviro {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "plotlib/plot_state.h"
 
 namespace kalviro {

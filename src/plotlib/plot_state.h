@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

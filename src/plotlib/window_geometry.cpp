@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "platform/bounded_read.h"
 #include "platform/file_replace.h"
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/settings/configuration.h"
 #include "drawing/pens_fonts.h"
 #include "platform/qt/drawing_area.h"
@@ -65,6 +67,29 @@ TEST_F(ApplicationTest, OpensTheCommandLineDrawingAndWritesTheConfigurationOnClo
   ASSERT_TRUE(cfg.good());
   const std::string bytes((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(drawing), std::string::npos);
+}
+
+// What keeps the program running after a window closed: a visible window of
+// its own that no other window owns.
+bool anyWindowKeepsTheProgramRunning() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->parentWidget() == nullptr && w->testAttribute(Qt::WA_QuitOnClose)) return true;
+  return false;
+}
+
+TEST_F(ApplicationTest, QuittingWithTheHelpOpenEndsTheProgram) {
+  fs::copy_file(KALVIRO_TEST_DATA_DIR "/../../help/KALVRO_E.html", tmp_.path() / "KALVRO_E.html");
+  Application app(tmp_.path().string() + "/", (tmp_.path() / "example.kvr").string());
+  showAndStart(app);
+  app.commands().run(Command::HelpContents);
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  ASSERT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+    return w->isVisible() && w->windowTitle() == QStringLiteral("KALVIRO Help");
+  }));
+
+  EXPECT_TRUE(app.window().close());
+  QApplication::processEvents();
+  EXPECT_FALSE(anyWindowKeepsTheProgramRunning());
 }
 
 bool showsGrid(const QImage& image) {

@@ -19,8 +19,9 @@
 #include "core/files/line_sink.h"
 #include "core/files/modified_state.h"
 #include "core/shell/status_line.h"
-#include "export/batch_answers.h"
-#include "export/run_control_file.h"
+#include "export/run_files/batch_answers.h"
+#include "export/run_files/run_control_file.h"
+#include "export/run_files/simulation_start.h"
 #include "external_runs/run_fixture.h"
 #include "support/fault_injection.h"
 #include "support/scoped_env.h"
@@ -373,6 +374,44 @@ TEST_F(SimulationRun, AnOlderProgramIsNotStartedOnAPathWithBlanks) {
   ASSERT_EQ(run.starter.calls.size(), 1u);
   EXPECT_EQ(run.starter.calls[0].args, (std::vector<std::string>{netFile(), batFile(), "/KALVIRO"}));
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
+}
+
+// A run stopped in the network file has written its run files already: the
+// box names them, beside the network file that was kept.
+TEST_F(SimulationRun, AStoppedRunSaysWhatItWroteAndWhatItKept) {
+  struct EndTimeView : ControlDataView {
+    bool run(ControlDataSheet&) override { return false; }
+  } view;
+  services.runFiles = simulationRunFiles(view);
+  services.sections.netLoads = [](ExportRun& r, std::int32_t) {
+    float value = 0;
+    return r.writer.requiredValue(value, 0, ElementField::Param, 1);
+  };
+  const std::pair<std::int32_t, std::string> cases[] = {
+      {0, "The run stopped before its network file was written.\rThe file\r{NET}\rwas left unchanged."
+          "\rWritten before the stop:\rCTL/LFNET.CTL\rDIS/LFNET.DIS\rPLOT/LFNET.PLO\rPLOT/LFNET.PFD\rPLOT/LFNET.PZD"},
+      {1, "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r{NET}\rblieb unver\xE4ndert."
+          "\rVorher geschrieben:\rCTL/LFNET.CTL\rDIS/LFNET.DIS\rPLOT/LFNET.PLO\rPLOT/LFNET.PFD\rPLOT/LFNET.PZD"},
+  };
+  for (auto [language, expected] : cases) {
+    SCOPED_TRACE(language);
+    openSmall();
+    run.state.currentLanguage = language;
+    run.state.options.fileOnly = 1;
+    run.state.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
+    run.state.doc.table.param(headOf(run.state, "LD1"), 1) = Param6{};
+    run.ui = ScriptedInteraction{};
+    run.ui.queueElementDialog(DialogResult::Cancelled);
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    VAST1(run.state, services);
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    EXPECT_FALSE(fs::exists(netFile()));
+    expected.replace(expected.find("{NET}"), 5, netFile());
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_EQ(messages(run.ui)[0].substr(messages(run.ui)[0].find('|') + 1), expected);
+    for (const char* file : {"CTL/LFNET.CTL", "DIS/LFNET.DIS", "PLOT/LFNET.PLO"})
+      EXPECT_TRUE(fs::exists(run.beside(file))) << file;
+  }
 }
 
 // A stopped run leaves the previous file exactly as it was: a cancelled
@@ -962,6 +1001,37 @@ TEST_F(SimulationRun, RunsWriteTheirRunControlFileFirst) {
   EXPECT_EQ(run.state.exportWork.abortFlag, 1);
   EXPECT_FALSE(fs::exists(run.beside("CTL/GRID1.CTL")));
   EXPECT_FALSE(fs::exists(netFile()));
+}
+
+// A folder of the run files that cannot be made (a file stands in its
+// place) stops the run at once with the folder and the reason; the files
+// after it and the network file are not written.
+TEST_F(SimulationRun, ARunFolderThatCannotBeMadeStopsTheRun) {
+  struct EndTimeView : ControlDataView {
+    bool run(ControlDataSheet&) override { return false; }
+  } view;
+  services.runFiles = simulationRunFiles(view);
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"CTL", KIND_DYNAMIC}, {"DIS", KIND_DYNAMIC}, {"PLOT", KIND_DYNAMIC}, {"MACRO", KIND_NETWORK_DATA}};
+  for (const auto& [folder, kind] : cases) {
+    SCOPED_TRACE(folder);
+    openEmpty("GRID1.KVR");
+    for (const char* f : {"CTL", "DIS", "PLOT", "MACRO"}) fs::remove_all(run.beside(f));
+    fs::remove(netFile());
+    run.state.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
+    run.state.options.fileOnly = 1;
+    writeBytes(run.beside(folder), "in the way");
+    run.ui = ScriptedInteraction{};
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    kind == KIND_NETWORK_DATA ? VAST11(run.state, services) : VAST1(run.state, services);
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    ASSERT_EQ(messages(run.ui).size(), 1u);
+    EXPECT_EQ(messages(run.ui)[0],
+              "Save data|The folder\r" + run.beside(folder) + "\rcould not be created:\rFile exists");
+    EXPECT_FALSE(fs::exists(netFile()));
+    EXPECT_FALSE(fs::exists(run.beside("MACRO/GRID1.MAC")));
+    EXPECT_EQ(readBytes(run.beside(folder)), "in the way");
+  }
 }
 
 }  // namespace

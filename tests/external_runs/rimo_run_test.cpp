@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "core/files/modified_state.h"
@@ -214,6 +215,21 @@ TEST_F(RimoRun, ASecondRunDuringTheWaitIsRefusedAndTheFirstGoesOn) {
   const auto shown = messages(run.ui);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].starts_with("Please wait|"));
+}
+
+// A load flow whose program a signal ended: the user learns it, and the
+// drawing is redrawn as after any run of the drawing variant.
+TEST_F(RimoRun, AProgramEndedByASignalIsReported) {
+  run.starter.result.waited = true;
+  run.starter.result.crashed = true;
+  run.starter.result.exitCode = -1;
+  run.starter.result.signal = SIGSEGV;
+  run.ui.queueAnswer(MessageAnswer::Ok);
+  LAST0(run.state, run.services);
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{
+                                  "System error|rimo32 was ended by signal 11 (SIGSEGV, Segmentation fault).\r"
+                                  "Its results are missing or incomplete."});
+  EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(RimoRun, GivesTheStatusBarBackToTheEditMode) {

@@ -15,7 +15,7 @@
 
 #include "core/model/app_state.h"
 #include "core/model/field_labels.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 #include "import/card_reader.h"

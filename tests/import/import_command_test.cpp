@@ -8,15 +8,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/files/modified_state.h"
+#include "core/model/field_labels.h"
 #include "core/settings/configuration.h"
 #include "drawing/view_mapping.h"
 #include "editor/editing.h"
 #include "editor/element_handoff.h"
 #include "elements/element_kinds.h"
+#include "export/simulation_run.h"
+#include "external_runs/run_fixture.h"
 #include "import/import_fixture.h"
 #include "import/import_macro.h"
 #include "platform/recording_device.h"
@@ -305,6 +309,173 @@ TEST_F(ImportCommand, WithoutTheSimulationProgramsConfigurationNothingIsCreated)
                                  "Error during import!"}));
   EXPECT_FALSE(fs::exists(macroFolder()));
   EXPECT_EQ(s_.doc.table.rowsInUse, 0);
+}
+
+TEST_F(ImportCommand, WithoutASimulationProgramPathTheMessageSaysToSetIt) {
+  const std::pair<std::int32_t, std::string> cases[] = {
+      {0, "File VASTRON.CFG not found:\rNo path defined for program VASTRON\rin menu Parameters/Pathnames!"},
+      {1, "Datei VASTRON.CFG nicht gefunden:\rKein Pfad im Men\xFC Parameter/Suchpfade\r"
+          "f\xFCr das Programm VASTRON definiert!"},
+  };
+  for (const auto& [language, expected] : cases) {
+    SCOPED_TRACE(language);
+    ConfigRecords cfg;
+    cfg.paths.vastron = "";
+    writeBytes(tmp_.path() / "config/kalviro/kalviro.cfg", formatConfiguration(cfg));
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    s_.currentLanguage = language;
+    ui_.queueAnswer(MessageAnswer::Ok);
+    ui_.queueAnswer(MessageAnswer::Ok);
+    importDeck(deck(), std::nullopt);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], expected);
+    EXPECT_FALSE(fs::exists(macroFolder()));
+  }
+}
+
+// A network file that a run wrote holds no run control, disturbance or
+// plot section: those are in the run files beside it.  Copied alone to
+// another folder, the import takes its first sections for them and meets
+// the end of the file while looking for the plot data's end: the box says
+// so, naming the file and the run files it missed, before the error box.
+TEST_F(ImportCommand, ANetworkFileCopiedWithoutItsRunFilesSaysWhereItEnded) {
+  // The network file of a drawing with one induction motor, as F2 writes it.
+  AppState drawing;
+  CLEAR(drawing);
+  DEFAULTS(drawing);
+  ElementTable& t = drawing.doc.table;
+  const std::int32_t h = t.appendElement(MOT, kStandardPageCounts[MOT]);
+  const auto set = [&t, h](int page, int n, const char* text) { t.param(h + page - 1, n) = Param6::truncated(text); };
+  t.name(h, 1) = Name8::truncated("N10");
+  t.name(h, 3) = Name8::truncated("M1");
+  t.midcode(h) = Code2::truncated("A");
+  t.code(h) = Code2::truncated("2");
+  for (const auto& [page, n, text] : std::initializer_list<std::tuple<int, int, const char*>>{
+           {1, 1, "2."}, {1, 2, "1.8"}, {1, 3, "10.5"}, {1, 4, "10."}, {1, 5, ".85"}, {1, 7, "50."}, {1, 8, ".95"},
+           {2, 1, ".5"}, {2, 3, ".01"}, {2, 4, ".05"}, {2, 5, ".1"}, {2, 7, ".01"},
+           {3, 1, ".02"}, {3, 2, ".1"}, {3, 3, ".04"}, {3, 4, ".12"}, {3, 5, "3."}})
+    set(page, n, text);
+  fs::create_directories(work() / "run");
+  drawing.file.drawingPath = (work() / "run" / "RT.KVR").string();
+  drawing.config.paths.vastron = "/bin/sh";
+  {
+    testing_support::RunStarter starter;
+    ScriptedInteraction quiet;
+    FileCommandServices files{quiet, &starter};
+    SimulationRunServices services{quiet, starter, files};
+    VASTRON(drawing, services, SIM_FILES_ONLY, KIND_DYNAMIC);
+    ASSERT_EQ(drawing.exportWork.abortFlag, 0);
+  }
+  const std::string alone = nets() + "/RT.NET";
+  fs::copy_file(work() / "run" / "RT.NET", alone);
+
+  const std::pair<std::int32_t, std::string> cases[] = {
+      {0, "The file\r" + alone +
+              "\rends before the end of its plot data!\rThe run files beside it are missing:"
+              "\rCTL/RT.CTL\rDIS/RT.DIS\rPLOT/RT.PLO\rso their data were looked for in the file itself."},
+      {1, "Die Datei\r" + alone +
+              "\rendet vor dem Ende der Plotdaten!\rNeben ihr fehlen die Laufdateien"
+              "\rCTL/RT.CTL\rDIS/RT.DIS\rPLOT/RT.PLO\rderen Daten darum in ihr selbst gesucht wurden."},
+  };
+  for (const auto& [language, expected] : cases) {
+    SCOPED_TRACE(language);
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    s_.currentLanguage = language;
+    for (int i = 0; i < 3; ++i) ui_.queueAnswer(MessageAnswer::Ok);
+    importDeck(alone, std::nullopt);
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[0], "Die automatische Skalie-\rrung wird abgeschaltet!");
+    EXPECT_EQ(messages()[1], expected);
+    EXPECT_EQ(messages()[2], language == 1 ? "Fehler beim Import aufgetreten!" : "Error during import!");
+  }
+
+  // With only the plot file missing, the box names that one.
+  for (const char* folder : {"CTL", "DIS"}) fs::create_directories(work() / "nets" / folder);
+  writeBytes(work() / "nets" / "CTL" / "RT.CTL", "");
+  writeBytes(work() / "nets" / "DIS" / "RT.DIS", "");
+  ui_ = ScriptedInteraction{};
+  s_.file.savedFlag = 1;
+  s_.currentLanguage = 0;
+  ui_.queueAnswer(MessageAnswer::Ok);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  importDeck(alone, std::nullopt);
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[0], "The file\r" + alone +
+                               "\rends before the end of its plot data!\rThe run file beside it is missing:"
+                               "\rPLOT/RT.PLO\rso its data were looked for in the file itself.");
+
+  // With all of them beside it, the file is imported.
+  fs::create_directories(work() / "nets" / "PLOT");
+  writeBytes(work() / "nets" / "PLOT" / "RT.PLO", "");
+  ui_ = ScriptedInteraction{};
+  s_.file.savedFlag = 1;
+  importDeck(alone);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(st_.importFailed);
+  EXPECT_EQ(count(MOT), 1);
+}
+
+// The imported drawing is named after the deck.  A drawing of that name
+// in another letter case beside it would share its result tables: the
+// first save asks as Save as does, writes over that drawing on Yes and
+// nothing on No.  Later saves, and a save where no such file is, ask
+// nothing.
+TEST_F(ImportCommand, TheFirstSaveAsksBeforeItWritesOverADrawingOfTheDecksName) {
+  const std::string existing = nets() + "/NORTH.KVR";
+  const std::string question = "Filename already exists!\r\rOverwrite file?";
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+    writeBytes(existing, "the drawing that was there");
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    importDeck(deck());
+    ASSERT_EQ(s_.file.drawingPath, nets() + "/NORTH.kvr");
+    ui_.queueAnswer(answer);
+    SAVEDAT(s_, files_);
+    ASSERT_EQ(messages(), Strings{question});
+    EXPECT_EQ(ui_.records().back().icon, MessageIcon::Question);
+    EXPECT_FALSE(fs::exists(nets() + "/NORTH.kvr")) << "never a second drawing beside the first";
+    if (answer == MessageAnswer::No) {
+      EXPECT_EQ(readBytes(existing), "the drawing that was there");
+      EXPECT_EQ(s_.file.savedFlag, 0);
+      EXPECT_EQ(s_.file.drawingPath, nets() + "/NORTH.kvr");
+      continue;
+    }
+    EXPECT_NE(readBytes(existing), "the drawing that was there");
+    EXPECT_EQ(s_.file.drawingPath, existing);
+    EXPECT_EQ(s_.file.savedFlag, 1);
+    EXPECT_EQ(s_.config.recentFiles[0], existing) << "the drawing's file, not the name the import gave";
+    EXPECT_EQ(std::count(s_.config.recentFiles.begin(), s_.config.recentFiles.end(), nets() + "/NORTH.kvr"), 0);
+    UNSAVED(s_);
+    SAVEDAT(s_, files_);
+    EXPECT_EQ(messages(), Strings{question}) << "the second save asks nothing";
+  }
+
+  // Without such a file, the first save writes the name as it stands.
+  fs::remove(existing);
+  fs::remove(nets() + "/NORTH.BAK");
+  ui_ = ScriptedInteraction{};
+  s_.file.savedFlag = 1;
+  importDeck(deck());
+  SAVEDAT(s_, files_);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(fs::exists(nets() + "/NORTH.kvr"));
+}
+
+// The macro folder beside the deck that cannot be made (a file stands in
+// its place) stops the import before anything is read, and says why.
+TEST_F(ImportCommand, AMacroFolderThatCannotBeMadeStopsTheImport) {
+  writeBytes(macroFolder(), "in the way");
+  ui_.queueAnswer(MessageAnswer::Ok);
+  ui_.queueAnswer(MessageAnswer::Ok);
+  importDeck(deck(), std::nullopt);
+  EXPECT_EQ(messages(), (Strings{"The folder\r" + macroFolder().string() + "\rcould not be created:\rFile exists",
+                                 "Error during import!"}));
+  EXPECT_EQ(s_.doc.table.rowsInUse, 0);
+  EXPECT_FALSE(fs::exists(nets() + "/NORTH.nam"));
+  EXPECT_EQ(readBytes(macroFolder()), "in the way");
 }
 
 TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {

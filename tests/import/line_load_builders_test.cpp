@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "import/import_fixture.h"
 #include "import/source_builders.h"
 #include "import/transformer_builders.h"

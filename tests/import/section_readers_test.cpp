@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "import/import_command.h"
 #include "import/import_fixture.h"
 #include "support/drawing_files.h"
 #include "support/temp_dir.h"
@@ -250,6 +251,41 @@ TEST_F(SectionReaders, ADeckWithoutEndeKeepsWhatWasRead) {
   EXPECT_EQ(ui_.records().back().text, "ENDE-Zeile nicht gefunden!");
   EXPECT_EQ(macro(), (Strings{"##8.1", "C1"}));
   EXPECT_TRUE(st_.importFailed);
+}
+
+// A deck that ends early: the reader whose section it ends in says so,
+// once, and names the file; the controllers' reader has its own message.
+TEST_F(SectionReaders, TheReaderADeckEndsInSaysSo) {
+  const Strings head = {"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE"};
+  const auto upTo = [&head](std::size_t n, Strings more = {}) {
+    Strings lines(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(n));
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const std::pair<Strings, std::string> cases[] = {
+      {upTo(1), "The file\rTEST.NET\rends before the line ****!"},
+      {upTo(3), "The file\rTEST.NET\rends before the end of its run control data!"},
+      {upTo(5), "The file\rTEST.NET\rends before the end of its disturbance data!"},
+      {upTo(7), "The file\rTEST.NET\rends before the end of its plot data!"},
+      {upTo(8), "The file\rTEST.NET\rends before the end of its source data!"},
+      {upTo(8, {"E"}), "The file\rTEST.NET\rends before the end of its machine data!"},
+      // A transformer whose second card is missing: its builder meets the end.
+      {upTo(8, {"E", "E", "THV1     LV1      T1"}), "The file\rTEST.NET\rends before the end of its network data!"},
+      {upTo(8, {"E", "E", "E"}), "ENDE-Zeile nicht gefunden!"},
+  };
+  for (const auto& [lines, message] : cases) {
+    SCOPED_TRACE(message);
+    AppState s;
+    ImportState st;
+    ScriptedInteraction ui;
+    ImportRun run{s, st, ui, {}};
+    openDeckBytes(run, "TEST.NET", deckBytes(lines));
+    ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_EQ(readSections(run), 1);
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, message);
+    EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+  }
 }
 
 }  // namespace

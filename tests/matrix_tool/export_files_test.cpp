@@ -273,13 +273,47 @@ TEST_F(SaveTest, AFailedWriteIsReportedKeepsTheOldFileAndSaysNothingSaved) {
   EXPECT_TRUE(d.session.dialog.statusMessage.isBlank());
 }
 
+// Files that cannot be opened are named with the system's reason, in one
+// message for both formats when they fail alike (a folder that is not
+// there or cannot be written); a file that fails for a reason of its own
+// is named with its own.
 TEST_F(SaveTest, AMissingFolderCannotBeOpened) {
-  d.session.dialog.exportName = FixedText<30>::truncated("missing/NET");
+  const std::string missing = (dir.path() / "missing" / "NET").string();
+  const struct {
+    std::array<std::int32_t, 2> marks;
+    bool german;
+    std::string text;
+  } cases[] = {
+      {{1, 0}, false, "\tCan\xB4t open file!  \r" + missing + ".adm\r\rNo such file or directory"},
+      {{1, 1}, false, "\tCan\xB4t open file!  \r" + missing + ".adm\r" + missing + ".xls\r\rNo such file or directory"},
+      {{1, 1}, true,
+       "\tDatei konnte nicht ge\xF6" "ffnet werden! \r" + missing + ".adm\r" + missing + ".xls\r\rNo such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    d.ui = ScriptedInteraction{};
+    d.state.matrixTool.exportMarks = c.marks;
+    d.state.currentLanguage = c.german ? 1 : 0;
+    d.session.dialog.exportName = FixedText<30>::truncated("missing/NET");
+    d.ui.queueAnswer(MessageAnswer::Ok);
+    YSFILE(d.session);
+    ASSERT_EQ(d.ui.records().size(), 1u);
+    EXPECT_EQ(d.ui.records()[0].title, c.german ? "Fehlermeldung" : "Error Message");
+    EXPECT_EQ(d.ui.records()[0].text, c.text);
+    EXPECT_TRUE(d.session.dialog.statusMessage.isBlank());
+  }
+
+  // A folder in the text file's place has a reason of its own.
+  d.ui = ScriptedInteraction{};
+  d.state.currentLanguage = 0;
+  d.state.matrixTool.exportMarks = {1, 1};
+  d.session.dialog.exportName = FixedText<30>::truncated("NET");
+  fs::create_directory(file(".adm"));
+  d.ui.queueAnswer(MessageAnswer::Yes);  // it exists: overwrite?
   d.ui.queueAnswer(MessageAnswer::Ok);
   YSFILE(d.session);
-  ASSERT_EQ(d.ui.records().size(), 1u);
-  EXPECT_EQ(d.ui.records()[0].text, "\tCan\xB4t open file!  \rAlready in use?");
-  EXPECT_TRUE(d.session.dialog.statusMessage.isBlank());
+  ASSERT_EQ(d.ui.records().size(), 2u);
+  EXPECT_EQ(d.ui.records()[1].text, "\tCan\xB4t open file!  \r" + file(".adm").string() + "\r\rIs a directory");
 }
 
 }  // namespace

@@ -166,6 +166,26 @@ TEST_F(ResultFiles, AFailedWriteIsReportedAndTheOldFileStays) {
   EXPECT_NE(messageTexts(d.ui)[1].find("Error while writing"), std::string::npos);
 }
 
+// Both result files in a folder that is not there: one message names both
+// and the reason.
+TEST_F(ResultFiles, FilesThatCannotBeOpenedAreToldOnce) {
+  buildLoadFlow(d);
+  const std::string missing = (dir.path() / "missing").string() + "/";
+  d.state.file.drawingPath = missing + "GRID.KVR";
+  d.state.file.currentFolder = missing;
+  d.state.matrixTool.exportMarks = {1, 1};
+  d.ui.queueAnswer(MessageAnswer::Ok);
+  Tool tool(d);
+  tool.inDialog = [&](Triangularisation& t) {
+    DSFILE(t);
+    EXPECT_TRUE(t.f.fileMessage.isBlank());
+  };
+  tool.open();
+  ASSERT_EQ(messageTexts(d.ui).size(), 1u);
+  EXPECT_EQ(messageTexts(d.ui)[0],
+            "\tCan\xB4t open file!  \r" + missing + "GRID.fkt\r" + missing + "GRID.xls\r\rNo such file or directory");
+}
+
 // ---- load flow ----------------------------------------------------------------------------
 
 TEST(LoadFlowTool, OneNodeAgainstTheSlackSolvesByHand) {

@@ -161,12 +161,36 @@ TEST(PlotMetafile, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
   }
 }
 
+// A metafile that cannot be opened, or whose write fails when the picture
+// ends, is reported with its path and, on the next line, the system's
+// reason.
 TEST(PlotMetafile, AFolderThatDoesNotExistIsReported) {
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"missing/x.wmf", "No such file or directory"}, {"a-file/x.wmf", "Not a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MetafileFixture f;
+    writeFile(f.dir.path() / "a-file", "x");
+    const std::string path = (f.dir.path() / c.name).string();
+    EXPECT_EQ(f.open(kMetafileColourDevice, c.name), kDeviceNotOpened);
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0].substr(0, 35 + path.size()), "Fehler beim Er\xF6" "ffnen des Metafiles " + path);
+    EXPECT_EQ(f.lines[1], c.reason);
+  }
+
+  // The folder went away before the picture ended.
   MetafileFixture f;
-  const std::string path = (f.dir.path() / "missing" / "x.wmf").string();
-  EXPECT_EQ(f.open(kMetafileColourDevice, "missing/x.wmf"), kDeviceNotOpened);
-  ASSERT_EQ(f.lines.size(), 1u);
+  fs::create_directory(f.dir.path() / "gone");
+  const std::string path = (f.dir.path() / "gone" / "x.wmf").string();
+  ASSERT_EQ(f.open(kMetafileColourDevice, "gone/x.wmf"), kMetafileColourDevice);
+  f.lib.PLOT(1, 1, 2);
+  fs::remove_all(f.dir.path() / "gone");
+  f.lib.ENDE();
+  ASSERT_EQ(f.lines.size(), 2u);
   EXPECT_EQ(f.lines[0].substr(0, 35 + path.size()), "Fehler beim Er\xF6" "ffnen des Metafiles " + path);
+  EXPECT_EQ(f.lines[1], "No such file or directory");
 }
 
 // A picture reaching beyond what the placeable header's 16-bit box holds

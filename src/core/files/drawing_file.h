@@ -26,7 +26,7 @@
 
 #include "core/model/app_state.h"
 #include "core/model/document.h"
-#include "core/text/fixed_record.h"
+#include "text/fixed_record.h"
 #include "platform/file_replace.h"
 #include "platform/user_interaction.h"
 

@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "core/files/drawing_file.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "core/files/macro_description.h"
 #include "core/files/modified_state.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {
@@ -772,6 +772,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     file.captionMarked = false;
     file.stamp = result.stamp;
     file.untitledFlag = 0;
+    file.importedName = false;
     state.hooks.notifyCaption();
     FILESORT(recentFiles, path);
 

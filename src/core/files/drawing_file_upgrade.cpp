@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/files/drawing_file.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro::drawing_upgrade {
 

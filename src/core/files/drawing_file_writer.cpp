@@ -6,11 +6,11 @@
 
 #include "core/files/drawing_file.h"
 #include "core/files/five_columns.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "core/files/modified_state.h"
 #include "core/model/model_point.h"
 #include "core/files/write_protection.h"
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/file_replace.h"
 
 namespace kalviro {

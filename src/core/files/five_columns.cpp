@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "core/text/fixed_record.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_record.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 namespace {

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/form.h"
+#include "text/form.h"
 
 namespace kalviro {
 

@@ -11,8 +11,8 @@
 
 #include "core/files/own_file.h"
 #include "core/files/write_protection.h"
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {

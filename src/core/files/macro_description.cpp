@@ -4,11 +4,11 @@
 #include <new>
 #include <utility>
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_record.h"
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fixed_record.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {

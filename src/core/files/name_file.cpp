@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/text/fixed_text.h"
-#include "core/text/paths.h"
+#include "text/fixed_text.h"
+#include "text/paths.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {

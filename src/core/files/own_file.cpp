@@ -1,7 +1,7 @@
 #include "core/files/own_file.h"
 
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
 #include "core/files/modified_state.h"
 
 namespace kalviro {

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -79,6 +79,7 @@ void DEFAULTS(AppState& s) {
   // Editing state of a new drawing.
   s.options.grid = 0;
   s.file.untitledFlag = 1;
+  s.file.importedName = false;
   d.faults.clear();
   d.probex.present = 0;
   s.edit.dialogGuard = 0;

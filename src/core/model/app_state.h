@@ -17,7 +17,7 @@
 #include "core/model/document.h"
 #include "core/model/fault_scenario.h"
 #include "core/model/field_labels.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "core/settings/ui_texts.h"
 #include "core/results/result_table.h"
 
@@ -138,6 +138,10 @@ struct ResultStamp {
 struct FileState {
   std::int32_t savedFlag = 1;     // 0: unsaved changes
   std::int32_t untitledFlag = 1;  // 1: no file name of its own yet
+  // The name was given by an import (the deck's, with the drawing
+  // extension) and no file of it has been written yet: the first save asks
+  // before it replaces a file of that name in any letter case.
+  bool importedName = false;
   ResultStamp stamp;
   std::string drawingPath;        // native path of the current drawing
   std::string currentFolder;      // where the file dialogs start
@@ -253,6 +257,9 @@ struct ExportWorkBlock {
   // Data dialogs of the typed access closed with OK in this run: what an
   // index of the run took from the table may have changed since.
   std::uint64_t dataDialogsAccepted = 0;
+  // The files this run has written so far, in order (the run files before
+  // the network file): a run that stops later names them.
+  std::vector<std::string> writtenFiles;
 
   void startRun() {
     const std::int32_t curves = plotCurveCount;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/model/element_types.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "platform/large_block.h"
 
 namespace kalviro {

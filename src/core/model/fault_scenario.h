@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "core/model/element_types.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "core/settings/ui_texts.h"
 
 namespace kalviro {

@@ -4,7 +4,7 @@
 
 #include "core/model/automatic_names.h"
 #include "core/model/document.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

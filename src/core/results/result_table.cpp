@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "core/files/modified_state.h"
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "platform/bounded_read.h"
 
 namespace kalviro {

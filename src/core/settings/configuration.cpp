@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/model/app_state.h"
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "core/shell/file_dialogs.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "core/settings/languages.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "core/files/write_protection.h"
 #include "platform/bounded_read.h"
 #include "platform/file_backup.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "core/model/name_registry.h"
 
 namespace kalviro {

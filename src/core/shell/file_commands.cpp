@@ -1,5 +1,7 @@
 #include "core/shell/file_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -9,8 +11,8 @@
 #include "core/settings/languages.h"
 #include "core/shell/menu_model.h"
 #include "core/files/modified_state.h"
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 #include "core/shell/start_program.h"
 #include "core/files/write_protection.h"
 #include "core/shell/status_line.h"
@@ -77,6 +79,7 @@ bool writeDrawing(AppState& s, FileCommandServices& sv, const std::string& path,
   s.file.drawingPath = path;
   s.file.currentFolder = std::string(folderOf(path, PathSource::Native));
   s.file.untitledFlag = 0;
+  s.file.importedName = false;
   showSavedName(s);
   return true;
 }
@@ -127,6 +130,22 @@ std::string chooseSaveName(AppState& s, FileCommandServices& sv, std::string sta
                        MessageButtons::YesNo) != MessageAnswer::Yes)
     return {};
   return path;
+}
+
+// The first save of an imported drawing: its name is the deck's, and a
+// drawing of that name may lie beside the deck in another letter case
+// (GRID.KVR beside GRID.NET), which would share its result tables.  The
+// user is asked as Save as asks for an existing file; Yes writes over that
+// file, in its spelling.  Empty when the user declines.
+std::string confirmImportedName(AppState& s, FileCommandServices& sv, const std::string& path) {
+  const std::size_t nameStart = fileNameStart(path, PathSource::Native);
+  const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+  const std::optional<std::filesystem::path> found = findCaseInsensitive(folder, std::string_view(path).substr(nameStart));
+  if (!found) return path;
+  if (sv.ui.messageBox(s.texts.saveMessages(2), s.texts.saveMessages(3), MessageIcon::Question,
+                       MessageButtons::YesNo) != MessageAnswer::Yes)
+    return {};
+  return path.substr(0, nameStart) + found->filename().string();
 }
 
 void endSave(AppState& s) {
@@ -321,12 +340,16 @@ int DROPDAT(AppState& s, FileCommandServices& sv, const std::string& path) {
 }
 
 int SAVEDAT(AppState& s, FileCommandServices& sv) {
+  const std::string before = s.file.drawingPath;
+  const bool imported = s.file.importedName;
   std::string path;
   if (s.file.untitledFlag == 1 || trimmedLength(s.file.drawingPath) == 0) {
     path = chooseSaveName(s, sv, s.file.currentFolder);
     if (path.empty()) return 2;
   } else {
     path = drawingSaveName(s.file.drawingPath);
+    if (s.file.importedName) path = confirmImportedName(s, sv, path);
+    if (path.empty()) return 2;
   }
   setStatusText(s, kStatusSave);
 
@@ -338,7 +361,18 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
   // A shared drawing stays its owner's.
   FileReplaceOptions replace = sv.replace;
   replace.keepOwner = true;
-  writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); });
+  if (writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); }) &&
+      imported && s.file.drawingPath != before) {
+    // The import listed the name it gave; the drawing now is the file of
+    // another spelling that it replaced.
+    std::array<std::string, 5>& recent = s.config.recentFiles;
+    if (const auto stale = std::find(recent.begin(), recent.end(), before); stale != recent.end()) {
+      std::move(stale + 1, recent.end(), stale);
+      recent.back().clear();
+    }
+    FILESORT(recent, s.file.drawingPath);
+    FILEMENU(s);
+  }
   endSave(s);
   return 2;
 }

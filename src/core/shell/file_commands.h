@@ -76,7 +76,9 @@ int LOADDAT(AppState& s, FileCommandServices& sv);
 // became the backup.  Save as writes no backup and puts the new path at the
 // top of the recent files.  Both take
 // the new name (path, folder, caption, recent files) only once the file is
-// written: after a failure the drawing keeps the name it had.
+// written: after a failure the drawing keeps the name it had.  The first
+// save of an imported drawing asks, as Save as does, before it writes over
+// a file of its name in any letter case, and then writes that file.
 int SAVEDAT(AppState& s, FileCommandServices& sv);
 int SAVEDATAS(AppState& s, FileCommandServices& sv);
 int NEUDAT(AppState& s, FileCommandServices& sv);

@@ -1,8 +1,8 @@
 #include "core/shell/file_dialogs.h"
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
+#include "text/paths.h"
 
 namespace kalviro {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "core/text/cp1252.h"
-#include "core/text/paths.h"
+#include "text/cp1252.h"
+#include "text/paths.h"
 
 namespace kalviro {
 namespace {
@@ -43,10 +43,19 @@ void sayNotShown(const AppState& state, UserInteraction& ui, const std::filesyst
   ui.messageBox(helpTitle(language), text, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+// The document of the interface language; where it is missing, the English
+// one beside it.
+std::optional<std::filesystem::path> documentToShow(const AppState& state) {
+  if (auto own = findHelpDocument(state.helpFile)) return own;
+  const std::string_view folder = folderOf(state.helpFile, PathSource::Native);
+  if (fileName(state.helpFile, PathSource::Native).empty()) return std::nullopt;
+  return findHelpDocument(std::string(folder) + std::string(kEnglishHelpFile));
+}
+
 // Finds the document and hands it to `show`; tells the user what went wrong.
 template <typename Show>
 void withHelpDocument(const AppState& state, HelpService& help, UserInteraction& ui, Show show) {
-  const std::optional<std::filesystem::path> document = findHelpDocument(state.helpFile);
+  const std::optional<std::filesystem::path> document = documentToShow(state);
   if (!document) {
     sayNotInstalled(state, ui);
     return;

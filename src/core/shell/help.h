@@ -3,8 +3,9 @@
 // Help > help on help.  The help file of the interface language (state.helpFile,
 // a Windows help file name such as ".../KALVRO_E.HLP") cannot be shown here;
 // what is shown is the HTML document of the same base name beside it
-// ("KALVRO_E.html"), found in any letter case.  When it is missing the user
-// is told that no help file is installed.
+// ("KALVRO_E.html"), found in any letter case; where the language has no
+// document of its own, the English one.  When neither is there the user is
+// told that no help file is installed.
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,10 @@
 #include "platform/user_interaction.h"
 
 namespace kalviro {
+
+// The English help file, which every language without a document of its own
+// falls back to.
+inline constexpr std::string_view kEnglishHelpFile = "KALVRO_E.HLP";
 
 // The file name of the HTML document that stands for `helpFile`: its base
 // name with the extension ".html".

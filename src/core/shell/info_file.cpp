@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text/paths.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

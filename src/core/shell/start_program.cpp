@@ -1,9 +1,13 @@
 #include "core/shell/start_program.h"
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include <csignal>
+#include <string>
+#include <system_error>
+
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 
 namespace kalviro {
 namespace {
@@ -56,6 +60,8 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
         case Language::French: m.text = "Erreur Proc\xE9ssus Cr\xE9" "ation " + code; break;
         default: m.text = "Error " + code + " on CreateProcess"; break;
       }
+      // The number is the system's error code; its text says what to do.
+      if (systemError != 0) m.text += "\r" + utf8ToCp1252Lossy(std::generic_category().message(systemError));
       break;
     }
   }
@@ -82,6 +88,72 @@ StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInterac
   // other program or on the box.
   if (wait != 0) starter.raiseMainWindow();
   return result;
+}
+
+namespace {
+
+// The usual signals that end a program, with their meaning as the system
+// states it in each language.
+struct SignalText {
+  int number;
+  std::string_view name;
+  std::string_view english;
+  std::string_view german;
+  std::string_view french;
+};
+
+constexpr SignalText kSignalTexts[] = {
+    {SIGHUP, "SIGHUP", "Hangup", "Verbindung beendet", "Raccrochage"},
+    {SIGINT, "SIGINT", "Interrupt", "Unterbrechung", "Interruption"},
+    {SIGQUIT, "SIGQUIT", "Quit", "Abbruch", "Quitter"},
+    {SIGILL, "SIGILL", "Illegal instruction", "Ung\xFCltiger Maschinenbefehl", "Instruction ill\xE9gale"},
+    {SIGTRAP, "SIGTRAP", "Trace/breakpoint trap", "Haltepunkt", "Point d'arr\xEAt"},
+    {SIGABRT, "SIGABRT", "Aborted", "Abgebrochen", "Abandon"},
+    {SIGBUS, "SIGBUS", "Bus error", "Bus-Fehler", "Erreur de bus"},
+    {SIGFPE, "SIGFPE", "Floating point exception", "Gleitkomma-Ausnahme", "Exception en virgule flottante"},
+    {SIGKILL, "SIGKILL", "Killed", "Get\xF6tet", "Processus arr\xEAt\xE9"},
+    {SIGSEGV, "SIGSEGV", "Segmentation fault", "Speicherzugriffsfehler", "Erreur de segmentation"},
+    {SIGPIPE, "SIGPIPE", "Broken pipe", "Unterbrochene Datenleitung", "Tube cass\xE9"},
+    {SIGALRM, "SIGALRM", "Alarm clock", "Wecker", "Minuterie d'alerte"},
+    {SIGTERM, "SIGTERM", "Terminated", "Beendet", "Termin\xE9"},
+    {SIGXCPU, "SIGXCPU", "CPU time limit exceeded", "Rechenzeitbegrenzung \xFC" "berschritten",
+     "Temps processeur limite d\xE9pass\xE9"},
+    {SIGXFSZ, "SIGXFSZ", "File size limit exceeded", "Dateigr\xF6\xDF" "enbegrenzung \xFC" "berschritten",
+     "Taille limite de fichier d\xE9pass\xE9" "e"},
+    {SIGSYS, "SIGSYS", "Bad system call", "Ung\xFCltiger Systemaufruf", "Appel syst\xE8me erron\xE9"},
+};
+
+}  // namespace
+
+SignalEndMessage signalEndMessage(Language language, int signal, std::string_view displayName) {
+  SignalEndMessage m;
+  m.title = pickText(language, "System error", "Systemfehler", "Erreur syst\xE8me");
+  std::string which = std::to_string(signal);
+  for (const SignalText& t : kSignalTexts)
+    if (t.number == signal)
+      which += " (" + std::string(t.name) + ", " + std::string(pickText(language, t.english, t.german, t.french)) + ")";
+  const std::string name(displayName);
+  switch (language) {
+    case Language::German:
+      m.text = name + " wurde durch das Signal " + which + " beendet.\rSeine Ergebnisse fehlen oder sind unvollst\xE4ndig.";
+      break;
+    case Language::French:
+      m.text = name + " a \xE9t\xE9 arr\xEAt\xE9 par le signal " + which +
+               ".\rSes r\xE9sultats manquent ou sont incomplets.";
+      break;
+    default:
+      m.text = name + " was ended by signal " + which + ".\rIts results are missing or incomplete.";
+      break;
+  }
+  return m;
+}
+
+bool reportSignalEnd(const AppState& state, UserInteraction& ui, const StartResult& result,
+                     std::string_view program) {
+  if (!result.waited || !result.crashed || result.stopped || result.signal <= 0) return false;
+  const SignalEndMessage m = signalEndMessage(state.language(), result.signal, programDisplayName(trimRight(program)));
+  ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
+  return true;
 }
 
 bool refuseWhileWaiting(ProgramStarter& starter, const AppState& state, UserInteraction& ui) {

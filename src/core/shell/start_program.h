@@ -2,7 +2,9 @@
 // STARTPRG: starts an external program (the calculator, an editor, the
 // calculation programs, a viewer) and tells the user in the interface
 // language when it cannot be started.  A program that starts but fails on
-// its own is not reported: callers find out from what it wrote.
+// its own is not reported: callers find out from what it wrote; those of
+// the calculation programs report one that a signal ended
+// (reportSignalEnd).
 
 #include <string>
 #include <string_view>
@@ -40,6 +42,22 @@ struct StartFailureMessage {
 };
 StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
                                         std::string_view displayName);
+
+// The message of an awaited program that a signal ended: its name and the
+// signal's number, name and meaning, and that its results are missing or
+// incomplete.
+struct SignalEndMessage {
+  std::string title;
+  std::string text;
+};
+SignalEndMessage signalEndMessage(Language language, int signal, std::string_view displayName);
+
+// For the calculation programs, whose results the user would otherwise
+// take for those of this run: after a wait that a signal ended (not the
+// user's own stop, nor the wait broken off as this program closes), the
+// stop message of signalEndMessage.  True when it was shown.
+bool reportSignalEnd(const AppState& state, UserInteraction& ui, const StartResult& result,
+                     std::string_view program);
 
 // For the commands that must not run while a started program is awaited
 // (they would change or free what the waiting caller resumes on): when the

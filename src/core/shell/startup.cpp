@@ -7,10 +7,11 @@
 #include "core/settings/configuration.h"
 #include "core/files/drawing_file.h"
 #include "core/model/element_table.h"
+#include "core/shell/example_drawing.h"
 #include "core/shell/file_commands.h"
 #include "core/shell/menu_model.h"
 #include "core/shell/start_program.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "core/shell/status_line.h"
 #include "platform/program_starter.h"
 #include "core/shell/sound_option.h"
@@ -79,6 +80,9 @@ int INITDRAW(AppState& s, LifecycleServices& sv, const std::string& commandLineA
     path = drawingFromArgument(commandLineArgument, std::filesystem::current_path(ec).string());
   } else if (s.options.loadLastFile == 1 && trimmedLength(s.config.recentFiles[0]) != 0) {
     path = std::string(trimRight(s.config.recentFiles[0]));
+  } else if (s.config.readStatus == ConfigReadStatus::Missing) {
+    // A new user's first start: the example, in a copy of his own.
+    path = firstStartExample(s, sv.files.ui);
   }
   if (!path.empty()) {
     s.file.drawingPath = path;

@@ -1,7 +1,8 @@
 #pragma once
 // The two life-cycle callbacks of the main window: INITDRAW prepares an
 // empty, untitled drawing (or opens the drawing named on the command line,
-// or the most recent one) once the window exists; EXITDRAW asks to save a
+// the most recent one, or at the first start a copy of the example) once
+// the window exists; EXITDRAW asks to save a
 // modified drawing, writes the configuration back and frees the drawing
 // when the window closes.
 

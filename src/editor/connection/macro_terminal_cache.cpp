@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "core/text/fixed_record.h"
-#include "core/text/paths.h"
+#include "text/fixed_record.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/files/macro_description.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "platform/file_stamp.h"
 
 namespace kalviro {

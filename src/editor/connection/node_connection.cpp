@@ -10,7 +10,7 @@
 
 #include "core/model/automatic_names.h"
 #include "core/shell/sound_option.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "editor/deletion.h"
 #include "drawing/editor_view.h"
 #include "drawing/view_mapping.h"

@@ -19,7 +19,7 @@
 
 #include "core/files/macro_description.h"
 #include "core/model/element_table.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "elements/element_geometry.h"
 
 namespace kalviro {

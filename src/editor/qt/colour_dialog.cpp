@@ -12,7 +12,7 @@
 #include <charconv>
 
 #include "core/shell/menu_model.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "platform/qt/qt_user_interaction.h"
 
 namespace kalviro {

@@ -22,7 +22,7 @@
 #include "core/shell/file_commands.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/menu_model.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "editor/qt/small_dialog.h"
 #include "platform/file_replace.h"
 #include "platform/qt/qt_painter_device.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/model/fault_lists.h"
-#include "core/text/form.h"
-#include "core/text/fortran_number.h"
+#include "text/form.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -1,6 +1,6 @@
 #include "element_data/dialog/page_layout.h"
 
-#include "core/text/paths.h"
+#include "text/paths.h"
 
 namespace kalviro {
 

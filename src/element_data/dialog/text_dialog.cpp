@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/files/modified_state.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "editor/background.h"
 #include "element_data/dialog/edit_cancel.h"
 

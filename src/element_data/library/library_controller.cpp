@@ -15,7 +15,7 @@
 #include "core/settings/configuration.h"
 #include "core/shell/file_dialogs.h"
 #include "core/shell/help.h"
-#include "core/text/paths.h"
+#include "text/paths.h"
 #include "element_data/dialog/page_plan.h"
 #include "platform/bounded_read.h"
 
@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHelpTopic = 2000;
 // The data dialog has eight sheets; an entry's further rows are not loaded.
 constexpr int kDialogSheets = 8;
 constexpr std::string_view kLibraryFilter = "*.lib";
@@ -719,7 +718,7 @@ int LibraryController::WIEDERHER() {
 }
 
 int LibraryController::INPUTHLP13() {
-  if (services_.help != nullptr) HELP_TOPIC(state_, *services_.help, ui_, kHelpTopic);
+  if (services_.help != nullptr) HELP_TOPIC(state_, *services_.help, ui_, kLibraryHelpTopic);
   return kStay;
 }
 

@@ -28,6 +28,9 @@
 
 namespace kalviro {
 
+// F1 in the library dialogs.
+inline constexpr int kLibraryHelpTopic = 2000;
+
 struct AppState;
 class HelpService;
 class LibraryController;

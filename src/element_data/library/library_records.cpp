@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/model/element_types.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 namespace {

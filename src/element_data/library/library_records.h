@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

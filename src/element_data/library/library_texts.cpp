@@ -1,8 +1,8 @@
 #include "element_data/library/library_texts.h"
 
 #include "core/model/element_types.h"
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/files/macro_description.h"
 #include "core/model/app_state.h"
-#include "core/text/fixed_record.h"
-#include "core/text/fortran_number.h"
-#include "core/text/paths.h"
+#include "text/fixed_record.h"
+#include "text/fortran_number.h"
+#include "text/paths.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "core/model/field_labels.h"
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "drawing/view_mapping.h"
 #include "elements/symbol_helpers.h"
 #include "elements/transformers/tap_changer.h"

@@ -1,6 +1,6 @@
 #include "elements/transformers/transformer_fields.h"
 
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 
 namespace kalviro {
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "elements/symbol_helpers.h"
 #include "elements/transformers/tap_changer.h"
 #include "elements/transformers/transformer_fields.h"

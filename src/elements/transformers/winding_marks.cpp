@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 #include "elements/symbol_helpers.h"
 
 namespace kalviro {

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "core/model/element_types.h"
-#include "core/text/fixed_record.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_record.h"
+#include "text/fortran_number.h"
 #include "element_data/macros/macro_dialog_texts.h"
 #include "export/plot/plot_kinds.h"
 #include "export/plot/rated_values.h"

@@ -1,6 +1,6 @@
 #include "export/plot/plot_kinds.h"
 
-#include "core/text/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kalviro::plot {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/model/element_types.h"
-#include "core/text/fixed_record.h"
-#include "core/text/fortran_number.h"
+#include "text/fixed_record.h"
+#include "text/fortran_number.h"
 #include "element_data/dialog/plot_rename.h"
 #include "element_data/macros/macro_dialog_texts.h"
 

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "core/shell/help.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "editor/qt/small_dialog.h"
 #include "matrix_tool/computation.h"
 #include "matrix_tool/factorisation_files.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/text/cp1252.h"
-#include "core/text/symbol_font.h"
+#include "text/cp1252.h"
+#include "text/symbol_font.h"
 
 namespace kalviro {
 

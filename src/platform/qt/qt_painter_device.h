@@ -35,7 +35,7 @@ class QtBitmap : public BitmapImage {
 // machine map to metric-compatible ones (Arial -> Liberation Sans, Times New
 // Roman -> Liberation Serif, Courier New and Courier -> Liberation Mono); the
 // Symbol face is Liberation Sans, with its letters drawn as the Greek ones
-// (core/text/symbol_font.h).  A positive height is met as the cell height
+// (text/symbol_font.h).  A positive height is met as the cell height
 // (ascent + descent) on that device.
 QFont toQFont(const Font& font, QPaintDevice* device);
 

@@ -110,6 +110,8 @@ StartResult QtProgramStarter::start(const std::string& program, const std::vecto
     return r;
   }
   r.crashed = process.exitStatus() == QProcess::CrashExit;
+  // After a crash QProcess keeps the number of the signal as the exit code.
+  r.signal = r.crashed ? process.exitCode() : 0;
   r.exitCode = r.crashed ? -1 : process.exitCode();
   if (stopped) {
     // The program may have left children in its group that outlive it.

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/user_interaction.h"
 
 namespace kalviro {

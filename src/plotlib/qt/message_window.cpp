@@ -3,8 +3,8 @@
 #include <QFontDatabase>
 #include <QVBoxLayout>
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 

@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/qt/qt_painter_device.h"
 #include "plotlib/monitor_icon.h"
 

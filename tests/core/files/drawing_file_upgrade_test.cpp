@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/drawing_file.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
 #include "support/temp_dir.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/cp1252.h"
-#include "core/text/fixed_text.h"
+#include "text/cp1252.h"
+#include "text/fixed_text.h"
 
 namespace kalviro {
 namespace {

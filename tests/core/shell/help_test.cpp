@@ -81,13 +81,18 @@ TEST_F(Help, ContentsSearchAndTopicsOpenTheDocumentFoundInAnyCase) {
   EXPECT_TRUE(ui.records().empty());
 }
 
-TEST_F(Help, TheLanguagesDocumentIsTakenNotAnother) {
+TEST_F(Help, TheLanguagesDocumentIsTakenAndTheEnglishOneWhereItHasNone) {
   install("KALVRO_E.html");
-  const AppState state = stateWithHelp("KALVRO_G.HLP", 1);
-  ui.queueAnswer(MessageAnswer::Ok);
-  HELP_CONTENTS(state, help, ui);
-  EXPECT_TRUE(help.calls.empty());
-  EXPECT_EQ(ui.records().size(), 1u);
+  install("KALVRO_G.html");
+  HELP_TOPIC(stateWithHelp("KALVRO_G.HLP", 1), help, ui, 60);
+  fs::remove(dir.path() / "KALVRO_G.html");
+  HELP_TOPIC(stateWithHelp("KALVRO_G.HLP", 1), help, ui, 60);
+
+  ASSERT_EQ(help.calls.size(), 2u);
+  EXPECT_EQ(help.calls[0].file, dir.path() / "KALVRO_G.html");
+  EXPECT_EQ(help.calls[1].file, dir.path() / "KALVRO_E.html");
+  EXPECT_EQ(help.calls[1].topic, 60);
+  EXPECT_TRUE(ui.records().empty());
 }
 
 TEST_F(Help, MissingDocumentSaysNoHelpFileIsInstalled) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,13 +130,17 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
       {1, StartError::FolderNotFound, ENOENT, "/p/x", "Systemfehler",
        "Directory nicht gefunden!\rx kann nicht gestartet werden!"},
       {0, StartError::FolderNotFound, ENOENT, "/p/x", "System error", "Directory not found!\rx can not be started!"},
-      // Any other code, written in a six-character field.
-      {0, StartError::Other, 5, "/p/tool", "System error", "Error   5    on CreateProcess\rtool can not be started!"},
+      // Any other code, written in a six-character field, and the system's
+      // reason for it on a line of its own.
+      {0, StartError::Other, 5, "/p/tool", "System error",
+       "Error   5    on CreateProcess\rInput/output error\rtool can not be started!"},
       {1, StartError::Other, 13, "/p/tool", "Systemfehler",
-       "CreateProcess-Fehler  13   \rtool kann nicht gestartet werden!"},
+       "CreateProcess-Fehler  13   \rPermission denied\rtool kann nicht gestartet werden!"},
       {2, StartError::Other, 8, "/p/tool", "Erreur syst\xE8me",
-       "Erreur Proc\xE9ssus Cr\xE9" "ation   8   \rtool ne peut pas d\xE9marrer!"},
-      {0, StartError::Other, 1234, "/p/tool", "System error", "Error ***    on CreateProcess\rtool can not be started!"},
+       "Erreur Proc\xE9ssus Cr\xE9" "ation   8   \rExec format error\rtool ne peut pas d\xE9marrer!"},
+      {0, StartError::Other, 1234, "/p/tool", "System error",
+       "Error ***    on CreateProcess\rUnknown error 1234\rtool can not be started!"},
+      {0, StartError::Other, 0, "/p/tool", "System error", "Error   0    on CreateProcess\rtool can not be started!"},
       // Portuguese, Polish and unknown codes read English.
       {3, StartError::ProgramNotFound, ENOENT, "/p/x", "System error", "File not found!\rx can not be started!"},
       {4, StartError::PathNotFound, ENOENT, "/p/x", "System error", "Path not found!\rx can not be started!"},
@@ -342,6 +347,72 @@ TEST(refuseDrawingChangesWhileWaiting, OnlyTheCommandsThatChangeTheDrawingWaitAn
     EXPECT_EQ(registry.run(c.command), kStayOpen);
     EXPECT_EQ(ran, c.changes ? 1 : 3);
     EXPECT_EQ(ui.records().size(), c.changes ? 2u : 0u);
+  }
+}
+
+// A calculation program that a signal ended: the signal by number, name
+// and meaning in the interface language; a signal without a name by its
+// number alone.
+TEST(SignalEnd, TheMessageNamesTheSignal) {
+  const struct {
+    std::int32_t language;
+    int signal;
+    const char* title;
+    std::string text;
+  } cases[] = {
+      {0, SIGSEGV, "System error",
+       "rimo32 was ended by signal 11 (SIGSEGV, Segmentation fault).\rIts results are missing or incomplete."},
+      {1, SIGSEGV, "Systemfehler",
+       "rimo32 wurde durch das Signal 11 (SIGSEGV, Speicherzugriffsfehler) beendet.\r"
+       "Seine Ergebnisse fehlen oder sind unvollst\xE4ndig."},
+      {2, SIGABRT, "Erreur syst\xE8me",
+       "rimo32 a \xE9t\xE9 arr\xEAt\xE9 par le signal 6 (SIGABRT, Abandon).\r"
+       "Ses r\xE9sultats manquent ou sont incomplets."},
+      {0, SIGKILL, "System error",
+       "rimo32 was ended by signal 9 (SIGKILL, Killed).\rIts results are missing or incomplete."},
+      {3, SIGFPE, "System error",
+       "rimo32 was ended by signal 8 (SIGFPE, Floating point exception).\rIts results are missing or incomplete."},
+      {0, 40, "System error", "rimo32 was ended by signal 40.\rIts results are missing or incomplete."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppState state = stateIn(c.language);
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+    StartResult r{true};
+    r.waited = true;
+    r.crashed = true;
+    r.exitCode = -1;
+    r.signal = c.signal;
+    EXPECT_TRUE(reportSignalEnd(state, ui, r, "/opt/rimo/rimo32   "));
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].title, c.title);
+    EXPECT_EQ(ui.records()[0].text, c.text);
+    EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
+  }
+}
+
+// Nothing is said of a program that ended by itself, one the user
+// stopped, one broken off as the program closes, or one not waited for.
+TEST(SignalEnd, OnlyASignalThatEndedAnAwaitedProgramIsReported) {
+  const auto result = [](bool waited, bool crashed, bool stopped, int signal) {
+    StartResult r{!stopped};
+    r.waited = waited;
+    r.crashed = crashed;
+    r.stopped = stopped;
+    r.signal = signal;
+    return r;
+  };
+  const StartResult quiet[] = {
+      result(true, false, false, 0),         // ended by itself, whatever its exit code
+      result(true, true, true, SIGTERM),     // stopped by the user
+      result(true, true, false, 0),          // broken off at shutdown
+      result(false, false, false, 0),        // not waited for
+  };
+  for (const StartResult& r : quiet) {
+    ScriptedInteraction ui;
+    EXPECT_FALSE(reportSignalEnd(stateIn(0), ui, r, "/opt/rimo/rimo32"));
+    EXPECT_TRUE(ui.records().empty());
   }
 }
 

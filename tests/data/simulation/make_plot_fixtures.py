@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the plot files that tests/export/plot_files_test.cpp expects (see
-README, folder plot/): the plot format files of the default and of a varied
+"""Writes the plot files that tests/export/plot/plot_files_test.cpp expects
+(see README, folder plot/): the plot format files of the default and of a varied
 definition, and the plot description and scaling files of the test
 definition KINDS (every curve kind) in the plain, stability, COMTRADE and
 railway forms, and the measuring element's figures.  The definitions below

@@ -2,8 +2,8 @@
 """Writes the expected controller blocks of the measuring element, its plot
 curve lines and channel tables, and the arc model blocks (see README, folder
 probex/).  The drawings behind them are built by the tests
-(tests/export/probex_controller_test.cpp, arc_model_test.cpp); the values
-below repeat what those drawings hold.  Every line is laid out here from the
+(tests/export/network_file/probex_controller_test.cpp, arc_model_test.cpp);
+the values below repeat what those drawings hold.  Every line is laid out here from the
 file's column layout, independently of the program.  Run it from anywhere;
 it writes into probex/ next to itself."""
 

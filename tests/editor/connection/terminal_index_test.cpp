@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "core/files/macro_description.h"
-#include "core/text/fixed_record.h"
+#include "text/fixed_record.h"
 #include "editor/connection/connection_fixture.h"
 #include "editor/connection/node_connection.h"
 #include "support/temp_dir.h"

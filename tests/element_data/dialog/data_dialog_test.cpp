@@ -6,7 +6,7 @@
 
 #include "core/files/drawing_file.h"
 #include "core/files/typed_access.h"
-#include "core/text/fortran_number.h"
+#include "text/fortran_number.h"
 #include "data_dialog_fixture.h"
 #include "element_data/library/library_fixture.h"
 #include "editor/deletion.h"

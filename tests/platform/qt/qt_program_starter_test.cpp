@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,14 @@ TEST_F(QtProgramStarterTest, ProgramKilledBySignalIsReportedAsCrashed) {
   const StartResult r = starter.start(program, {}, "", true);
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.crashed);
+  EXPECT_EQ(r.signal, SIGKILL);
+  const StartResult segv = starter.start(script("segv", 0, "kill -SEGV $$\n"), {}, "", true);
+  EXPECT_TRUE(segv.crashed);
+  EXPECT_EQ(segv.signal, SIGSEGV);
+  EXPECT_FALSE(segv.stopped);
+  const StartResult ended = starter.start(script("ends", 4), {}, "", true);
+  EXPECT_FALSE(ended.crashed);
+  EXPECT_EQ(ended.signal, 0);
 }
 
 TEST_F(QtProgramStarterTest, DetachedStartReturnsWhileTheProgramStillRuns) {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "core/shell/qt/main_window.h"
 
 namespace kalviro {

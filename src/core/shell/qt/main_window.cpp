@@ -32,7 +32,7 @@
 #include <charconv>
 
 #include "core/shell/accelerators.h"
-#include "core/text/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/qt/drawing_area.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
