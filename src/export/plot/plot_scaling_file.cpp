@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/own_file.h"
 #include "core/model/element_types.h"
@@ -99,7 +100,20 @@ class ScalingFile {
   // The rated values of the curves, through an index taken at the first
   // (only messages are shown while the file is composed: the table stays).
   RatedValues& rated() {
-    if (!rated_) rated_.emplace(s_);
+    if (!rated_) {
+      // The names the curves and the locus axes may ask for.
+      const PlotDefinition& plot = s_.doc.plot;
+      std::vector<Name8> names;
+      for (int n = 1; n <= PlotDefinition::kCurves; ++n) {
+        names.push_back(plot.curve(n).firstName);
+        names.push_back(plot.curve(n).secondName);
+      }
+      for (const LocusAxis* a : {&plot.locusX, &plot.locusY}) {
+        names.push_back(a->firstName);
+        names.push_back(a->secondName);
+      }
+      rated_.emplace(s_, names);
+    }
     return *rated_;
   }
 

@@ -417,7 +417,11 @@ float GETMASCHLEIST(const AppState& state, const Name8& machine) {
   return machinePowerOver(state, machine, nullptr, EveryHead{state.doc.table});
 }
 
-RatedValues::RatedValues(const AppState& state) : state_(state) {
+RatedValues::RatedValues(const AppState& state, const std::vector<Name8>& names) : state_(state) {
+  for (const Name8& name : names)
+    if (!name.isBlank()) asked_.push_back(nameKey(name));
+  std::sort(asked_.begin(), asked_.end());
+  asked_.erase(std::unique(asked_.begin(), asked_.end()), asked_.end());
   const ElementTable& t = state.doc.table;
   const std::int32_t rows = std::min(t.rowsInUse, t.capacity());
   for (std::int32_t h = 1; h <= rows; ++h) {
@@ -427,7 +431,7 @@ RatedValues::RatedValues(const AppState& state) : state_(state) {
       continue;
     }
     const auto add = [&](const Name8& name) {
-      if (!name.isBlank()) names_.add(nameKey(name), {h, h, 0});
+      if (!name.isBlank() && isAsked(name)) names_.add(nameKey(name), {h, h, 0});
     };
     // Every name cell the look-ups may read: no kind reads beyond its
     // fifth page.
@@ -441,6 +445,10 @@ RatedValues::RatedValues(const AppState& state) : state_(state) {
     if (t.typeOf(h) == WDL) add(Name8::truncated(paramAt(t, h, 1, 9).view()));
   }
   names_.finish();
+}
+
+bool RatedValues::isAsked(const Name8& name) const {
+  return std::binary_search(asked_.begin(), asked_.end(), nameKey(name));
 }
 
 const std::vector<std::int32_t>& RatedValues::candidates(const Name8& name) {
@@ -457,12 +465,12 @@ const std::vector<std::int32_t>& RatedValues::candidates(const Name8& name) {
 }
 
 float RatedValues::nodeVoltage(const Name8& node) {
-  if (node.isBlank()) return nodeVoltageOver(state_, node, &descriptions_, EveryHead{state_.doc.table});
+  if (node.isBlank() || !isAsked(node)) return nodeVoltageOver(state_, node, &descriptions_, EveryHead{state_.doc.table});
   return nodeVoltageOver(state_, node, &descriptions_, TheseHeads{candidates(node)});
 }
 
 float RatedValues::branchVoltage(const Name8& branch, const Name8& side) {
-  if (branch.isBlank()) return branchVoltageOver(state_, branch, side, &descriptions_, EveryHead{state_.doc.table});
+  if (branch.isBlank() || !isAsked(branch)) return branchVoltageOver(state_, branch, side, &descriptions_, EveryHead{state_.doc.table});
   return branchVoltageOver(state_, branch, side, &descriptions_, TheseHeads{candidates(branch)});
 }
 
@@ -471,7 +479,7 @@ float RatedValues::branchVoltage(const Name8& branch, int curve) {
 }
 
 float RatedValues::machinePower(const Name8& machine) {
-  if (machine.isBlank()) return machinePowerOver(state_, machine, &descriptions_, EveryHead{state_.doc.table});
+  if (machine.isBlank() || !isAsked(machine)) return machinePowerOver(state_, machine, &descriptions_, EveryHead{state_.doc.table});
   return machinePowerOver(state_, machine, &descriptions_, TheseHeads{candidates(machine)});
 }
 

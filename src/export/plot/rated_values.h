@@ -34,15 +34,16 @@ float ratedVoltageOfBranchSide(const AppState& state, const Name8& branch, const
 float GETMASCHLEIST(const AppState& state, const Name8& machine);
 
 // The same values for a command that asks for many (the plot scaling file,
-// a curve after the other): the elements are indexed once by the names
-// their fields hold (the names of a line's sections and the secondary's
-// branch of an instrument transformer too), and a value is asked of the
-// elements that hold the name and of the macros, in row order, as the scan
-// asks every element; each description file is read once.  Nothing may
-// change the table while it is used.
+// a curve after the other): the elements are indexed once by those of the
+// names to be asked for that their fields hold (the names of a line's
+// sections and the secondary's branch of an instrument transformer too),
+// and a value is asked of the elements that hold the name and of the
+// macros, in row order, as the scan asks every element; a name not given
+// beforehand is answered by the scan.  Each description file is read once.
+// Nothing may change the table while it is used.
 class RatedValues {
  public:
-  explicit RatedValues(const AppState& state);
+  RatedValues(const AppState& state, const std::vector<Name8>& names);
 
   float nodeVoltage(const Name8& node);                         // GETKNTSPG
   float branchVoltage(const Name8& branch, int curve);          // GETZWGSPG
@@ -50,12 +51,14 @@ class RatedValues {
   float machinePower(const Name8& machine);                     // GETMASCHLEIST
 
  private:
+  bool isAsked(const Name8& name) const;
   // The heads that could give a value for `name`, in row order.
   const std::vector<std::int32_t>& candidates(const Name8& name);
 
   const AppState& state_;
   MacroDescriptionCache descriptions_;
-  RowKeyIndex names_;                 // the elements but the macros, by the names they hold
+  std::vector<std::uint64_t> asked_;  // the keys of the names given, sorted
+  RowKeyIndex names_;                 // the elements but the macros, by those names they hold
   std::vector<std::int32_t> macros_;  // the macros that count, in row order
   std::vector<std::int32_t> heads_;
 };

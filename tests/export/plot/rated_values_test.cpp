@@ -332,7 +332,11 @@ TEST(RatedValues, AnswerAsTheScansDo) {
       if (pick(6) == 0) drawing.inactive(h);
       if (pick(8) == 0) drawing.deleted(h);
     }
-    RatedValues rated(drawing.state);
+    // Every name but the last is given beforehand; that one is answered by
+    // the scan.
+    std::vector<Name8> asked;
+    for (std::size_t i = 0; i + 1 < std::size(names); ++i) asked.push_back(n8(names[i]));
+    RatedValues rated(drawing.state, asked);
     for (const char* n : names) {
       const Name8 name = Name8::truncated(n);
       SCOPED_TRACE(testing::Message() << "drawing " << d << " name " << n);
