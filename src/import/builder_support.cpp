@@ -103,6 +103,23 @@ Param6 Conversion::form5(float value) { return Param6::truncated(formed(*this, v
 
 Name8 Conversion::form8(float value) { return Name8::truncated(formed(*this, value, 8)); }
 
+Param6 Conversion::fitFive(std::string_view text) {
+  constexpr std::size_t kFive = 5;
+  std::string_view kept = trimRight(text);
+  if (kept.size() <= kFive) return Param6::truncated(kept);
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  if (kept.size() <= kFive) return Param6::truncated(kept);
+  // Written anew, the number keeps every digit that five characters hold.
+  const std::optional<float> value = fortran::readReal(kept);
+  if (!value) {
+    fail("TEXT ZU LANG FUER DAS FELD");
+    return Param6{};
+  }
+  return form5(*value);
+}
+
+Param6 Conversion::fiveColumns(int first, int last) { return fitFive(cardColumns(card_, first, last)); }
+
 void Conversion::fail(std::string reason) {
   if (reason_.empty()) reason_ = std::move(reason);
 }

@@ -64,6 +64,13 @@ class Conversion {
   Param6 form6(float value);
   Param6 form5(float value);
   Name8 form8(float value);
+  // A text for a field that the drawing file keeps in five columns
+  // (PARAM 7 to 9): as it stands when it fits, without its leading blanks
+  // when that is enough, else its number written anew with FORM in five
+  // characters.  A text that is no number and has no room is a problem.
+  // fiveColumns takes the card's own columns.
+  Param6 fitFive(std::string_view text);
+  Param6 fiveColumns(int first, int last);
   // Records a problem of the caller's own.
   void fail(std::string reason);
 

@@ -27,9 +27,23 @@ bool couplingNamesLine(const ElementTable& t, std::int32_t h, std::string_view c
   return false;
 }
 
-void setZeroSequenceRatios(ElementTable& t, std::int32_t row, int firstParam, std::string_view card) {
-  t.param(row, firstParam) = paramColumns(card, 28, 33);
-  t.param(row, firstParam + 1) = paramColumns(card, 34, 39);
+// R0/R1 and X0/X1 of an "M" card, for fields of five columns.
+struct ZeroSequenceRatios {
+  Param6 r0;
+  Param6 x0;
+};
+
+std::optional<ZeroSequenceRatios> zeroSequenceRatios(ImportRun& run) {
+  Conversion c(run.st.card);
+  const ZeroSequenceRatios ratios{c.fiveColumns(28, 33), c.fiveColumns(34, 39)};
+  if (c.ok()) return ratios;
+  refuseCardWithNote(run, c.reason());
+  return std::nullopt;
+}
+
+void setZeroSequenceRatios(ElementTable& t, std::int32_t row, int firstParam, const ZeroSequenceRatios& ratios) {
+  t.param(row, firstParam) = ratios.r0;
+  t.param(row, firstParam + 1) = ratios.x0;
 }
 
 // Nominal voltage of element h at `node`, when it has the node and the
@@ -98,6 +112,30 @@ bool earthsWindingAt(const ElementTable& t, std::int32_t h, const Name8& node) {
   return false;
 }
 
+// The transformer winding whose star point is `star`: the first two- or
+// three-winding transformer in row order that has one, its winding counted
+// from 0.
+struct NeutralPoint {
+  std::int32_t head = 0;
+  int winding = 0;
+};
+
+std::optional<NeutralPoint> neutralPointOf(ImportRun& run, const Name8& star) {
+  if (star.isBlank()) return std::nullopt;
+  const ElementTable& t = run.s.doc.table;
+  for (const std::int32_t h : run.st.lookups.headsNamed(t, star)) {
+    if (t.row(h).attr[1] <= 0) continue;
+    if (t.typeOf(h) == TRF) {
+      if (t.name(h, 2) == star) return NeutralPoint{h, 0};
+      if (t.name(h + 1, 2) == star) return NeutralPoint{h, 1};
+    }
+    if (t.typeOf(h) == TR3)
+      for (int w = 0; w < 3; ++w)
+        if (t.name(h + 2 * w, 2) == star) return NeutralPoint{h, w};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 float importNodeVoltage(const ElementTable& t, const Name8& node) {
@@ -155,7 +193,7 @@ int ADD_LINE(ImportRun& run) {
     return 0;
   }
   if (couplingNamesLine(t, h, run.st.card)) {
-    setZeroSequenceRatios(t, h, 7, run.st.card);
+    if (const std::optional<ZeroSequenceRatios> ratios = zeroSequenceRatios(run)) setZeroSequenceRatios(t, h, 7, *ratios);
     return 0;
   }
   return ADD_KOPP(run);
@@ -170,6 +208,7 @@ int ADD_KOPP(ImportRun& run) {
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
   bool matched = false;
+  std::optional<ZeroSequenceRatios> ratios;
   // The lines and transformers the card could name, in row order.
   std::vector<std::int32_t> named = run.st.lookups.headsNamed(t, branch);
   const std::vector<std::int32_t>& tLines = run.st.lookups.tLinesLeading(t, cardColumns(card, 18, 23));
@@ -179,13 +218,11 @@ int ADD_KOPP(ImportRun& run) {
   for (const std::int32_t h : named) {
     if (std::as_const(t).row(h).attr[1] == 0) continue;
     const std::int32_t type = t.typeOf(h);
-    if (type == LIN && couplingNamesLine(t, h, card)) {
-      setZeroSequenceRatios(t, h, 7, card);
-      matched = true;
-    } else if (type == TRF && !branch.isBlank() && t.name(h, 3) == branch) {
-      setZeroSequenceRatios(t, h, 8, card);
-      matched = true;
-    }
+    const bool line = type == LIN && couplingNamesLine(t, h, card);
+    if (!line && !(type == TRF && !branch.isBlank() && t.name(h, 3) == branch)) continue;
+    if (!ratios && !(ratios = zeroSequenceRatios(run))) return 0;
+    setZeroSequenceRatios(t, h, line ? 7 : 8, *ratios);
+    matched = true;
   }
   if (!matched) refuseCard(run);
   return 0;
@@ -277,7 +314,16 @@ int ADD_IMPED(ImportRun& run, char letter) {
     // The neutral earthing impedance of a transformer winding whose star
     // point is the card's node, with its earthing node when it is not
     // earthed directly and, for a two-winding transformer, its branch name.
+    // A card that is no such impedance (a branch between two nodes that
+    // are no star point and its earthing node, such as a fault branch) is
+    // refused for that before its values are converted: a value that has
+    // no room in the transformer's fields is no reason for it.
     if (blankColumns(card, 58, 63)) {
+      refuseCard(run);
+      return 0;
+    }
+    const std::optional<NeutralPoint> neutral = neutralPointOf(run, nameColumns(card, 2, 9));
+    if (!neutral) {
       refuseCard(run);
       return 0;
     }
@@ -290,34 +336,21 @@ int ADD_IMPED(ImportRun& run, char letter) {
       refuseCardWithNote(run, c.reason());
       return 0;
     }
-    const Name8 star = nameColumns(card, 2, 9);
-    if (!star.isBlank()) {
-      for (const std::int32_t h : std::vector<std::int32_t>(run.st.lookups.headsNamed(t, star))) {
-        if (std::as_const(t).row(h).attr[1] <= 0) continue;
-        if (t.typeOf(h) == TRF) {
-          const bool first = t.name(h, 2) == star;
-          if (!first && t.name(h + 1, 2) != star) continue;
-          // The side by the nominal voltages, winding 1 on a tie.
-          const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
-          t.midcode(h + 2) = Code2::truncated(first != secondHigh ? "OS" : "US");
-          t.name(h + 2, 1) = nameColumns(card, 10, 17);
-          t.name(h + 2, 3) = nameColumns(card, 18, 25);
-          t.param(h + 2, 1) = r6;
-          t.param(h + 2, 2) = x6;
-          return 0;
-        }
-        if (t.typeOf(h) == TR3) {
-          for (int w = 0; w < 3; ++w) {
-            if (t.name(h + 2 * w, 2) != star) continue;
-            t.name(h + 2 * w + 1, 1) = nameColumns(card, 10, 17);
-            t.name(h + 2 * w + 1, 2) = r8;
-            t.name(h + 2 * w + 1, 3) = x8;
-            return 0;
-          }
-        }
-      }
+    const std::int32_t h = neutral->head;
+    if (t.typeOf(h) == TRF) {
+      // The side by the nominal voltages, winding 1 on a tie.
+      const bool secondHigh = numberOf(t.param(h + 1, 2)) > numberOf(t.param(h, 2));
+      t.midcode(h + 2) = Code2::truncated((neutral->winding == 0) != secondHigh ? "OS" : "US");
+      t.name(h + 2, 1) = nameColumns(card, 10, 17);
+      t.name(h + 2, 3) = nameColumns(card, 18, 25);
+      t.param(h + 2, 1) = r6;
+      t.param(h + 2, 2) = x6;
+    } else {
+      const std::int32_t zero = h + 2 * neutral->winding + 1;
+      t.name(zero, 1) = nameColumns(card, 10, 17);
+      t.name(zero, 2) = r8;
+      t.name(zero, 3) = x8;
     }
-    refuseCard(run);
     return 0;
   }
 
@@ -342,6 +375,10 @@ int ADD_IMPED(ImportRun& run, char letter) {
   const auto scaledValue = [&](int first, int last) {
     return scaled ? c.form6(c.real(first, last) * f) : paramColumns(card, first, last);
   };
+  // The load's capacitance (PARAM 7) has five columns in the drawing file.
+  const auto scaledFive = [&](int first, int last) {
+    return scaled ? c.form5(c.real(first, last) * f) : c.fiveColumns(first, last);
+  };
   std::int32_t type = LOD;
   Param6 values[9];
   switch (kind) {
@@ -365,7 +402,10 @@ int ADD_IMPED(ImportRun& run, char letter) {
       type = LOD;
       if (!scaled && !blankColumns(card, 58, 63)) {
         values[3] = paramColumns(card, 34, 39);
-        values[letter == 'C' ? 6 : 4] = paramColumns(card, 40, 45);
+        if (letter == 'C')
+          values[6] = c.fiveColumns(40, 45);
+        else
+          values[4] = paramColumns(card, 40, 45);
         values[5] = paramColumns(card, 52, 57);
       } else if (!scaled) {
         const float u = importNodeVoltage(t, nameColumns(card, 2, 9), run.st.lookups);
@@ -377,18 +417,23 @@ int ADD_IMPED(ImportRun& run, char letter) {
           const float tt = k * u;
           values[3] = c.form6(rr / (tt * tt));
           if (letter == 'C' || letter == 'B' || letter == 'D')
-            values[6] = c.form6(xx / (tt * tt) / 314.159f * 1.0E9f);
+            values[6] = c.form5(xx / (tt * tt) / 314.159f * 1.0E9f);
           else
             values[4] = c.form6(xx / (tt * tt));
         }
       } else {
         values[3] = scaledValue(34, 39);
-        values[letter == 'C' ? 6 : 4] = scaledValue(40, 45);
+        if (letter == 'C')
+          values[6] = scaledFive(40, 45);
+        else
+          values[4] = scaledValue(40, 45);
         values[5] = scaledValue(52, 57);
       }
       break;
     }
   }
+  // A load's nominal voltage (PARAM 8) has five columns in the drawing file.
+  const Param6 voltage = type == LOD ? c.fiveColumns(58, 63) : paramColumns(card, 58, 63);
   if (!c.ok()) {
     refuseCardWithNote(run, c.reason());
     return 0;
@@ -409,7 +454,6 @@ int ADD_IMPED(ImportRun& run, char letter) {
   t.name(h, 3) = nameColumns(card, 18, 25);
   for (int i = 0; i < 9; ++i)
     if (!values[i].isBlank()) t.param(h, i + 1) = values[i];
-  const Param6 voltage = paramColumns(card, 58, 63);
   if (type == LOD) {
     Code2 connection = codeColumns(card, 26, 27);
     for (std::size_t i = 0; i < 2; ++i)

@@ -1,5 +1,6 @@
 #include "import/section_readers.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,81 @@ int skipThroughE(ImportRun& run) {
 bool isSection6(std::string_view card) {
   const std::optional<float> n = fortran::readReal(cardColumns(card, 3, 8));
   return n && *n == 6.0f;
+}
+
+// The name the export gives an inner node or branch of an instrument
+// transformer: the first six characters of its name, then a suffix of two.
+std::string innerName(std::string_view name, std::string_view suffix) {
+  std::string inner(name.substr(0, 6));
+  inner.resize(6, ' ');
+  return inner + std::string(suffix);
+}
+
+// The drawing has no element for an instrument transformer, and the cards
+// the export writes for one would make elements of other kinds (a breaker,
+// a two-winding transformer, loads) that it writes elsewhere.  They are
+// kept in the import macro as they stand instead.
+//
+// A current transformer: the link from its node to the inner node
+// "<branch>.H", named by its branch; the "T" card of its ratio at that node
+// (code "ct"), and the cards at its secondary node "<branch>.S" (the second
+// "T" card, the magnetising reactance "X" and the burden "R").
+bool currentTransformerLink(std::string_view card) {
+  return card[0] == 'R' && blankColumns(card, 26, 27) && !blankColumns(card, 18, 25) &&
+         cardColumns(card, 10, 17) == innerName(cardColumns(card, 18, 25), ".H");
+}
+
+// Keeps the current transformer whose link is in hand; 1 when the deck
+// ended.  A link that no ratio card follows is an impedance card.
+int keepCurrentTransformer(ImportRun& run) {
+  ImportState& st = run.st;
+  const std::string link = st.card;
+  const CardSource linkSource = st.cardSource;
+  if (GET_LINE(run) != 0) return 1;
+  if (st.card[0] != 'T' || cardColumns(st.card, 26, 27) != "ct" ||
+      cardColumns(st.card, 2, 9) != cardColumns(link, 10, 17)) {
+    pushBack(run);
+    st.card = link;
+    st.cardSource = linkSource;
+    return ADD_IMPED(run, 'R');
+  }
+  writeMacroLine(run, link);
+  writeMacroLine(run, st.card);
+  const std::string secondary = innerName(cardColumns(link, 18, 25), ".S");
+  for (;;) {
+    if (GET_LINE(run) != 0) return 1;
+    const char letter = st.card[0];
+    if ((letter != 'T' && letter != 'X' && letter != 'R') || cardColumns(st.card, 2, 9) != secondary) break;
+    writeMacroLine(run, st.card);
+  }
+  pushBack(run);
+  return 0;
+}
+
+// A voltage transformer: the phase nodes of its primary ("<name>.R", ".S",
+// ".T") and of its secondary (".U", ".V", ".W") on two "F" cards, then the
+// cards between them: the links to its node and to its secondary node and
+// a single-phase transformer "U" with its second card for each phase.
+// The phase nodes of the second "F" card's group, when the card in hand is
+// it and `previous` the first.
+std::vector<std::string> voltageTransformerPhases(std::string_view previous, std::string_view card) {
+  if (card[0] != 'F' || previous.empty() || previous[0] != 'F') return {};
+  const std::string_view stem = cardColumns(card, 2, 7);
+  std::vector<std::string> phases;
+  for (const std::string_view suffix : {".R", ".S", ".T", ".U", ".V", ".W"}) phases.push_back(innerName(stem, suffix));
+  const std::string_view fields[] = {cardColumns(previous, 2, 9), cardColumns(previous, 10, 17),
+                                     cardColumns(previous, 18, 25), cardColumns(card, 2, 9),
+                                     cardColumns(card, 10, 17), cardColumns(card, 18, 25)};
+  for (std::size_t i = 0; i < phases.size(); ++i)
+    if (fields[i] != phases[i]) return {};
+  return phases;
+}
+
+bool touchesPhases(std::string_view card, const std::vector<std::string>& phases) {
+  const std::string_view nodes[] = {cardColumns(card, 2, 9), cardColumns(card, 10, 17)};
+  for (const std::string_view node : nodes)
+    if (std::find(phases.begin(), phases.end(), node) != phases.end()) return true;
+  return false;
 }
 
 }  // namespace
@@ -163,7 +239,7 @@ int RD_MACH(ImportRun& run) {
       if (current == MachineBlock::Kind::Generator) result = ADD_GEN(run, letter - '0');
       if (current == MachineBlock::Kind::Motor) result = ADD_MOT(run, letter - '0');
     } else if (letter == 'T') {
-      result = motorVoltageCard(run);
+      result = machineVoltageCard(run);
     }
     if (result != 0) return 1;
   }
@@ -174,12 +250,23 @@ int RD_NETWORK(ImportRun& run) {
   int count = 0;
   bool converting = true;
   bool inMarker = false;
+  // The card before the one in hand, and the phase nodes of the voltage
+  // transformer whose cards are being kept.
+  std::string previous;
+  std::vector<std::string> phases;
   for (;;) {
     if (GET_LINE(run) != 0) return 1;
     if (++count >= kCardsPerYield) {
       if (run.yieldToEvents) run.yieldToEvents();
       count = 0;
     }
+    if (!phases.empty() && (st.card[0] == 'R' || st.card[0] == 'U' || st.card[0] == ' ') &&
+        touchesPhases(st.card, phases)) {
+      writeMacroLine(run, st.card);
+      continue;
+    }
+    phases = voltageTransformerPhases(previous, st.card);
+    previous = st.card;
     const std::string& card = st.card;
     if (startsWith(card, "##")) {
       if (!inMarker) {
@@ -201,8 +288,10 @@ int RD_NETWORK(ImportRun& run) {
     }
     int result = 0;
     const char letter = card[0];
-    if (letter == 'A' || letter == 'B' || letter == 'C' || letter == 'D' || letter == 'P' || letter == 'R' ||
-        letter == 'X') {
+    if (currentTransformerLink(card)) {
+      result = keepCurrentTransformer(run);
+    } else if (letter == 'A' || letter == 'B' || letter == 'C' || letter == 'D' || letter == 'P' || letter == 'R' ||
+               letter == 'X') {
       result = ADD_IMPED(run, letter);
     } else if (letter == 'E') {
       st.includesOff = true;

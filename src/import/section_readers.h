@@ -16,6 +16,11 @@
 // the deck or in its CTL, DIS or PLOT folder, in any letter case).  Each
 // reader returns 0 when its section ended, 1 when the card reader or a
 // builder could not go on (the remaining readers are then skipped).
+//
+// The network data reader keeps the cards of an instrument transformer as
+// the export writes them (a current transformer's link, ratio and
+// secondary cards; a voltage transformer's phase nodes and the cards
+// between them) in the import macro: the drawing has no element for them.
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,12 @@
 #include "import/source_builders.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/model/app_state.h"
+#include "text/form.h"
 #include "text/fortran_number.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
@@ -38,6 +40,27 @@ void keepMachineLine(ImportRun& run, std::string_view machine, int line, std::st
   if (!reason.empty())
     addNote(run, std::string(reason) + "; Karte als Kommentar in das Import-Macro \xFC" "bernommen");
   keepCardAsComment(run, note);
+}
+
+// A machine block without a voltage card "T": the export writes that card
+// whenever the rated machine voltage lies above the nominal system voltage,
+// so without it the machine runs at its rated voltage, and that is the
+// nominal system voltage the block tells.  A voltage card read before
+// keeps its value.
+void runsAtRatedVoltage(Param6& system, const Param6& rated) {
+  if (system.isBlank()) system = rated;
+}
+
+// The number of pole pairs from the synchronous speed in columns 58-63
+// (which the export writes, as a whole number of revolutions per minute,
+// only for a motor that needs it) and the frequency in columns 64-68;
+// blank when either is missing or does not read.
+Param6 polePairs(std::string_view card) {
+  const std::optional<float> speed = fortran::readReal(cardColumns(card, 58, 63));
+  const std::optional<float> frequency = fortran::readReal(cardColumns(card, 64, 68));
+  if (!speed || !frequency || *speed <= 0.0f || *frequency <= 0.0f) return Param6{};
+  const FormResult pairs = FORM(std::round(60.0f * *frequency / *speed), 6);
+  return pairs.fits ? Param6::truncated(pairs.text) : Param6{};
 }
 
 // A branch name names an element only when it is not blank.
@@ -78,6 +101,12 @@ int ADD_GRID(ImportRun& run) {
     refuseCard(run);
     return 0;
   }
+  // The export writes the c-factor with three decimals into six columns.
+  const Param6 cFactor = blankColumns(card, 52, 57) ? paramText("1.1") : c.fiveColumns(52, 57);
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
   const std::int32_t h = appendImported(run, NET);
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;
@@ -92,7 +121,7 @@ int ADD_GRID(ImportRun& run) {
   t.param(p2, 3) = paramColumns(card, 40, 45);
   t.param(p2, 4) = blankColumns(card, 46, 51) && !blankColumns(card, 40, 45) ? paramText("0.1")
                                                                                : paramColumns(card, 46, 51);
-  t.param(p2, 7) = blankColumns(card, 52, 57) ? paramText("1.1") : paramColumns(card, 52, 57);
+  t.param(p2, 7) = cFactor;
   t.attr(h, 8) = inactiveCode(card) ? 1 : 0;
   ADDZWG(run.s.doc, t.name(h, 3).view());
   ADDSPG(run.s.doc, t.param(p2, 2).view());
@@ -125,9 +154,11 @@ int ADD_GEN(ImportRun& run, int lineNumber) {
   Conversion c(card);
   switch (lineNumber) {
     case 1: {
+      // The frequency stands in the first five-column field, where the
+      // export writes it; columns 52-57 are blank there.
       const float sn = c.real(28, 33);
       const float speed = c.real(58, 63);
-      const float f = c.real(52, 57);
+      const float f = c.real(64, 68);
       if (!c.ok()) {
         keepMachineLine(run, "GENERATOR", 1, c.reason());
         return 0;
@@ -135,7 +166,8 @@ int ADD_GEN(ImportRun& run, int lineNumber) {
       t.param(h + 1, 1) = paramColumns(card, 28, 33);
       t.param(h + 1, 2) = paramColumns(card, 40, 45);
       t.param(h + 1, 4) = paramColumns(card, 46, 51);
-      t.param(h + 1, 7) = paramColumns(card, 52, 57);
+      t.param(h + 1, 7) = paramColumns(card, 64, 68);
+      runsAtRatedVoltage(t.param(h + 1, 3), t.param(h + 1, 2));
       m.ratedPower = sn;
       m.speed = speed;
       m.omega = 2.0f * kPi * (f > 0.0f ? f : 50.0f);
@@ -207,14 +239,23 @@ int ADD_MOT(ImportRun& run, int lineNumber) {
   const std::int32_t h = m.headRow;
   if (h == 0) return 0;
   switch (lineNumber) {
-    case 1:
+    case 1: {
+      Conversion c(card);
+      const Param6 efficiency = c.fiveColumns(52, 57);
+      if (!c.ok()) {
+        keepMachineLine(run, "MOTOR", 1, c.reason());
+        return 0;
+      }
       t.param(h, 1) = paramColumns(card, 28, 33);
       t.param(h, 2) = paramColumns(card, 34, 39);
       t.param(h, 3) = paramColumns(card, 40, 45);
       t.param(h, 5) = paramColumns(card, 46, 51);
-      t.param(h, 8) = paramColumns(card, 52, 57);
+      t.param(h, 8) = efficiency;
       t.param(h, 7) = paramColumns(card, 64, 68);
+      t.param(h, 6) = polePairs(card);
+      runsAtRatedVoltage(t.param(h, 4), t.param(h, 3));
       return 0;
+    }
     case 2:
       if (blankColumns(card, 2, 25))
         copyValues(t, h + 1, card, 6);
@@ -236,12 +277,14 @@ int ADD_MOT(ImportRun& run, int lineNumber) {
   }
 }
 
-int motorVoltageCard(ImportRun& run) {
+int machineVoltageCard(ImportRun& run) {
   const MachineBlock& m = run.st.machine;
-  if (m.kind != MachineBlock::Kind::Motor || m.headRow == 0) return 0;
+  if (m.headRow == 0) return 0;
   // The nominal system voltage, written three times before the rated
-  // motor voltage.
-  run.s.doc.table.param(m.headRow, 4) = paramColumns(run.st.card, 28, 33);
+  // machine voltage.
+  const Param6 system = paramColumns(run.st.card, 28, 33);
+  if (m.kind == MachineBlock::Kind::Motor) run.s.doc.table.param(m.headRow, 4) = system;
+  if (m.kind == MachineBlock::Kind::Generator) run.s.doc.table.param(m.headRow + 1, 3) = system;
   return 0;
 }
 
@@ -275,6 +318,12 @@ int ADD_GTYP(ImportRun& run) {
   const std::string& card = run.st.card;
   ElementTable& t = run.s.doc.table;
   const Name8 branch = nameColumns(card, 18, 25);
+  Conversion c(card);
+  const Param6 minimumReactive = c.fiveColumns(46, 51);
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
   bool matched = false;
   for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, branch)) {
     const std::int32_t type = t.typeOf(h);
@@ -286,7 +335,7 @@ int ADD_GTYP(ImportRun& run) {
     t.param(h, 2) = paramColumns(card, 34, 39);
     t.param(h, 3) = paramColumns(card, 40, 45);
     t.param(h, 6) = paramColumns(card, 52, 57);
-    t.param(h, 7) = paramColumns(card, 46, 51);
+    t.param(h, 7) = minimumReactive;
     if (type == GEN) {
       t.param(h + 1, 5) = paramColumns(card, 64, 68);
       t.param(h + 1, 6) = paramColumns(card, 58, 63);
@@ -307,16 +356,22 @@ int ADD_JTYP(ImportRun& run) {
     t.name(h, 1) = nameColumns(card, 2, 9);
     t.name(h, 2) = nameColumns(card, 10, 17);
     t.midcode(h) = codeColumns(card, 26, 27);
-    t.param(h + 1, 8) = paramColumns(card, 46, 51);  // utilisation of the rated torque
     // The rated slip from the rated torque on the card, written as
     // cos phi * eta / (1 - s) in per unit of the rated apparent power; the
-    // utilisation scales the load, not the rated torque.
+    // utilisation scales the load, not the rated torque.  Both are fields
+    // of five columns.
+    Conversion u(card);
+    const Param6 utilisation = u.fiveColumns(46, 51);
+    if (u.ok())
+      t.param(h + 1, 8) = utilisation;
+    else if (problem.empty())
+      problem = u.reason();
     Conversion c(card);
     const float torque = c.real(40, 45);
     const std::optional<float> cosPhi = fortran::readReal(t.param(h, 5).view());
     const std::optional<float> efficiency = fortran::readReal(t.param(h, 8).view());
     if (!cosPhi || !efficiency) c.fail("LEISTUNGSFAKTOR ODER WIRKUNGSGRAD DES MOTORS KEINE ZAHL");
-    const Param6 slip = c.form6(1.0f - c.divide(efficiency.value_or(0.0f) * cosPhi.value_or(0.0f), torque));
+    const Param6 slip = c.form5(1.0f - c.divide(efficiency.value_or(0.0f) * cosPhi.value_or(0.0f), torque));
     if (c.ok())
       t.param(h + 1, 7) = slip;
     else if (problem.empty())

@@ -42,9 +42,10 @@ float inertiaConstant(float ratedPower, float speed, float flywheel);
 int ADD_GRID(ImportRun& run);
 int ADD_GEN(ImportRun& run, int lineNumber);
 int ADD_MOT(ImportRun& run, int lineNumber);
-// The voltage card "T" of a machine block: a motor's nominal system
-// voltage (a generator's is not taken).
-int motorVoltageCard(ImportRun& run);
+// The voltage card "T" of a machine block: the nominal system voltage of
+// its motor or generator.  A block without one gives its machine the rated
+// machine voltage of its card "1" as nominal system voltage.
+int machineVoltageCard(ImportRun& run);
 int ADD_SLACK(ImportRun& run);
 int ADD_GTYP(ImportRun& run);
 int ADD_JTYP(ImportRun& run);

@@ -98,10 +98,11 @@ void fillTapChanger(ElementTable& t, std::int32_t row, std::string_view card, Co
   const bool powerSetpoint = !blankColumns(card, 26, 27);
   const float setpoint = c.real(10, 17);
   const Param6 voltageSetpoint = powerSetpoint ? Param6{} : c.form6(setpoint * 100.0f);
-  const Param6 powerValue = powerSetpoint ? c.form6(setpoint) : Param6{};
+  // The step and the active power setpoint are fields of five columns.
+  const Param6 powerValue = powerSetpoint ? c.form5(setpoint) : Param6{};
   const Param6 lower = c.form6(c.real(28, 33) * 100.0f);
   const Param6 upperLimit = c.form6(c.real(34, 39) * 100.0f);
-  const Param6 step = c.form6(c.real(69, 73) * 100.0f);
+  const Param6 step = c.form5(c.real(69, 73) * 100.0f);
   const std::int32_t clock = c.whole(79, 80);
   const Param6 angle = clock != 0 ? c.form5(30.0f * static_cast<float>(clock)) : Param6{};
   if (!c.ok()) return;
@@ -295,6 +296,8 @@ int ADD_TRAF3(ImportRun& run) {
   pushBack(run);
 
   Conversion c(cards[0]);
+  // The no-load current has five columns in the drawing file.
+  noLoadCurrent = c.fitFive(noLoadCurrent.view());
   std::array<float, 3> u{};
   for (std::size_t k = 0; k < 3; ++k) {
     Conversion ck(cards[k]);
@@ -397,6 +400,16 @@ int ADD_TRAF3(ImportRun& run) {
   Conversion values(high);
   const Param6 resistive = values.form6(2.0f * values.real(46, 51));
   const Param6 shortCircuit = values.form6(2.0f * values.real(52, 57));
+  // Both branches of the transformer carry its zero-sequence ratios, which
+  // have five columns in the drawing file.
+  const std::size_t highIndex = firstIsHigh ? 0 : 1;
+  const std::optional<std::string>& m = zeroSequence[highIndex] ? zeroSequence[highIndex] : zeroSequence[1 - highIndex];
+  Param6 r0;
+  Param6 x0;
+  if (m) {
+    r0 = values.fitFive(cardColumns(*m, 28, 33));
+    x0 = values.fitFive(cardColumns(*m, 34, 39));
+  }
   if (!values.ok()) {
     refuseGroup(run, group, values.reason());
     return 0;
@@ -427,13 +440,8 @@ int ADD_TRAF3(ImportRun& run) {
     t.midcode(h) = Code2::truncated("Yy");
     t.midcode(h + 1) = Code2::truncated("00");
   }
-  // Both branches of the transformer carry its zero-sequence ratios.
-  const std::size_t highIndex = firstIsHigh ? 0 : 1;
-  const std::optional<std::string>& m = zeroSequence[highIndex] ? zeroSequence[highIndex] : zeroSequence[1 - highIndex];
-  if (m) {
-    t.param(h, 8) = paramColumns(*m, 28, 33);
-    t.param(h, 9) = paramColumns(*m, 34, 39);
-  }
+  t.param(h, 8) = r0;
+  t.param(h, 9) = x0;
   if (tapCard && tapChangerRow(run, h + 3, *tapCard)) {
     // The side of the card whose branch the regulator card names; else
     // the side of the first named card; without names, the side of the

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/drawing_file.h"
 #include "core/model/app_state.h"
 #include "core/model/field_labels.h"
 #include "text/fortran_number.h"
@@ -20,6 +21,8 @@
 #include "external_runs/run_fixture.h"
 #include "import/card_reader.h"
 #include "import/import_command.h"
+#include "import/import_fixture.h"
+#include "import/typed_drawing.h"
 #include "support/drawing_files.h"
 #include "support/temp_dir.h"
 
@@ -28,41 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::readBytes;
+using testing_support::TypedDrawing;
 using testing_support::writeBytes;
-
-// A drawing typed in by field: page p of the element is row head + p - 1.
-class TypedDrawing {
- public:
-  TypedDrawing() {
-    CLEAR(state);
-    DEFAULTS(state);
-  }
-  TypedDrawing& add(std::int32_t type) {
-    head_ = state.doc.table.appendElement(type, kStandardPageCounts[static_cast<std::size_t>(type)]);
-    return *this;
-  }
-  TypedDrawing& name(int page, int n, std::string_view text) {
-    state.doc.table.name(head_ + page - 1, n) = Name8::truncated(text);
-    return *this;
-  }
-  TypedDrawing& param(int page, int n, std::string_view text) {
-    state.doc.table.param(head_ + page - 1, n) = Param6::truncated(text);
-    return *this;
-  }
-  TypedDrawing& mid(int page, std::string_view text) {
-    state.doc.table.midcode(head_ + page - 1) = Code2::truncated(text);
-    return *this;
-  }
-  TypedDrawing& code(int page, std::string_view text) {
-    state.doc.table.code(head_ + page - 1) = Code2::truncated(text);
-    return *this;
-  }
-
-  AppState state;
-
- private:
-  std::int32_t head_ = 0;
-};
 
 class ExportRoundTrip : public testing::Test {
  protected:
@@ -124,6 +94,64 @@ class ExportRoundTrip : public testing::Test {
     return found;
   }
   static float number(const Param6& p) { return fortran::readReal(p.view()).value_or(-999.0f); }
+
+  // The cards of a network file, its comment lines left out.
+  static std::string cardsOf(const std::string& net) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < net.size()) {
+      const std::size_t end = net.find("\r\n", pos);
+      const std::size_t next = end == std::string::npos ? net.size() : end + 2;
+      if (net[pos] != '$') out += net.substr(pos, next - pos);
+      pos = next;
+    }
+    return out;
+  }
+
+  // The cards of a network file without those the import kept in its macro
+  // (each taken once, in the order kept): what the export of the imported
+  // drawing writes, which holds no macro element at this level.
+  std::string withoutKeptCards(const std::string& net) const {
+    std::string out;
+    std::size_t kept = 0;
+    std::size_t pos = 0;
+    while (pos < net.size()) {
+      const std::size_t end = net.find("\r\n", pos);
+      const std::size_t next = end == std::string::npos ? net.size() : end + 2;
+      const std::string_view line = std::string_view(net).substr(pos, next - pos);
+      if (kept < st_.macroLines.size() &&
+          trimRight(line.substr(0, line.size() - 2)) == trimRight(st_.macroLines[kept]))
+        ++kept;
+      else
+        out += line;
+      pos = next;
+    }
+    EXPECT_EQ(kept, st_.macroLines.size()) << "every card kept stands in the file";
+    return out;
+  }
+
+  // Whether every field of five columns in the drawing file holds its text
+  // whole, so that a save cuts none.
+  static void expectNothingCutAtTheSave(const AppState& s) {
+    for (const ShortenedField& f : shortenedFields(s)) ADD_FAILURE() << f.field << ": \"" << f.before << "\"";
+    EXPECT_EQ(unstorableField(s), std::nullopt);
+  }
+
+  // A generator and an induction motor with the data a dynamic simulation
+  // needs, at node N10, their rated and nominal system voltages as given.
+  static TypedDrawing& generator(TypedDrawing& d, std::string_view rated, std::string_view system) {
+    d.add(GEN).name(1, 1, "N10").name(1, 3, "G1").params(1, {"1.02", "", "40."});
+    d.params(2, {"50.", rated, system, ".8"}).param(2, 7, "50.");
+    d.param(3, 1, "6.").param(3, 3, ".003").param(3, 5, ".15");
+    d.params(4, {".03", ".2", "1.", ".3", "2."}).params(5, {".03", ".2", "1.", ".3", "1.8"});
+    return d;
+  }
+  static TypedDrawing& motor(TypedDrawing& d, std::string_view rated, std::string_view system) {
+    d.add(MOT).name(1, 1, "N10").name(1, 3, "M1").mid(1, "A").code(1, "2");
+    d.params(1, {"2.", "1.8", rated, system, ".85", "", "50.", ".95"});
+    d.params(2, {".5", "", ".01", ".05", ".1", "", ".01", ".8"}).params(3, {".02", ".1", ".04", ".12", "3."});
+    return d;
+  }
 
   testing_support::TempDir dir_;
   ImportState st_;
@@ -263,6 +291,127 @@ TEST_F(ExportRoundTrip, AnInductionMotorComesBackWithItsSlip) {
     EXPECT_EQ(t.param(h, 4), "10.");
     EXPECT_EQ(exportNet(back), net);
   }
+}
+
+// A generator block as the export writes it: the frequency in the first
+// five-column field of card "1".  It comes back in its field, and the
+// export of the imported drawing writes it again.
+TEST_F(ExportRoundTrip, AGeneratorComesBackWithItsFrequency) {
+  for (const char* frequency : {"60.", "50.", "16.7"}) {
+    SCOPED_TRACE(frequency);
+    TypedDrawing d;
+    generator(d, "10.5", "10.").param(2, 7, frequency);
+    const std::string net = exportNet(d.state);
+    const std::string rated = testing_support::cardAt({{1, "1"}, {28, "50."}, {40, "10.5"}, {46, ".8"}, {64, frequency}});
+    ASSERT_NE(net.find("\r\n" + rated), std::string::npos) << net;
+
+    AppState back = importNet(net);
+    const std::int32_t h = firstOf(back, GEN);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(back.doc.table.param(h + 1, 7), frequency);
+    EXPECT_EQ(exportNet(back), net);
+  }
+}
+
+// A machine's nominal system voltage: the voltage card "T" of its block
+// carries it when the rated machine voltage lies above it; a block without
+// that card runs the machine at its rated voltage.  Either way the imported
+// machine has the voltage its export needs, and the export writes the same
+// cards without asking for it.
+TEST_F(ExportRoundTrip, AMachineComesBackWithTheNominalVoltageItsBlockTells) {
+  struct Case {
+    std::int32_t type;
+    const char* rated;
+    const char* system;
+    const char* comesBack;
+    bool voltageCard;
+  };
+  const Case cases[] = {
+      {GEN, "10.5", "10.", "10.", true},  {GEN, "10.", "10.", "10.", false},
+      {MOT, "6.3", "6.", "6.", true},     {MOT, "10.", "10.", "10.", false},
+      // A system voltage above the rated voltage writes no card either; the
+      // machine runs at its rated voltage.
+      {MOT, "6.", "10.", "6.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(elementShortName(c.type)) + " rated " + c.rated + ", system " + c.system);
+    TypedDrawing d;
+    if (c.type == GEN)
+      generator(d, c.rated, c.system);
+    else
+      motor(d, c.rated, c.system);
+    const std::string net = exportNet(d.state);
+    ASSERT_EQ(net.find("\r\nT      ") != std::string::npos, c.voltageCard) << net;
+
+    AppState back = importNet(net);
+    const std::int32_t h = firstOf(back, c.type);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(c.type == GEN ? back.doc.table.param(h + 1, 3) : back.doc.table.param(h, 4), c.comesBack);
+    EXPECT_EQ(exportNet(back), net);
+  }
+}
+
+// A motor with neither inertia constant nor armature time constant: its
+// card "1" carries the synchronous speed, from which the number of pole
+// pairs that the export asks for comes back.
+TEST_F(ExportRoundTrip, AMotorWithoutTimeConstantsComesBackWithItsPolePairs) {
+  struct Case {
+    const char* pairs;
+    const char* frequency;
+  };
+  for (const Case& c : {Case{"2", "50."}, Case{"7", "60."}, Case{"1", "16.7"}}) {
+    SCOPED_TRACE(std::string(c.pairs) + " pole pairs at " + c.frequency);
+    TypedDrawing d;
+    motor(d, "10.", "10.").param(1, 6, c.pairs).param(1, 7, c.frequency).param(2, 1, "").param(2, 2, "1.2").param(2, 4, "");
+    const std::string net = exportNet(d.state);
+
+    AppState back = importNet(net);
+    const std::int32_t h = firstOf(back, MOT);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(number(back.doc.table.param(h, 6)), number(Param6::truncated(c.pairs)));
+    EXPECT_EQ(exportNet(back), net);
+  }
+}
+
+// An instrument transformer goes out as the cards of a current transformer
+// (a link to its inner node, two "T" cards of its ratio and secondary node,
+// the magnetising reactance and the burden) and of a voltage transformer
+// (its phase nodes and the single-phase transformers between them).  The
+// drawing has no element for them: the import keeps those cards in its
+// macro instead of making a transformer without a name, breakers and loads
+// of them, and the rest comes back as it was.
+TEST_F(ExportRoundTrip, InstrumentTransformerCardsStayInTheImportMacro) {
+  TypedDrawing d;
+  d.add(WDL).name(1, 1, "N10").name(1, 2, "N10L").name(1, 3, "CT1").code(1, "1");
+  d.params(1, {"10.", "", "", "400.", "1.", ".1", ".2", "50."});
+  d.name(2, 2, "VT1").name(2, 3, "VT1").param(2, 2, ".1");
+  d.add(LOD).name(1, 1, "N10L").name(1, 3, "LD1").params(1, {"5.", "2."});
+  const std::string net = exportNet(d.state);
+  ASSERT_NE(net.find("\r\nTCT1   .HN10L"), std::string::npos) << net;
+
+  AppState back = importNet(net);
+  EXPECT_EQ(kinds(back), std::vector<std::int32_t>{LOD});
+  std::vector<char> letters;
+  for (const std::string& line : st_.macroLines) letters.push_back(line[0]);
+  EXPECT_EQ(letters, (std::vector<char>{'R', 'T', 'T', 'X', 'R', 'F', 'F', 'R', 'U', ' ', 'U', ' ', 'U', ' ', 'R'}));
+  EXPECT_TRUE(st_.notes.empty());
+  EXPECT_EQ(cardsOf(exportNet(back)), cardsOf(withoutKeptCards(net)));
+}
+
+// A substation of two voltage levels with a feeder, a transformer in the
+// "Q" form, a generator, a motor, an instrument transformer and a load:
+// the import makes a drawing that the drawing file holds whole, and its
+// export writes the network file again but for the cards kept in the
+// macro.
+TEST_F(ExportRoundTrip, ASubstationComesBackAsItWasWritten) {
+  TypedDrawing d = testing_support::substation();
+  const std::string net = exportNet(d.state);
+
+  AppState back = importNet(net);
+  EXPECT_EQ(kinds(back), (std::vector<std::int32_t>{NET, GEN, MOT, TRF, LOD}));
+  EXPECT_TRUE(st_.notes.empty());
+  expectNothingCutAtTheSave(back);
+  EXPECT_EQ(cardsOf(exportNet(back)), cardsOf(withoutKeptCards(net)));
 }
 
 }  // namespace

@@ -217,5 +217,47 @@ TEST_F(LineLoadBuilders, NeutralEarthingImpedancesGoToTheTransformerOfTheStarPoi
   EXPECT_EQ(macro(), refused);
 }
 
+// A card of code 03 or 04 whose node is no transformer's star point (a
+// branch between two nodes, such as the branch of a fault) is refused for
+// that before its values are read: it stands in the macro without a note.
+// A neutral earthing impedance whose value has no room in the
+// transformer's field is kept with that reason.
+TEST_F(LineLoadBuilders, ACodeThreeOrFourCardIsRefusedForTheRightReason) {
+  deck({cardAt({{1, "T"}, {2, "HV"}, {10, "S1"}, {18, "TR1"}}), cardAt({{1, " "}, {2, "LV"}, {10, "S2"}}), "E"});
+  ASSERT_EQ(build(ADD_TRAFO), 0);
+  const std::string between =
+      cardAt({{1, "R"}, {2, "KF"}, {10, "F1"}, {18, "F1"}, {26, "04"}, {34, "1.0E+6"}, {58, "10."}});
+  ASSERT_EQ(impedance(between), 0);
+  EXPECT_EQ(macro(), Strings{between});
+  EXPECT_TRUE(st_.notes.empty());
+
+  st_.macroLines.clear();
+  const std::string tooLarge = cardAt({{1, "A"}, {2, "S2"}, {10, "E1"}, {26, "04"}, {34, "1.0E+7"}, {58, "10."}});
+  ASSERT_EQ(impedance(tooLarge), 0);
+  EXPECT_EQ(macro(), (Strings{"$ NICHT UMGESETZT: WERT ZU GROSS FUER DAS FELD", tooLarge}));
+  EXPECT_EQ(st_.notes.size(), 1u);
+  EXPECT_TRUE(table().param(3, 1).isBlank());
+}
+
+// The zero-sequence ratios of a line, a load's capacitance and its nominal
+// voltage have five columns in the drawing file: a text of six comes in
+// without its leading blank, or written anew in five characters.
+TEST_F(LineLoadBuilders, FieldsOfFiveColumnsGetAtMostFiveCharacters) {
+  deck({cardAt({{1, "L"}, {2, "N1"}, {10, "N2"}, {18, "L1"}, {58, "110."}}),
+        cardAt({{1, "M"}, {18, "L1"}, {28, "1.2346"}, {34, " 2.501"}}), "E"});
+  ASSERT_EQ(build(ADD_LINE), 0);
+  EXPECT_EQ(table().param(last(LIN), 7), "1.235");
+  EXPECT_EQ(table().param(last(LIN), 8), "2.501");
+
+  ASSERT_EQ(impedance(cardAt({{1, "C"}, {2, "N1"}, {18, "LC"}, {26, " 1"}, {34, "3."}, {40, "1234.6"}, {58, "10.000"}})),
+            0);
+  EXPECT_EQ(table().param(last(LOD), 7), "1235.");
+  EXPECT_EQ(table().param(last(LOD), 8), "10.");
+  // Scaled by a factor of 2.
+  ASSERT_EQ(impedance(cardAt({{1, "C"}, {2, "N1"}, {18, "LD"}, {26, " 1"}, {28, "2."}, {40, "617.31"}})), 0);
+  EXPECT_EQ(table().param(last(LOD), 7), "1235.");
+  EXPECT_TRUE(st_.macroLines.empty());
+}
+
 }  // namespace
 }  // namespace kalviro

@@ -8,6 +8,7 @@
 #include "drawing/view_mapping.h"
 #include "import/builder_support.h"
 #include "import/import_fixture.h"
+#include "import/section_readers.h"
 
 namespace kalviro {
 namespace {
@@ -37,7 +38,15 @@ class SourceBuilders : public ImportFixture {
       const int line = l[0] - '0';
       EXPECT_EQ(build([line](ImportRun& r) { return ADD_GEN(r, line); }), 0);
     }
-    return st_.sources.front();
+    return st_.sources.back();
+  }
+  // A machine block read by the machine section's reader, up to its "E".
+  std::int32_t machineBlock(const Strings& cards) {
+    Strings lines = cards;
+    lines.push_back("E");
+    deck(lines);
+    EXPECT_EQ(RD_MACH(run_), 0);
+    return st_.sources.back();
   }
 };
 
@@ -286,6 +295,92 @@ TEST_F(SourceBuilders, CheckUnTakesTheLastVoltageAtTheSourcesNode) {
   ASSERT_EQ(CHECK_UN(run_), 0);
   EXPECT_EQ(t.param(gen + 1, 3), "20.");
   EXPECT_EQ(t.param(filled + 1, 2), "30.");
+}
+
+// Card "1" of a generator block as the export writes it: the frequency in
+// the first five-column field, columns 52-63 blank.  The frequency also
+// gives the angular frequency of the axis cards "3" and "4".
+TEST_F(SourceBuilders, TheGeneratorsFrequencyIsReadWhereTheExportWritesIt) {
+  struct Case {
+    const char* frequency;
+    float omega;
+  };
+  for (const Case& c : {Case{"60.", 2.0f * 3.1415927f * 60.0f}, Case{"16.7", 2.0f * 3.1415927f * 16.7f},
+                        Case{"", 2.0f * 3.1415927f * 50.0f}}) {
+    SCOPED_TRACE(c.frequency);
+    const std::int32_t h =
+        generatorBlock({cardAt({{1, "1"}, {28, "100."}, {40, "10.5"}, {46, ".8"}, {64, c.frequency}})});
+    EXPECT_EQ(table().param(h + 1, 7), c.frequency);
+    EXPECT_FLOAT_EQ(st_.machine.omega, c.omega);
+  }
+}
+
+// The nominal system voltage of a machine: the voltage card "T" of its
+// block gives it; a block without one, whose rated machine voltage is thus
+// not above it, gives the rated machine voltage.  A machine without a
+// rated voltage keeps the blank.  A motor's speed gives its pole pairs.
+TEST_F(SourceBuilders, AMachineBlockGivesItsNominalSystemVoltageAndPolePairs) {
+  struct Case {
+    const char* what;
+    Strings cards;
+    std::string system, pairs;
+  };
+  const std::string voltageCard = cardAt({{1, "T"}, {28, "10."}, {34, "10."}, {40, "10."}, {46, "10.5"}});
+  const Case cases[] = {
+      {"generator with a voltage card",
+       {cardAt({{1, "S"}, {18, "G1"}}), voltageCard, cardAt({{1, "1"}, {28, "50."}, {40, "10.5"}, {64, "50."}})},
+       "10.",
+       ""},
+      {"generator without", {cardAt({{1, "S"}, {18, "G1"}}), cardAt({{1, "1"}, {28, "50."}, {40, "10.5"}})}, "10.5", ""},
+      {"generator without a rated voltage", {cardAt({{1, "S"}, {18, "G1"}}), cardAt({{1, "1"}, {28, "50."}})}, "", ""},
+      {"motor with a voltage card",
+       {cardAt({{1, "A"}, {18, "M1"}}), voltageCard, cardAt({{1, "1"}, {28, "2."}, {40, "10.5"}})},
+       "10.",
+       ""},
+      {"motor without, at 1500 1/min and 50 Hz",
+       {cardAt({{1, "A"}, {18, "M1"}}), cardAt({{1, "1"}, {28, "2."}, {40, "6."}, {58, "1500"}, {64, "50."}})},
+       "6.",
+       "2."},
+      {"motor at 514 1/min and 60 Hz",
+       {cardAt({{1, "A"}, {18, "M1"}}), cardAt({{1, "1"}, {28, "2."}, {40, "6."}, {58, "514"}, {64, "60."}})},
+       "6.",
+       "7."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t h = machineBlock(c.cards);
+    const ElementTable& t = table();
+    if (t.typeOf(h) == GEN) {
+      EXPECT_EQ(t.param(h + 1, 3), c.system);
+    } else {
+      EXPECT_EQ(t.param(h, 4), c.system);
+      EXPECT_EQ(t.param(h, 6), c.pairs);
+    }
+  }
+  EXPECT_TRUE(st_.macroLines.empty());
+}
+
+// The c-factor, a source's minimum reactive power, a motor's efficiency,
+// its rated slip and the utilisation of its torque have five columns in the
+// drawing file: a text of six comes in without its leading blank or
+// written anew in five characters.
+TEST_F(SourceBuilders, FieldsOfFiveColumnsGetAtMostFiveCharacters) {
+  st_.card = padded(cardAt({{18, "GRID"}, {34, "110."}, {52, " 1.100"}}));
+  ASSERT_EQ(ADD_GRID(run_), 0);
+  const std::int32_t grid = st_.sources.back();
+  EXPECT_EQ(table().param(grid + 1, 7), "1.100");
+  st_.card = padded(cardAt({{1, "G"}, {2, "N1"}, {18, "GRID"}, {28, "1."}, {40, "50."}, {46, "-10.26"}}));
+  ASSERT_EQ(ADD_GTYP(run_), 0);
+  EXPECT_EQ(table().param(grid, 7), "-10.3");
+
+  const std::int32_t h = machineBlock({cardAt({{1, "A"}, {18, "M1"}}), cardAt({{1, "1"}, {46, ".8"}, {52, ".95123"}})});
+  EXPECT_EQ(table().param(h, 8), ".9512");
+  // slip = 1 - .9512 * .8 / .77 = .01174, written in five characters.
+  st_.card = padded(cardAt({{1, "J"}, {2, "N1"}, {18, "M1"}, {40, ".77"}, {46, "0.8000"}}));
+  ASSERT_EQ(ADD_JTYP(run_), 0);
+  EXPECT_EQ(table().param(h + 1, 7), ".0117");
+  EXPECT_EQ(table().param(h + 1, 8), ".8");
+  EXPECT_TRUE(st_.macroLines.empty());
 }
 
 }  // namespace

@@ -244,6 +244,24 @@ TEST_F(TransformerBuilders, IronLossesFollowTheContinuationCardsWhenCard1AsksFor
   EXPECT_EQ(table().param(h, 7), ".3");
 }
 
+// The no-load current, the zero-sequence ratios and the active power
+// setpoint have five columns in the drawing file: a text of
+// six comes in without its leading blank or written anew in five.
+TEST_F(TransformerBuilders, FieldsOfFiveColumnsGetAtMostFiveCharacters) {
+  const std::string first = cardAt({{1, "Q"}, {2, "A"}, {18, "T1"}, {34, "110."}, {58, "30."}, {74, "YY0"}, {79, "+"}});
+  deck({first, cardAt({{1, "&"}, {28, "50."}, {34, "1.2346"}}), cardAt({{1, "M"}, {18, "T1"}, {28, " 2.501"}, {34, "-1.2346"}}),
+        cardAt({{1, "1"}, {2, "A"}, {10, "1234.56"}, {26, "12"}}), qCard("B", "", "", "20.", "", "YY0"),
+        cardAt({{1, "Q"}, {34, "1."}}), "E"});
+  ASSERT_EQ(build(ADD_TRAF3), 0);
+  const std::int32_t h = lastHead();
+  ASSERT_EQ(table().typeOf(h), TRF);
+  EXPECT_EQ(table().param(h, 7), "1.235");
+  EXPECT_EQ(table().param(h, 8), "2.501");
+  EXPECT_EQ(table().param(h, 9), "-1.23");
+  EXPECT_EQ(table().param(h + 3, 9), "1235.");
+  EXPECT_TRUE(st_.macroLines.empty());
+}
+
 TEST_F(TransformerBuilders, AGroupThatCannotBeConvertedGoesIntoTheMacroAndTheImportGoesOn) {
   struct Case {
     const char* what;
