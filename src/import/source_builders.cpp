@@ -155,10 +155,15 @@ int ADD_GEN(ImportRun& run, int lineNumber) {
   switch (lineNumber) {
     case 1: {
       // The frequency stands in the first five-column field, where the
-      // export writes it; columns 52-57 are blank there.
+      // export writes it (columns 52-57 are blank there); decks written by
+      // hand may hold it in columns 52-57 instead, which are read when the
+      // five-column field is blank.
+      const int first = blankColumns(card, 64, 68) ? 52 : 64;
+      const int last = first == 52 ? 57 : 68;
       const float sn = c.real(28, 33);
       const float speed = c.real(58, 63);
-      const float f = c.real(64, 68);
+      const float f = c.real(first, last);
+      const Param6 frequency = c.fiveColumns(first, last);
       if (!c.ok()) {
         keepMachineLine(run, "GENERATOR", 1, c.reason());
         return 0;
@@ -166,7 +171,7 @@ int ADD_GEN(ImportRun& run, int lineNumber) {
       t.param(h + 1, 1) = paramColumns(card, 28, 33);
       t.param(h + 1, 2) = paramColumns(card, 40, 45);
       t.param(h + 1, 4) = paramColumns(card, 46, 51);
-      t.param(h + 1, 7) = paramColumns(card, 64, 68);
+      t.param(h + 1, 7) = frequency;
       runsAtRatedVoltage(t.param(h + 1, 3), t.param(h + 1, 2));
       m.ratedPower = sn;
       m.speed = speed;

@@ -298,21 +298,31 @@ TEST_F(SourceBuilders, CheckUnTakesTheLastVoltageAtTheSourcesNode) {
 }
 
 // Card "1" of a generator block as the export writes it: the frequency in
-// the first five-column field, columns 52-63 blank.  The frequency also
-// gives the angular frequency of the axis cards "3" and "4".
+// the first five-column field, columns 52-63 blank.  A deck written by hand
+// may hold it in columns 52-57, which count while 64-68 are blank.  The
+// frequency also gives the angular frequency of the axis cards "3" and "4".
 TEST_F(SourceBuilders, TheGeneratorsFrequencyIsReadWhereTheExportWritesIt) {
   struct Case {
+    int column;
     const char* frequency;
+    const char* field;
     float omega;
   };
-  for (const Case& c : {Case{"60.", 2.0f * 3.1415927f * 60.0f}, Case{"16.7", 2.0f * 3.1415927f * 16.7f},
-                        Case{"", 2.0f * 3.1415927f * 50.0f}}) {
-    SCOPED_TRACE(c.frequency);
+  const Case cases[] = {{64, "60.", "60.", 2.0f * 3.1415927f * 60.0f},
+                        {64, "16.7", "16.7", 2.0f * 3.1415927f * 16.7f},
+                        {64, "", "", 2.0f * 3.1415927f * 50.0f},
+                        {52, "60.", "60.", 2.0f * 3.1415927f * 60.0f},
+                        {52, "16.667", "16.67", 2.0f * 3.1415927f * 16.667f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + c.frequency);
     const std::int32_t h =
-        generatorBlock({cardAt({{1, "1"}, {28, "100."}, {40, "10.5"}, {46, ".8"}, {64, c.frequency}})});
-    EXPECT_EQ(table().param(h + 1, 7), c.frequency);
+        generatorBlock({cardAt({{1, "1"}, {28, "100."}, {40, "10.5"}, {46, ".8"}, {c.column, c.frequency}})});
+    EXPECT_EQ(table().param(h + 1, 7), c.field);
     EXPECT_FLOAT_EQ(st_.machine.omega, c.omega);
   }
+  // Both fields filled: the five-column field, where the export writes it.
+  const std::int32_t h = generatorBlock({cardAt({{1, "1"}, {28, "100."}, {52, "50."}, {64, "60."}})});
+  EXPECT_EQ(table().param(h + 1, 7), "60.");
 }
 
 // The nominal system voltage of a machine: the voltage card "T" of its
