@@ -1,6 +1,7 @@
 // The help documents that come with the program: every topic the program
 // can open has its place in the English and the German document, their
-// links lead somewhere, and F1 shows the place in the help window.
+// links lead somewhere, F1 shows the place in the help window, and what the
+// help says a field means is what the program does with it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "core/files/line_sink.h"
 #include "core/model/field_labels.h"
 #include "core/shell/help.h"
 #include "core/shell/qt/qt_help_viewer.h"
@@ -22,6 +24,10 @@
 #include "element_data/macros/macro_files.h"
 #include "element_data/results/meter_dialog.h"
 #include "elements/element_kinds.h"
+#include "elements/label_pages.h"
+#include "elements/transformers/transformer_labels.h"
+#include "export/common/export_run.h"
+#include "export/network_file/transformer_cards.h"
 #include "export/plot/plot_kinds.h"
 #include "external_runs/control_data_dialog.h"
 #include "external_runs/control_data_labels.h"
@@ -30,6 +36,7 @@
 #include "platform/scripted_interaction.h"
 #include "support/drawing_files.h"
 #include "support/placed_element.h"
+#include "text/cp1252.h"
 
 namespace kalviro {
 namespace {
@@ -117,6 +124,95 @@ TEST(HelpDocuments, F1ShowsTheTopicsPlaceInTheHelpWindow) {
     // The first line in view is the topic's heading.
     const QTextBlock top = browser->cursorForPosition(QPoint(4, 4)).block();
     EXPECT_EQ(top.text().toStdString(), heading);
+  }
+}
+
+// The rows of the field table of topic `topic`: the first cell and the rest
+// of each row, tags left in.
+std::vector<std::pair<std::string, std::string>> fieldRowsOf(const std::string& html, int topic) {
+  const std::string anchor = "<a name=\"" + std::to_string(topic) + "\"";
+  const std::size_t begin = html.find(anchor);
+  if (begin == std::string::npos) return {};
+  const std::size_t end = html.find("<h2", begin);
+  const std::string section = html.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  static const std::regex row(R"re(<tr><td>(.*?)</td><td>(.*?)</td></tr>)re");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), row); it != std::sregex_iterator(); ++it)
+    rows.emplace_back((*it)[1], (*it)[2]);
+  return rows;
+}
+
+std::string withoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// The help explains the two-winding transformer's vector group with an
+// example whose winding 1 is not the high-voltage winding, and says which
+// winding the delta is; the network file the program writes for that
+// example must put the delta's earth resistance on that winding's node.
+// Reading the letters as "winding 1 first" would name the other winding.
+TEST(HelpDocuments, VectorGroupExampleIsWhatTheProgramWrites) {
+  const struct {
+    const char* document;
+    Language language;
+    const char* example;
+  } cases[] = {
+      {"KALVRO_E.html", Language::English,
+       R"re(winding 1 at (\d+) kV, winding 2 at (\d+) kV, vector group "(\w\w)", classification figure "(\d\d)": the delta is the (\d+) kV winding)re"},
+      {"KALVRO_G.html", Language::German,
+       R"re(Wicklung 1 mit (\d+) kV, Wicklung 2 mit (\d+) kV, Schaltgruppe "(\w\w)", Kennzahl "(\d\d)": das Dreieck ist die (\d+)-kV-Wicklung)re"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    // The row of the vector group on the first page, found by the label the
+    // dialog shows.
+    FieldLabelTable labels;
+    int pages = 0;
+    TXTRF(labels, 1, pages, c.language);
+    const std::string label = withoutBlanks(cp1252ToUtf8(labels.line(1, label_line::kMidcode).trimmed()));
+    const std::string html = testing_support::readBytes(kHelpFolder / c.document);
+    std::string meaning;
+    for (const auto& [field, text] : fieldRowsOf(html, dataHelpTopic(TRF, kTrfPages, 1)))
+      if (withoutBlanks(field) == label) meaning = text;
+    ASSERT_FALSE(meaning.empty()) << "no row for " << label;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(meaning, m, std::regex(c.example))) << meaning;
+    const std::string u1 = m[1], u2 = m[2], group = m[3], clock = m[4], delta = m[5];
+    ASSERT_GT(std::stof(u2), std::stof(u1)) << "the example must tell the high-voltage winding from winding 1";
+    ASSERT_TRUE(delta == u1 || delta == u2) << delta;
+
+    AppState s;
+    ScriptedInteraction ui;
+    LineSink sink{"unused"};
+    DeckWriter writer{s, ui, sink, "VASTRON simulation"};
+    ExportRun run{s, ui, writer, SIM_FILES_ONLY, KIND_DYNAMIC, 0};
+    ElementTable& t = s.doc.table;
+    const std::int32_t h = t.appendElement(TRF, kTrfPages);
+    t.curRow = h;
+    t.name(h, 1) = Name8::truncated("W1");
+    t.name(h, 3) = Name8::truncated("T1");
+    t.midcode(h) = Code2::truncated(group);
+    t.name(h + 1, 1) = Name8::truncated("W2");
+    t.midcode(h + 1) = Code2::truncated(clock);
+    for (int w = 0; w < 2; ++w) {
+      const std::string& u = w == 0 ? u1 : u2;
+      t.param(h + w, 1) = Param6::truncated(u + ".");
+      t.param(h + w, 2) = Param6::truncated(u + ".");
+    }
+    t.param(h, 3) = Param6::truncated("10.");
+    t.param(h, 4) = Param6::truncated("1.");
+    t.param(h, 5) = Param6::truncated("6.");
+    ASSERT_TRUE(twoWindingTransformerCards(run, {}));
+
+    // The delta winding's node gets the earth resistance card "R".
+    std::vector<std::string> earthed;
+    for (std::string_view line : sink.lines())
+      if (line.starts_with("R")) earthed.emplace_back(trimRight(line.substr(1, 8)));
+    EXPECT_EQ(earthed, std::vector<std::string>{delta == u1 ? "W1" : "W2"});
   }
 }
 

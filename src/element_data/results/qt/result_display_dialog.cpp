@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
