@@ -240,7 +240,7 @@ std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mo
   ExportRun run{s, ui, writer, mode, kind, 0, &names};
   run.instrumentStems = &stems;
   if (!writeRailwayNetworkFile(run, sv.railway)) {
-    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
+    tellRunStopped(ui, work.netPath, work.writtenFiles, language);
     return 1;
   }
   if (!sink.commit(ui, s.texts, sv.replace)) return 1;

@@ -399,21 +399,37 @@ TEST_F(RailwayRun, ADrawingFileNameWithoutExtensionIsRefused) {
   EXPECT_NE(run.ui.records()[0].text.find("hat keine Erweiterung"), std::string::npos);
 }
 
-// A stopped run leaves the previous file as it was: here the user cancels
-// the data dialog of the first load, whose node name is missing.
-TEST_F(RailwayRun, ACancelLeavesThePreviousFile) {
-  load();
-  writeBytes(netFile(), "previous");
-  run.state.doc.table.name(headNamed(LOD, "SS2"), 1).clear();
-  run.state.options.fileOnly = 1;
-  for (int i = 0; i < 5; ++i) run.ui.queueAnswer(MessageAnswer::Ok);
-  run.ui.queueElementDialog(DialogResult::Cancelled);
-  run.ui.queueAnswer(MessageAnswer::Ok);  // the run stopped
-  VAST1(run.state, services);
-  EXPECT_EQ(readBytes(netFile()), "previous");
-  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
-  EXPECT_EQ(run.ui.pendingAnswers(), 0u);
-  EXPECT_NE(messages(run.ui).back().find("was left unchanged"), std::string::npos);
+// A stopped run leaves the previous file as it was, and makes none where
+// there was none; the box says which: here the user cancels the data
+// dialog of the first load, whose node name is missing.
+TEST_F(RailwayRun, ACancelLeavesThePreviousFileOrNone) {
+  const struct {
+    bool fileBefore;
+    const char* said;
+  } cases[] = {{true, "\rwas left unchanged."}, {false, "\rwas not created."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    run.ui = ScriptedInteraction{};
+    load();
+    std::error_code ec;
+    fs::remove(netFile(), ec);
+    if (c.fileBefore) writeBytes(netFile(), "previous");
+    run.state.doc.table.name(headNamed(LOD, "SS2"), 1).clear();
+    run.state.options.fileOnly = 1;
+    for (int i = 0; i < 5; ++i) run.ui.queueAnswer(MessageAnswer::Ok);
+    run.ui.queueElementDialog(DialogResult::Cancelled);
+    run.ui.queueAnswer(MessageAnswer::Ok);  // the run stopped
+    VAST1(run.state, services);
+    if (c.fileBefore) {
+      EXPECT_EQ(readBytes(netFile()), "previous");
+    } else {
+      EXPECT_FALSE(fs::exists(netFile()));
+    }
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    EXPECT_EQ(run.ui.pendingAnswers(), 0u);
+    EXPECT_NE(messages(run.ui).back().find("The file\r" + netFile() + c.said), std::string::npos)
+        << messages(run.ui).back();
+  }
 }
 
 // Names are cut to six characters: two different names that agree in them
