@@ -248,7 +248,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   if (kind != KIND_NETWORK_DATA && mode != SIM_FILES_ONLY) {
     const ProgramLookup found = findStartProgram(s, program);
     if (found.error != StartError::None) {
-      tellStartFailure(s, ui, program, found);
+      tellStartFailure(s, ui, program, ProgramSource::Pathnames, found);
       abortRun(s);
       return;
     }

@@ -300,7 +300,10 @@ TEST_F(SimulationRun, AMissingProgramStopsTheRunBeforeAnyFile) {
     if (c.stops) {
       EXPECT_FALSE(fs::exists(run.beside("RUN.CTL")));
       EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
-      EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rmissing can not be started!"});
+      EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\r" +
+                                                           run.state.config.paths.vastron +
+                                                           "\rPath set in menu: Parameters > Pathnames"
+                                                           "\rmissing can not be started!"});
       EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Stop);
     } else {
       EXPECT_TRUE(messages(run.ui).empty());
@@ -312,7 +315,9 @@ TEST_F(SimulationRun, AMissingProgramStopsTheRunBeforeAnyFile) {
   run.ui.queueAnswer(MessageAnswer::Ok);
   run.state.options.fileOnly = 0;
   VAST1(run.state, services);
-  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|Path not found!\rvastron can not be started!"});
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|Path not found!\r/nowhere-at-all/vastron"
+                                                       "\rPath set in menu: Parameters > Pathnames"
+                                                       "\rvastron can not be started!"});
   EXPECT_FALSE(fs::exists(netFile()));
 }
 
@@ -341,7 +346,9 @@ TEST_F(SimulationRun, AProgramWithoutFolderIsFoundOnThePath) {
   VAST1(run.state, services);
   EXPECT_TRUE(run.starter.calls.empty());
   EXPECT_FALSE(fs::exists(netFile()));
-  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rvastron can not be started!"});
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rLooked for on PATH: vastron"
+                                                       "\rPath set in menu: Parameters > Pathnames"
+                                                       "\rvastron can not be started!"});
 }
 
 // An older program (dated before October 2003) cannot read a network file

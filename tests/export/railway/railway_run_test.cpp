@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -184,6 +185,30 @@ TEST_F(RailwayRun, EveryModeWritesItsFileByteForByteAndStartsTheProgram) {
     EXPECT_EQ(run.starter.calls[0].wait, c.mode == SIM_DISTANCE_FEED);
     EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
   }
+}
+
+// A viewer that is not there: the message names the file tried and the
+// configuration file that sets it, since no dialog does.
+TEST_F(RailwayRun, AMissingViewerIsNamedWithItsPathAndTheConfigurationFile) {
+  load();
+  run.state.config.paths.comtradeViewer = "/opt/viewer/ctview  ";
+  run.state.config.readFrom = run.beside("KALVIRO.CFG");
+  // The simulator starts; the viewer, started second, is not found.
+  run.starter.during = [this] {
+    if (run.starter.calls.size() == 2) {
+      run.starter.result = StartResult{};
+      run.starter.result.error = StartError::ProgramNotFound;
+      run.starter.result.systemError = ENOENT;
+    }
+  };
+  queueWarnings();
+  run.ui.queueAnswer(MessageAnswer::Ok);  // the failed start
+  VAST4(run.state, services);
+  ASSERT_EQ(run.starter.calls.size(), 2u);
+  EXPECT_EQ(messages(run.ui).back(), "System error|File not found!\r/opt/viewer/ctview"
+                                     "\rPath set in the configuration file:\r" + run.beside("KALVIRO.CFG") +
+                                     "\rctview can not be started!");
+  EXPECT_EQ(run.ui.pendingAnswers(), 0u);
 }
 
 // COMTRADE output: the folder is made, the simulator is waited for, then the
