@@ -248,7 +248,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   if (kind != KIND_NETWORK_DATA && mode != SIM_FILES_ONLY) {
     const ProgramLookup found = findStartProgram(s, program);
     if (found.error != StartError::None) {
-      tellStartFailure(s, ui, program, found);
+      tellStartFailure(s, ui, program, ProgramSource::Pathnames, found);
       abortRun(s);
       return;
     }
@@ -286,7 +286,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
   switch (measuringElementPass(s, ui)) {
     case MeasuringPassResult::Done: break;
     case MeasuringPassResult::Cancelled:
-      tell(ui, runStopped(work.netPath, work.writtenFiles, language));
+      tellRunStopped(ui, work.netPath, work.writtenFiles, language);
       abortRun(s);
       return;
     case MeasuringPassResult::Stopped:  // told by the pass
@@ -326,7 +326,7 @@ void VASTRON(AppState& s, SimulationRunServices& sv, std::int32_t mode, std::int
                 &indexes.nodeTransformers,
                 &indexes.generatorNodes};
   if (!writeNetworkFile(run, sv.sections)) {
-    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
+    tellRunStopped(ui, work.netPath, work.writtenFiles, language);
     abortRun(s);
     return;
   }

@@ -83,7 +83,8 @@ int run(AppState& s, RimoRunServices& sv, RimoCalculation calculation, std::int3
   // current element.
   table.curRow = savedRow;
   if (ok) {
-    const StartResult started = STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1);
+    const StartResult started = STARTPRG(s, sv.starter, ui, program, rimoArguments(deck, mode, s.currentLanguage), 1,
+                                        ProgramSource::Pathnames);
     reportSignalEnd(s, ui, started, program);
   }
   endRun(s, mode);

@@ -68,6 +68,16 @@ StartError startErrorFromErrno(int code) {
   }
 }
 
+std::string programFileToTry(std::string_view program, std::string_view workingFolder) {
+  if (program.find('/') == std::string_view::npos) return {};
+  std::string path(program);
+  // The new process resolves a relative path after it has changed into its
+  // working folder, so it is looked for there.
+  if (path.front() != '/' && !workingFolder.empty())
+    path = (std::filesystem::path(std::string(workingFolder)) / path).string();
+  return path;
+}
+
 ProgramLookup lookUpProgram(std::string_view program, std::string_view workingFolder,
                             std::string_view searchPath) {
   if (program.empty() || program.find('\0') != std::string_view::npos)
@@ -80,13 +90,7 @@ ProgramLookup lookUpProgram(std::string_view program, std::string_view workingFo
     if (!S_ISDIR(st.st_mode)) return failure(StartError::FolderNotFound, ENOTDIR);
   }
 
-  if (program.find('/') != std::string_view::npos) {
-    // The new process resolves a relative path after it has changed into
-    // its working folder, so look for it there.
-    std::string path(program);
-    if (path.front() != '/' && !folder.empty()) path = (std::filesystem::path(folder) / path).string();
-    return checkProgramFile(path);
-  }
+  if (program.find('/') != std::string_view::npos) return checkProgramFile(programFileToTry(program, folder));
 
   std::size_t i = 0;
   while (i <= searchPath.size()) {

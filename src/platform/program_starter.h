@@ -124,6 +124,12 @@ struct ProgramLookup {
 ProgramLookup lookUpProgram(std::string_view program, std::string_view workingFolder,
                             std::string_view searchPath);
 
+// The file a program given with a "/" is started from: the path itself
+// when absolute, below `workingFolder` when relative (the new process
+// resolves it after changing into that folder).  Empty for a bare name,
+// which is looked up on the search path.
+std::string programFileToTry(std::string_view program, std::string_view workingFolder);
+
 // The error kind that an errno of a failed start stands for.
 StartError startErrorFromErrno(int code);
 

@@ -300,7 +300,10 @@ TEST_F(SimulationRun, AMissingProgramStopsTheRunBeforeAnyFile) {
     if (c.stops) {
       EXPECT_FALSE(fs::exists(run.beside("RUN.CTL")));
       EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
-      EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rmissing can not be started!"});
+      EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\r" +
+                                                           run.state.config.paths.vastron +
+                                                           "\rPath set in menu: Parameters > Pathnames"
+                                                           "\rmissing can not be started!"});
       EXPECT_EQ(run.ui.records()[0].icon, MessageIcon::Stop);
     } else {
       EXPECT_TRUE(messages(run.ui).empty());
@@ -312,7 +315,9 @@ TEST_F(SimulationRun, AMissingProgramStopsTheRunBeforeAnyFile) {
   run.ui.queueAnswer(MessageAnswer::Ok);
   run.state.options.fileOnly = 0;
   VAST1(run.state, services);
-  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|Path not found!\rvastron can not be started!"});
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|Path not found!\r/nowhere-at-all/vastron"
+                                                       "\rPath set in menu: Parameters > Pathnames"
+                                                       "\rvastron can not be started!"});
   EXPECT_FALSE(fs::exists(netFile()));
 }
 
@@ -341,7 +346,9 @@ TEST_F(SimulationRun, AProgramWithoutFolderIsFoundOnThePath) {
   VAST1(run.state, services);
   EXPECT_TRUE(run.starter.calls.empty());
   EXPECT_FALSE(fs::exists(netFile()));
-  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rvastron can not be started!"});
+  EXPECT_EQ(messages(run.ui), std::vector<std::string>{"System error|File not found!\rLooked for on PATH: vastron"
+                                                       "\rPath set in menu: Parameters > Pathnames"
+                                                       "\rvastron can not be started!"});
 }
 
 // An older program (dated before October 2003) cannot read a network file
@@ -376,9 +383,11 @@ TEST_F(SimulationRun, AnOlderProgramIsNotStartedOnAPathWithBlanks) {
   EXPECT_EQ(run.state.exportWork.abortFlag, 0);
 }
 
-// A run stopped in the network file has written its run files already: the
-// box names them, beside the network file that was kept.
-TEST_F(SimulationRun, AStoppedRunSaysWhatItWroteAndWhatItKept) {
+// A run stopped in the network file says what it wrote and what became of
+// the network file: one that was there is kept as it was, and none is made
+// where there was none.  The simulation run has written its run files
+// already; the network data (macro) run writes none before its file.
+TEST_F(SimulationRun, AStoppedRunSaysWhatItWroteAndWhatBecameOfTheNetworkFile) {
   struct EndTimeView : ControlDataView {
     bool run(ControlDataSheet&) override { return false; }
   } view;
@@ -387,30 +396,75 @@ TEST_F(SimulationRun, AStoppedRunSaysWhatItWroteAndWhatItKept) {
     float value = 0;
     return r.writer.requiredValue(value, 0, ElementField::Param, 1);
   };
-  const std::pair<std::int32_t, std::string> cases[] = {
-      {0, "The run stopped before its network file was written.\rThe file\r{NET}\rwas left unchanged."
-          "\rWritten before the stop:\rCTL/LFNET.CTL\rDIS/LFNET.DIS\rPLOT/LFNET.PLO\rPLOT/LFNET.PFD\rPLOT/LFNET.PZD"},
-      {1, "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r{NET}\rblieb unver\xE4ndert."
-          "\rVorher geschrieben:\rCTL/LFNET.CTL\rDIS/LFNET.DIS\rPLOT/LFNET.PLO\rPLOT/LFNET.PFD\rPLOT/LFNET.PZD"},
+  const std::string runFiles = "\rCTL/LFNET.CTL\rDIS/LFNET.DIS\rPLOT/LFNET.PLO\rPLOT/LFNET.PFD\rPLOT/LFNET.PZD";
+  const struct {
+    int (*command)(AppState&, SimulationRunServices&);
+    std::int32_t kind;
+    std::int32_t language;
+    bool fileBefore;
+    std::string expected;
+  } cases[] = {
+      {VAST1, KIND_DYNAMIC, 0, true,
+       "The run stopped before its network file was written.\rThe file\r{NET}\rwas left unchanged."
+       "\rWritten before the stop:" + runFiles},
+      {VAST1, KIND_DYNAMIC, 0, false,
+       "The run stopped before its network file was written.\rThe file\r{NET}\rwas not created."
+       "\rWritten before the stop:" + runFiles},
+      {VAST1, KIND_DYNAMIC, 1, true,
+       "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r{NET}\rblieb unver\xE4ndert."
+       "\rVorher geschrieben:" + runFiles},
+      {VAST1, KIND_DYNAMIC, 1, false,
+       "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r{NET}\rwurde nicht angelegt."
+       "\rVorher geschrieben:" + runFiles},
+      // French reads the English message.
+      {VAST1, KIND_DYNAMIC, 2, false,
+       "The run stopped before its network file was written.\rThe file\r{NET}\rwas not created."
+       "\rWritten before the stop:" + runFiles},
+      {VAST11, KIND_NETWORK_DATA, 0, true,
+       "The run stopped before its files were written.\rThe file\r{NET}\rwas left unchanged."},
+      {VAST11, KIND_NETWORK_DATA, 0, false,
+       "The run stopped before its files were written.\rThe file\r{NET}\rwas not created."},
+      {VAST11, KIND_NETWORK_DATA, 1, true,
+       "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r{NET}\rblieb unver\xE4ndert."},
+      {VAST11, KIND_NETWORK_DATA, 1, false,
+       "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r{NET}\rwurde nicht angelegt."},
   };
-  for (auto [language, expected] : cases) {
-    SCOPED_TRACE(language);
+  const std::string previous = "****\r\nOLD\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
     openSmall();
-    run.state.currentLanguage = language;
+    const std::string net = simulationFilePath(run.drawing, c.kind);
+    std::error_code ec;
+    fs::remove_all(run.beside("CTL"), ec);
+    fs::remove_all(run.beside("DIS"), ec);
+    fs::remove_all(run.beside("PLOT"), ec);
+    fs::remove(net, ec);
+    if (c.fileBefore) {
+      fs::create_directories(fs::path(net).parent_path());
+      writeBytes(net, previous);
+    }
+    run.state.currentLanguage = c.language;
     run.state.options.fileOnly = 1;
     run.state.doc.control.record(CTL_SIMULATION).param[3] = Param6::truncated("1.0");
     run.state.doc.table.param(headOf(run.state, "LD1"), 1) = Param6{};
     run.ui = ScriptedInteraction{};
     run.ui.queueElementDialog(DialogResult::Cancelled);
     run.ui.queueAnswer(MessageAnswer::Ok);
-    VAST1(run.state, services);
+    c.command(run.state, services);
     EXPECT_EQ(run.state.exportWork.abortFlag, 1);
-    EXPECT_FALSE(fs::exists(netFile()));
-    expected.replace(expected.find("{NET}"), 5, netFile());
+    if (c.fileBefore) {
+      EXPECT_EQ(readBytes(net), previous);
+    } else {
+      EXPECT_FALSE(fs::exists(net));
+    }
+    std::string expected = c.expected;
+    expected.replace(expected.find("{NET}"), 5, net);
     ASSERT_EQ(messages(run.ui).size(), 1u);
     EXPECT_EQ(messages(run.ui)[0].substr(messages(run.ui)[0].find('|') + 1), expected);
-    for (const char* file : {"CTL/LFNET.CTL", "DIS/LFNET.DIS", "PLOT/LFNET.PLO"})
-      EXPECT_TRUE(fs::exists(run.beside(file))) << file;
+    // What the box names as written is on disk.
+    const bool wroteRunFiles = c.kind != KIND_NETWORK_DATA;
+    for (const char* file : {"CTL/LFNET.CTL", "DIS/LFNET.DIS", "PLOT/LFNET.PLO", "PLOT/LFNET.PFD", "PLOT/LFNET.PZD"})
+      EXPECT_EQ(fs::exists(run.beside(file)), wroteRunFiles) << file;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -230,6 +231,36 @@ TEST_F(RimoRun, AProgramEndedByASignalIsReported) {
                                   "System error|rimo32 was ended by signal 11 (SIGSEGV, Segmentation fault).\r"
                                   "Its results are missing or incomplete."});
   EXPECT_EQ(redraws, 1);
+}
+
+// A program that is not there: the message names the path that was tried,
+// a relative one below the drawing's folder, and the menu item that sets it.
+TEST_F(RimoRun, AMissingProgramIsNamedWithThePathTriedAndWhereItIsSet) {
+  const struct {
+    std::int32_t language;
+    const char* program;
+    std::string text;
+  } cases[] = {
+      {0, "/opt/rimo/rimo32  ",
+       "System error|File not found!\r/opt/rimo/rimo32\rPath set in menu: Parameters > Pathnames"
+       "\rrimo32 can not be started!"},
+      {1, "tools/rimo32",
+       "Systemfehler|Datei nicht gefunden!\r" + run.beside("tools/rimo32") +
+           "\rPfad eingestellt im Men\xFC: Parameter > Suchpfade einstellen\rrimo32 kann nicht gestartet werden!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    run.state.currentLanguage = c.language;
+    run.state.texts = UiTexts::forLanguage(c.language);
+    run.state.config.paths.rimo = c.program;
+    run.starter.result = StartResult{};
+    run.starter.result.error = StartError::ProgramNotFound;
+    run.starter.result.systemError = ENOENT;
+    run.ui = ScriptedInteraction{};
+    run.ui.queueAnswer(MessageAnswer::Ok);
+    LAST1(run.state, run.services);
+    EXPECT_EQ(messages(run.ui), std::vector<std::string>{c.text});
+  }
 }
 
 TEST_F(RimoRun, GivesTheStatusBarBackToTheEditMode) {

@@ -1,5 +1,6 @@
 #include "core/shell/menu_model.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -399,6 +400,26 @@ MenuCaption resolveCaption(const CaptionSource& c, const UiTexts& texts) {
 std::span<const MenuEntry> mainMenu() {
   static const std::vector<MenuEntry> entries = buildMainMenu();
   return entries;
+}
+
+std::string menuPathOf(Command command, const UiTexts& texts) {
+  // The captions of the menus open above the entry at hand, by level.
+  std::vector<std::string_view> open;
+  for (const MenuEntry& e : mainMenu()) {
+    if (e.kind == MenuEntryKind::Separator || e.kind == MenuEntryKind::RecentSlot) continue;
+    const std::size_t level = static_cast<std::size_t>(std::max(e.level, 0));
+    if (open.size() > level) open.resize(level);
+    const std::string_view caption = resolveCaption(e.caption, texts).text;
+    if (e.kind == MenuEntryKind::Menu) {
+      open.push_back(caption);
+      continue;
+    }
+    if (e.action.command != command || open.size() != level) continue;
+    std::string path;
+    for (std::string_view menu : open) path.append(menu).append(" > ");
+    return path.append(caption);
+  }
+  return {};
 }
 
 bool itemChecked(const MenuEntry& e, AppState& s) { return e.check != nullptr && e.check(s) == 1; }

@@ -255,6 +255,12 @@ struct MenuEntry {
 
 std::span<const MenuEntry> mainMenu();
 
+// The way to the item that runs `command` as the menu bar shows it in
+// the language of `texts`: the captions of its menus and its own, without
+// key texts, joined by " > " ("Parameters > Pathnames").  Empty when no
+// item runs it.
+std::string menuPathOf(Command command, const UiTexts& texts);
+
 // The state of an item when its menu opens.
 bool itemChecked(const MenuEntry& e, AppState& s);
 // Greyed when its bound value is 0, or when it runs only a command that has

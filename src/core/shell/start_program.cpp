@@ -1,6 +1,7 @@
 #include "core/shell/start_program.h"
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -31,8 +32,54 @@ std::string programDisplayName(std::string_view program) {
   return shown;
 }
 
+std::string programPlaceLines(const AppState& state, std::string_view program, ProgramSource source) {
+  const Language language = state.language();
+  const std::string_view name = trimRight(program);
+  std::string lines;
+  if (!name.empty()) {
+    std::string tried = programFileToTry(name, startWorkingFolder(state));
+    if (tried.empty()) {
+      const std::string shown = utf8ToCp1252Lossy(name);
+      lines = std::string(pickText(language, "Looked for on PATH: ", "Im PATH gesucht: ", "Cherch\xE9 dans le PATH : ")) +
+              shown;
+    } else {
+      // Without a drawing folder the start takes this process's own folder.
+      std::error_code ec;
+      const std::filesystem::path full = std::filesystem::absolute(tried, ec);
+      if (!ec) tried = full.string();
+      lines = utf8ToCp1252Lossy(tried);
+    }
+  }
+  std::string where;
+  switch (source) {
+    case ProgramSource::Fixed: break;
+    case ProgramSource::Pathnames: {
+      const std::string menu = menuPathOf(Command::Pathname, state.texts);
+      if (name.empty()) {
+        where = std::string(pickText(language, "No path set in menu: ", "Kein Pfad eingestellt im Men\xFC: ",
+                                     "Aucun chemin d\xE9" "fini dans le menu : ")) +
+                menu;
+      } else {
+        where = std::string(pickText(language, "Path set in menu: ", "Pfad eingestellt im Men\xFC: ",
+                                     "Chemin d\xE9" "fini dans le menu : ")) +
+                menu;
+      }
+      break;
+    }
+    case ProgramSource::ConfigurationFile: {
+      const std::string& file = state.config.readFrom;
+      where = pickText(language, "Path set in the configuration file", "Pfad eingestellt in der Konfigurationsdatei",
+                       "Chemin d\xE9" "fini dans le fichier de configuration");
+      if (!file.empty()) where += std::string(language == Language::French ? " :\r" : ":\r") + utf8ToCp1252Lossy(file);
+      break;
+    }
+  }
+  if (!lines.empty() && !where.empty()) lines += '\r';
+  return lines + where;
+}
+
 StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
-                                        std::string_view displayName) {
+                                        std::string_view displayName, std::string_view place) {
   StartFailureMessage m;
   m.title = pickText(language, "System error", "Systemfehler", "Erreur syst\xE8me");
   switch (error) {
@@ -65,6 +112,13 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
       break;
     }
   }
+  // The program's own file is missing, or a folder on the way to it: the
+  // user has to know which path was tried, and where to mend it.
+  const bool notFound = error == StartError::ProgramNotFound || error == StartError::PathNotFound;
+  if (notFound && !place.empty()) {
+    m.text += '\r';
+    m.text += place;
+  }
   m.text += '\r';
   m.text += displayName;
   m.text += pickText(language, " can not be started!", " kann nicht gestartet werden!", " ne peut pas d\xE9marrer!");
@@ -72,7 +126,8 @@ StartFailureMessage startFailureMessage(Language language, StartError error, int
 }
 
 StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInteraction& ui,
-                     std::string_view program, const std::vector<std::string>& args, int wait) {
+                     std::string_view program, const std::vector<std::string>& args, int wait,
+                     ProgramSource source) {
   // Programs come from blank-padded fields; the padding is not part of the name.
   const std::string_view name = trimRight(program);
   if (name.empty()) return {};
@@ -80,8 +135,8 @@ StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInterac
   StartResult result = starter.start(std::string(name), args, startWorkingFolder(state), wait != 0);
   // A program the user stopped was started; it just has no result.
   if (!result.started && !result.stopped) {
-    const StartFailureMessage m =
-        startFailureMessage(state.language(), result.error, result.systemError, programDisplayName(name));
+    const StartFailureMessage m = startFailureMessage(state.language(), result.error, result.systemError,
+                                                      programDisplayName(name), programPlaceLines(state, name, source));
     ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
   }
   // After the wait and after the message alike: the user's eyes were on the

@@ -17,15 +17,25 @@
 
 namespace kalviro {
 
+// Where the user sets the program a caller starts, for the message of a
+// start that cannot find it.
+enum class ProgramSource {
+  Fixed,              // chosen by KALVIRO itself (the calculator, KALVIRO)
+  Pathnames,          // the dialog Parameters > Pathnames
+  ConfigurationFile,  // a line of the configuration file, in no dialog
+};
+
 // Starts `program` with `args` in the folder of the current drawing.  A
 // `wait` other than 0 returns only when the program has ended; meanwhile the
 // window stays usable.  A blank program starts nothing and says nothing.
-// A failed start shows one stop message: what went wrong, then the program's
-// name followed by "can not be started!".  With `wait`, the main window is
-// brought to the top afterwards, whether the program ended, was stopped or
-// failed to start.  The caller tests result.started.
+// A failed start shows one stop message: what went wrong, for a program
+// not found the file that was tried and where its path is set (`source`),
+// then the program's name followed by "can not be started!".  With `wait`,
+// the main window is brought to the top afterwards, whether the program
+// ended, was stopped or failed to start.  The caller tests result.started.
 StartResult STARTPRG(const AppState& state, ProgramStarter& starter, UserInteraction& ui,
-                     std::string_view program, const std::vector<std::string>& args, int wait);
+                     std::string_view program, const std::vector<std::string>& args, int wait,
+                     ProgramSource source);
 
 // The working folder of a started program: the current drawing's folder,
 // empty (this process's current folder) when its path has none.
@@ -35,13 +45,24 @@ std::string startWorkingFolder(const AppState& state);
 // without the extension, at most 80 characters.
 std::string programDisplayName(std::string_view program);
 
-// Title and text of the message for a start that failed.
+// The lines that tell the user where a program that was not found was
+// looked for and where its path is set, in Windows-1252, "\r" between: the
+// file that was tried (a relative path below the drawing's folder, as the
+// start takes it), or for a bare name that it was looked for on PATH; then
+// the menu item or the configuration file that sets it (none for
+// ProgramSource::Fixed).  A blank program gives only the latter, saying
+// that no path is set.
+std::string programPlaceLines(const AppState& state, std::string_view program, ProgramSource source);
+
+// Title and text of the message for a start that failed.  `place`
+// (programPlaceLines) follows the first line when the program or a folder
+// on the way to it was not found; nothing when empty.
 struct StartFailureMessage {
   std::string title;
   std::string text;
 };
 StartFailureMessage startFailureMessage(Language language, StartError error, int systemError,
-                                        std::string_view displayName);
+                                        std::string_view displayName, std::string_view place);
 
 // The message of an awaited program that a signal ended: its name and the
 // signal's number, name and meaning, and that its results are missing or

@@ -26,7 +26,7 @@ void CALCULATOR(const AppState& state, ProgramStarter& starter, UserInteraction&
   // With none installed the start of the usual one fails with its message,
   // rather than the button doing nothing.
   if (program.empty()) program = "gnome-calculator";
-  STARTPRG(state, starter, ui, program, {}, 1);
+  STARTPRG(state, starter, ui, program, {}, 1, ProgramSource::Fixed);
 }
 
 }  // namespace kalviro

@@ -201,9 +201,13 @@ MacroEditOutcome EDITOR(const AppState& state, std::string_view nameField, Macro
 
   std::string program;
   fs::path file;
+  // The drawing opens in KALVIRO itself; the editor and the paint program
+  // are the user's own.
+  ProgramSource source = ProgramSource::Pathnames;
   if (*outcome.chosen == MacroFile::Drawing) {
     if (!drawing) return outcome;
     program = state.programFolder + std::string(kProgramExecutable);
+    source = ProgramSource::Fixed;
     file = *drawing;
   } else {
     const MacroFileTarget target = findMacroFile(*outcome.chosen, name, macroPlaces(state));
@@ -224,11 +228,12 @@ MacroEditOutcome EDITOR(const AppState& state, std::string_view nameField, Macro
     // file alone, which is no program: say so as a failed start does,
     // rather than running the file or doing nothing without a word.
     const StartFailureMessage m = startFailureMessage(state.language(), StartError::ProgramNotFound, 0,
-                                                      programDisplayName(file.string()));
+                                                      programDisplayName(file.string()),
+                                                      programPlaceLines(state, program, source));
     ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
     return outcome;
   }
-  outcome.started = STARTPRG(state, starter, ui, program, {file.string()}, 1).started;
+  outcome.started = STARTPRG(state, starter, ui, program, {file.string()}, 1, source).started;
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "export/common/simulation_texts.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "text/cp1252.h"
 #include "text/fixed_text.h"
@@ -163,8 +164,18 @@ SimulationMessage runFileMissing(std::string_view path, std::string_view program
   }
 }
 
-SimulationMessage runStopped(std::string_view netPath, const std::vector<std::string>& written, Language language) {
+SimulationMessage runStopped(std::string_view netPath, bool netFileExists, const std::vector<std::string>& written,
+                             Language language) {
   const std::string shown = utf8ToCp1252Lossy(netPath);
+  const bool german = isGerman(language);
+  // The stop comes before the network file is written: a file that was
+  // there stays as it was, and none is made where there was none.
+  std::string fate;
+  if (netFileExists) {
+    fate = german ? "\rblieb unver\xE4ndert." : "\rwas left unchanged.";
+  } else {
+    fate = german ? "\rwurde nicht angelegt." : "\rwas not created.";
+  }
   if (!written.empty()) {
     const std::filesystem::path folder = std::filesystem::path(netPath).parent_path();
     std::string files;
@@ -173,21 +184,30 @@ SimulationMessage runStopped(std::string_view netPath, const std::vector<std::st
       const bool below = !folder.empty() && !relative.empty() && *relative.begin() != "..";
       files += "\r" + utf8ToCp1252Lossy(below ? relative.string() : file);
     }
-    if (isGerman(language))
+    if (german)
       return {simulationTitle(language),
-              "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r" + shown +
-                  "\rblieb unver\xE4ndert.\rVorher geschrieben:" + files,
+              "Der Lauf wurde beendet, bevor seine Netzdatei geschrieben war.\rDie Datei\r" + shown + fate +
+                  "\rVorher geschrieben:" + files,
               MessageIcon::Information};
     return {simulationTitle(language),
-            "The run stopped before its network file was written.\rThe file\r" + shown +
-                "\rwas left unchanged.\rWritten before the stop:" + files,
+            "The run stopped before its network file was written.\rThe file\r" + shown + fate +
+                "\rWritten before the stop:" + files,
             MessageIcon::Information};
   }
-  if (isGerman(language))
-    return {simulationTitle(language), "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r" + shown + "\rblieb unver\xE4ndert.",
+  if (german)
+    return {simulationTitle(language), "Der Lauf wurde beendet, ohne seine Dateien zu schreiben.\rDie Datei\r" + shown + fate,
             MessageIcon::Information};
-  return {simulationTitle(language), "The run stopped before its files were written.\rThe file\r" + shown + "\rwas left unchanged.",
+  return {simulationTitle(language), "The run stopped before its files were written.\rThe file\r" + shown + fate,
           MessageIcon::Information};
+}
+
+void tellRunStopped(UserInteraction& ui, std::string_view netPath, const std::vector<std::string>& written,
+                    Language language) {
+  // Nothing of the run has touched the network file yet: what lies there
+  // now lay there before.
+  std::error_code ec;
+  const auto type = std::filesystem::symlink_status(std::filesystem::path(netPath), ec).type();
+  tell(ui, runStopped(netPath, !ec && type != std::filesystem::file_type::not_found, written, language));
 }
 
 }  // namespace kalviro

@@ -71,9 +71,15 @@ SimulationMessage comtradeFolderFailed(std::string_view failure, Language langua
 // name it): nothing is started.
 SimulationMessage runFileMissing(std::string_view path, std::string_view program, Language language);
 // A section stopped the run (the user cancelled a data dialog, or a value
-// was refused with a message of its own): the file stays as it was.  The
-// run files written before it (`written`, the run's own record) are named
-// below, those in the network file's folder relative to it.
-SimulationMessage runStopped(std::string_view netPath, const std::vector<std::string>& written, Language language);
+// was refused with a message of its own) before the network file was
+// written: a file at `netPath` (`netFileExists`) stays as it was, and
+// none is made where there was none.  The run files written before it
+// (`written`, the run's own record) are named below, those in the network
+// file's folder relative to it.
+SimulationMessage runStopped(std::string_view netPath, bool netFileExists, const std::vector<std::string>& written,
+                             Language language);
+// Shows runStopped for the network file as it lies at `netPath` now.
+void tellRunStopped(UserInteraction& ui, std::string_view netPath, const std::vector<std::string>& written,
+                    Language language);
 
 }  // namespace kalviro

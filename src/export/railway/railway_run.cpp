@@ -240,7 +240,7 @@ std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mo
   ExportRun run{s, ui, writer, mode, kind, 0, &names};
   run.instrumentStems = &stems;
   if (!writeRailwayNetworkFile(run, sv.railway)) {
-    tell(ui, runStopped(work.netPath, work.writtenFiles, language));
+    tellRunStopped(ui, work.netPath, work.writtenFiles, language);
     return 1;
   }
   if (!sink.commit(ui, s.texts, sv.replace)) return 1;
@@ -258,10 +258,11 @@ std::int32_t VAST167(AppState& s, const RailwayRunServices& sv, std::int32_t& mo
   }
   const bool started = VAST_CLC(s, sv.starter, ui, mode, kind);
   // The viewer shows what the program has just written; without a run of
-  // the program it would show an earlier run's results.
+  // the program it would show an earlier run's results.  It is set only in
+  // the configuration file.
   const std::string viewer(trimRight(s.config.paths.comtradeViewer));
   if (mode == SIM_COMTRADE && started && !viewer.empty())
-    STARTPRG(s, sv.starter, ui, viewer, {comtradeConfigPath(work.netPath)}, 1);
+    STARTPRG(s, sv.starter, ui, viewer, {comtradeConfigPath(work.netPath)}, 1, ProgramSource::ConfigurationFile);
   return 0;
 }
 

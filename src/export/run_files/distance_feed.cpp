@@ -247,7 +247,7 @@ int ZONA1(AppState& s, const RunServices& sv, const SimulationRun& simulation) {
   }
   const ProgramLookup found = findStartProgram(s, program);
   if (found.error != StartError::None) {
-    tellStartFailure(s, sv.ui, program, found);
+    tellStartFailure(s, sv.ui, program, ProgramSource::Pathnames, found);
     return kStayOpen;
   }
   simulation(s, SIM_DISTANCE_FEED, KIND_DYNAMIC);
@@ -269,7 +269,7 @@ void ZONA32(AppState& s, const RunServices& sv) {
     const ProgramLookup found = findStartProgram(s, program);
     bool written = false;
     if (found.error != StartError::None) {
-      tellStartFailure(s, ui, program, found);
+      tellStartFailure(s, ui, program, ProgramSource::Pathnames, found);
     } else {
       t.curRow = line;
       written = writeParameterFile(s, ui, sv.replace, found.path);
@@ -281,7 +281,7 @@ void ZONA32(AppState& s, const RunServices& sv) {
     }
   }
   t.curRow = w.savedRow;
-  reportSignalEnd(s, ui, STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1), program);
+  reportSignalEnd(s, ui, STARTPRG(s, sv.starter, ui, program, zonarisArguments(s), 1, ProgramSource::Pathnames), program);
   statusOfEditMode(s);
 }
 

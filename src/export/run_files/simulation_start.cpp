@@ -60,9 +60,11 @@ ProgramLookup findStartProgram(const AppState& s, std::string_view program) {
   return lookUpProgram(trimRight(program), startWorkingFolder(s), searchPath ? searchPath : "/usr/bin:/bin");
 }
 
-void tellStartFailure(const AppState& s, UserInteraction& ui, std::string_view program, const ProgramLookup& lookup) {
-  const StartFailureMessage m =
-      startFailureMessage(s.language(), lookup.error, lookup.systemError, programDisplayName(trimRight(program)));
+void tellStartFailure(const AppState& s, UserInteraction& ui, std::string_view program, ProgramSource source,
+                      const ProgramLookup& lookup) {
+  const StartFailureMessage m = startFailureMessage(s.language(), lookup.error, lookup.systemError,
+                                                    programDisplayName(trimRight(program)),
+                                                    programPlaceLines(s, program, source));
   ui.messageBox(m.title, m.text, MessageIcon::Stop, MessageButtons::Ok);
 }
 
@@ -112,7 +114,7 @@ bool VAST_CLC(AppState& s, ProgramStarter& starter, UserInteraction& ui, std::in
       return false;
     }
   }
-  const StartResult started = STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0);
+  const StartResult started = STARTPRG(s, starter, ui, call->program, call->args, call->wait ? 1 : 0, ProgramSource::Pathnames);
   // A program that a signal ended has left no results to go on with.
   if (reportSignalEnd(s, ui, started, call->program)) return false;
   return started.started;

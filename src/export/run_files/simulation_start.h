@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/shell/start_program.h"
 #include "platform/program_starter.h"
 #include "platform/user_interaction.h"
 
@@ -55,7 +56,7 @@ ProgramLookup findStartProgram(const AppState& state, std::string_view program);
 
 // The message of a start that would fail as `lookup` says, the same the
 // start itself would show.
-void tellStartFailure(const AppState& state, UserInteraction& ui, std::string_view program,
+void tellStartFailure(const AppState& state, UserInteraction& ui, std::string_view program, ProgramSource source,
                       const ProgramLookup& lookup);
 
 // Makes sure that a COMTRADE run finds its folder "COMTRADE" beside the

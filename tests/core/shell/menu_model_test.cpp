@@ -286,6 +286,28 @@ TEST(MenuModel, CountsOfItemsSeparatorsAndRecentSlots) {
   EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// Messages that send the user to a menu item name it as the menu bar shows
+// it: menus and item in the interface language, without key texts.
+TEST(MenuModel, MenuPathOfACommandNamesItsMenusAndItem) {
+  const struct {
+    Command command;
+    std::int32_t language;
+    const char* path;
+  } cases[] = {
+      {Command::Pathname, 0, "Parameters > Pathnames"},
+      {Command::Pathname, 1, "Parameter > Suchpfade einstellen"},
+      {Command::Pathname, 2, "Param\xE8tres > Chemins d'acc\xE8s"},
+      {Command::Pathname, 3, "Par\xE2metros > Caminhos"},
+      {Command::Lfr, 0, "Parameters > Results > Loadflow"},  // a submenu; the key text goes
+      {Command::Lfr, 1, "Parameter > Ergebnisse > Lastfluss"},
+      {Command::Pgdwnscroll, 0, ""},  // a key, in no menu
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(menuPathOf(c.command, UiTexts::forLanguage(c.language)), c.path);
+  }
+}
+
 TEST(MenuModel, KeyTextsAreTheSameInEveryLanguageButGermanStrgAndFrenchEntree) {
   const UiTexts en = UiTexts::english();
   struct Lang {

@@ -71,7 +71,7 @@ TEST(STARTPRG, BlankProgramStartsNothingAndSaysNothing) {
     AppState state = stateIn(0);
     FakeStarter starter;
     ScriptedInteraction ui;
-    const StartResult r = STARTPRG(state, starter, ui, blank, {"arg"}, 1);
+    const StartResult r = STARTPRG(state, starter, ui, blank, {"arg"}, 1, ProgramSource::Pathnames);
     EXPECT_FALSE(r.started);
     EXPECT_TRUE(starter.calls.empty());
     EXPECT_TRUE(ui.records().empty());
@@ -87,7 +87,7 @@ TEST(STARTPRG, StartsTheProgramWithItsArgumentsInTheDrawingsFolder) {
   ScriptedInteraction ui;
 
   const std::vector<std::string> args = {"/home/eng/nets/plant A.dat", "/LIST"};
-  const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo  ", args, 1);
+  const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo  ", args, 1, ProgramSource::Pathnames);
 
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 3);
@@ -98,7 +98,7 @@ TEST(STARTPRG, StartsTheProgramWithItsArgumentsInTheDrawingsFolder) {
   EXPECT_TRUE(starter.calls[0].wait);
   EXPECT_TRUE(ui.records().empty());
 
-  STARTPRG(state, starter, ui, "/usr/bin/viewer", {}, 0);
+  STARTPRG(state, starter, ui, "/usr/bin/viewer", {}, 0, ProgramSource::ConfigurationFile);
   EXPECT_FALSE(starter.calls.back().wait);
 }
 
@@ -118,11 +118,11 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
     const char* text;
   } cases[] = {
       {0, StartError::ProgramNotFound, ENOENT, "/tools/CALC.EXE", "System error",
-       "File not found!\rCALC can not be started!"},
+       "File not found!\r/tools/CALC.EXE\rCALC can not be started!"},
       {2, StartError::PathNotFound, ENOENT, "/bin/EDITOR", "Erreur syst\xE8me",
-       "R\xE9pertoire non trouv\xE9!\rEDITOR ne peut pas d\xE9marrer!"},
+       "R\xE9pertoire non trouv\xE9!\r/bin/EDITOR\rEDITOR ne peut pas d\xE9marrer!"},
       {1, StartError::ProgramNotFound, ENOENT, "/progs/EDIT.EXE", "Systemfehler",
-       "Datei nicht gefunden!\rEDIT kann nicht gestartet werden!"},
+       "Datei nicht gefunden!\r/progs/EDIT.EXE\rEDIT kann nicht gestartet werden!"},
       {1, StartError::InvalidParameter, EINVAL, "/p/x", "Systemfehler",
        "Ung\xFCltiger Parameter!\rx kann nicht gestartet werden!"},
       {2, StartError::BadPathName, ENAMETOOLONG, "/p/x", "Erreur syst\xE8me",
@@ -142,8 +142,8 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
        "Error ***    on CreateProcess\rUnknown error 1234\rtool can not be started!"},
       {0, StartError::Other, 0, "/p/tool", "System error", "Error   0    on CreateProcess\rtool can not be started!"},
       // Portuguese, Polish and unknown codes read English.
-      {3, StartError::ProgramNotFound, ENOENT, "/p/x", "System error", "File not found!\rx can not be started!"},
-      {4, StartError::PathNotFound, ENOENT, "/p/x", "System error", "Path not found!\rx can not be started!"},
+      {3, StartError::ProgramNotFound, ENOENT, "/p/x", "System error", "File not found!\r/p/x\rx can not be started!"},
+      {4, StartError::PathNotFound, ENOENT, "/p/x", "System error", "Path not found!\r/p/x\rx can not be started!"},
       {7, StartError::BadPathName, ELOOP, "/p/x", "System error", "Invalid pathname!\rx can not be started!"},
   };
   for (const auto& c : cases) {
@@ -154,7 +154,7 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
     ScriptedInteraction ui;
     ui.queueAnswer(MessageAnswer::Ok);
 
-    const StartResult r = STARTPRG(state, starter, ui, c.program, {"/data/NET1.DAT"}, 1);
+    const StartResult r = STARTPRG(state, starter, ui, c.program, {"/data/NET1.DAT"}, 1, ProgramSource::Fixed);
 
     EXPECT_FALSE(r.started);
     ASSERT_EQ(ui.records().size(), 1u);
@@ -162,6 +162,86 @@ TEST(STARTPRG, FailureMessagesByErrorAndLanguage) {
     EXPECT_EQ(ui.records()[0].text, c.text);
     EXPECT_EQ(ui.records()[0].icon, MessageIcon::Stop);
     EXPECT_EQ(ui.records()[0].buttons, MessageButtons::Ok);
+  }
+}
+
+// A program that is not found (nor a folder on the way to it): the file
+// that was tried, and where the user sets its path, in the menu names of
+// the interface language, come between the first line and the name.
+TEST(STARTPRG, NotFoundMessagesSayWhichFileWasTriedAndWhereItIsSet) {
+  const std::string config = "/home/eng/.config/kalviro/KALVIRO.CFG";
+  const struct {
+    std::int32_t language;
+    StartError error;
+    int code;
+    const char* program;
+    ProgramSource source;
+    bool configRead;
+    std::string text;
+  } cases[] = {
+      {0, StartError::ProgramNotFound, ENOENT, "/opt/sim/VASTRON.EXE", ProgramSource::Pathnames, true,
+       "File not found!\r/opt/sim/VASTRON.EXE\rPath set in menu: Parameters > Pathnames\rVASTRON can not be started!"},
+      {1, StartError::ProgramNotFound, ENOENT, "/opt/sim/VASTRON.EXE", ProgramSource::Pathnames, true,
+       "Datei nicht gefunden!\r/opt/sim/VASTRON.EXE\rPfad eingestellt im Men\xFC: Parameter > Suchpfade einstellen"
+       "\rVASTRON kann nicht gestartet werden!"},
+      {2, StartError::PathNotFound, ENOENT, "/opt/sim/VASTRON.EXE", ProgramSource::Pathnames, true,
+       "R\xE9pertoire non trouv\xE9!\r/opt/sim/VASTRON.EXE\rChemin d\xE9" "fini dans le menu : Param\xE8tres > "
+       "Chemins d'acc\xE8s\rVASTRON ne peut pas d\xE9marrer!"},
+      // Other languages: the English frame around their own menu names.
+      {4, StartError::PathNotFound, ENOENT, "/opt/sim/VASTRON.EXE", ProgramSource::Pathnames, true,
+       "Path not found!\r/opt/sim/VASTRON.EXE\rPath set in menu: Parametry > Sciezki\rVASTRON can not be started!"},
+      // Trailing blanks of the field are no part of the path; a relative
+      // path is tried below the drawing's folder.
+      {0, StartError::ProgramNotFound, ENOENT, "rimo/rimo32   ", ProgramSource::Pathnames, true,
+       "File not found!\r/home/eng/nets/rimo/rimo32\rPath set in menu: Parameters > Pathnames"
+       "\rrimo32 can not be started!"},
+      // A bare name is looked for on PATH.
+      {0, StartError::ProgramNotFound, ENOENT, "zonaris", ProgramSource::Pathnames, true,
+       "File not found!\rLooked for on PATH: zonaris\rPath set in menu: Parameters > Pathnames"
+       "\rzonaris can not be started!"},
+      {1, StartError::ProgramNotFound, ENOENT, "zonaris", ProgramSource::Pathnames, true,
+       "Datei nicht gefunden!\rIm PATH gesucht: zonaris\rPfad eingestellt im Men\xFC: Parameter > Suchpfade "
+       "einstellen\rzonaris kann nicht gestartet werden!"},
+      {2, StartError::ProgramNotFound, ENOENT, "zonaris", ProgramSource::Fixed, true,
+       "Fichier non trouv\xE9!\rCherch\xE9 dans le PATH : zonaris\rzonaris ne peut pas d\xE9marrer!"},
+      // A program set only in the configuration file: that file.
+      {0, StartError::ProgramNotFound, ENOENT, "/opt/view/viewer", ProgramSource::ConfigurationFile, true,
+       "File not found!\r/opt/view/viewer\rPath set in the configuration file:\r" + config +
+           "\rviewer can not be started!"},
+      {1, StartError::PathNotFound, ENOENT, "/opt/view/viewer", ProgramSource::ConfigurationFile, true,
+       "Pfad nicht gefunden!\r/opt/view/viewer\rPfad eingestellt in der Konfigurationsdatei:\r" + config +
+           "\rviewer kann nicht gestartet werden!"},
+      {2, StartError::ProgramNotFound, ENOENT, "/opt/view/viewer", ProgramSource::ConfigurationFile, true,
+       "Fichier non trouv\xE9!\r/opt/view/viewer\rChemin d\xE9" "fini dans le fichier de configuration :\r" + config +
+           "\rviewer ne peut pas d\xE9marrer!"},
+      {0, StartError::ProgramNotFound, ENOENT, "/opt/view/viewer", ProgramSource::ConfigurationFile, false,
+       "File not found!\r/opt/view/viewer\rPath set in the configuration file\rviewer can not be started!"},
+      // A program KALVIRO chooses itself: only the file.
+      {0, StartError::ProgramNotFound, ENOENT, "/usr/bin/gnome-calculator", ProgramSource::Fixed, true,
+       "File not found!\r/usr/bin/gnome-calculator\rgnome-calculator can not be started!"},
+      // A UTF-8 path is shown in Windows-1252.
+      {0, StartError::ProgramNotFound, ENOENT, "/opt/Gr\xC3\xB6\xC3\x9F" "e/sim", ProgramSource::Fixed, true,
+       "File not found!\r/opt/Gr\xF6\xDF" "e/sim\rsim can not be started!"},
+      // A program that is there but cannot run: its reason says enough.
+      {0, StartError::Other, EACCES, "/opt/rimo/rimo32", ProgramSource::Pathnames, true,
+       "Error  13    on CreateProcess\rPermission denied\rrimo32 can not be started!"},
+      {0, StartError::FolderNotFound, ENOENT, "/opt/rimo/rimo32", ProgramSource::Pathnames, true,
+       "Directory not found!\rrimo32 can not be started!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppState state = stateIn(c.language);
+    state.texts = UiTexts::forLanguage(c.language);
+    if (c.configRead) state.config.readFrom = config;
+    FakeStarter starter;
+    starter.result = failed(c.error, c.code);
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+
+    STARTPRG(state, starter, ui, c.program, {"/data/NET1.DAT"}, 1, c.source);
+
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, c.text);
   }
 }
 
@@ -214,7 +294,7 @@ TEST(STARTPRG, TheWindowComesToTheTopAfterEveryWait) {
     ScriptedInteraction ui;
     for (std::size_t i = 0; i < c.messages; ++i) ui.queueAnswer(MessageAnswer::Ok);
     starter.ui = &ui;
-    const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo", {}, c.wait);
+    const StartResult r = STARTPRG(state, starter, ui, "/opt/rimo/rimo", {}, c.wait, ProgramSource::Pathnames);
     EXPECT_EQ(ui.records().size(), c.messages) << "a stopped program is no failure to report";
     EXPECT_EQ(starter.raised, c.raised);
     if (c.raised != 0) {
@@ -257,13 +337,13 @@ TEST(refuseWhileWaiting, RefusesDuringAWaitAndOffersToStopTheAwaitedPrograms) {
     // then tries to open another drawing.
     starter.during = [&] {
       if (starter.waitedPrograms().size() == 1) {
-        STARTPRG(state, starter, ui, "/usr/bin/calc", {}, 1);
+        STARTPRG(state, starter, ui, "/usr/bin/calc", {}, 1, ProgramSource::Fixed);
       } else {
         waitingInside = starter.isWaiting();
         refused = refuseWhileWaiting(starter, state, ui);
       }
     };
-    STARTPRG(state, starter, ui, "/opt/rimo/rimo.exe", {"net.dat"}, 1);
+    STARTPRG(state, starter, ui, "/opt/rimo/rimo.exe", {"net.dat"}, 1, ProgramSource::Pathnames);
 
     EXPECT_TRUE(waitingInside);
     EXPECT_TRUE(refused) << "the command waits whatever the answer";
@@ -338,7 +418,7 @@ TEST(refuseDrawingChangesWhileWaiting, OnlyTheCommandsThatChangeTheDrawingWaitAn
       EXPECT_EQ(registry.run(c.command), kStayOpen);
       runAction(toggled, state, registry);
     };
-    STARTPRG(state, starter, ui, "/usr/bin/paint", {"PUMP.bmp"}, 1);
+    STARTPRG(state, starter, ui, "/usr/bin/paint", {"PUMP.bmp"}, 1, ProgramSource::Pathnames);
     EXPECT_EQ(ran, c.changes ? 0 : 2);
     EXPECT_EQ(state.options.grid, c.changes ? 0 : 1);
     EXPECT_EQ(ui.records().size(), c.changes ? 2u : 0u);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "data_dialog_fixture.h"
 #include "element_data/dialog/dialog_aids.h"
+#include "platform/scripted_interaction.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace kalviro {
 namespace {
@@ -147,6 +152,33 @@ TEST(HelpTopic, FollowsTheKindAndTheSheetsPosition) {
       {SER, 4, 3, 152}, {SER, 4, 4, 152}, {LOD, 3, 3, 52},
   };
   for (const auto& c : cases) EXPECT_EQ(dataHelpTopic(c.type, c.pages, c.sheet), c.topic) << c.type << " " << c.sheet;
+}
+
+// The calculator is KALVIRO's own choice, set in no menu: with none
+// installed, the usual one is looked for on PATH, and the message says so.
+TEST(CALCULATOR, WithNoneInstalledTheMessageSaysItWasLookedForOnThePath) {
+  struct NotFound : ProgramStarter {
+    std::vector<std::string> programs;
+    StartResult start(const std::string& program, const std::vector<std::string>&, const std::string&,
+                      bool) override {
+      programs.push_back(program);
+      StartResult r;
+      r.error = StartError::ProgramNotFound;
+      r.systemError = ENOENT;
+      return r;
+    }
+  } starter;
+  testing_support::TempDir empty;
+  testing_support::ScopedEnv env;
+  env.set("PATH", empty.path().string());
+  AppState state;
+  ScriptedInteraction ui;
+  ui.queueAnswer(MessageAnswer::Ok);
+  CALCULATOR(state, starter, ui);
+  EXPECT_EQ(starter.programs, std::vector<std::string>{"gnome-calculator"});
+  ASSERT_EQ(ui.records().size(), 1u);
+  EXPECT_EQ(ui.records()[0].text,
+            "File not found!\rLooked for on PATH: gnome-calculator\rgnome-calculator can not be started!");
 }
 
 }  // namespace

@@ -171,6 +171,35 @@ TEST(MacroFileEditor, TheMacrosOwnDrawingOpensInThisProgram) {
   EXPECT_FALSE(fs::exists(e.dir.path() / "macro"));
 }
 
+// A program that is not found: the message names the file that was tried
+// and, for the user's own editor and paint program, the menu item that sets
+// it; KALVIRO itself is set nowhere.
+TEST(MacroFileEditor, AProgramNotFoundIsNamedWithItsPathAndWhereItIsSet) {
+  const struct {
+    MacroFile file;
+    Language language;
+    std::string text;
+  } cases[] = {
+      {MacroFile::Description, Language::English,
+       "File not found!\r/usr/bin/texteditor\rPath set in menu: Parameters > Pathnames\rtexteditor can not be started!"},
+      {MacroFile::Symbol, Language::German,
+       "Datei nicht gefunden!\r/usr/bin/paint\rPfad eingestellt im Men\xFC: Parameter > Suchpfade einstellen"
+       "\rpaint kann nicht gestartet werden!"},
+      {MacroFile::Drawing, Language::French, "Fichier non trouv\xE9!\r/opt/kalviro/kalviro\rkalviro ne peut pas d\xE9marrer!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Editor e(c.language);
+    touch(e.dir.path() / "Pump.kvr");
+    e.starter.result = StartResult{};
+    e.starter.result.error = StartError::ProgramNotFound;
+    e.ui.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(e.edit("Pump", c.file).started);
+    ASSERT_EQ(e.ui.records().size(), 1u);
+    EXPECT_EQ(e.ui.records()[0].text, c.text);
+  }
+}
+
 TEST(MacroFileEditor, NothingHappensForALockedModelACancelOrAnUnnamedDrawing) {
   Editor e;
   touch(e.dir.path() / "macro" / "Pump.lib");
@@ -274,7 +303,8 @@ TEST(MacroFileEditor, WithoutAConfiguredProgramTheFileIsMadeAndTheFailedStartIsS
     EXPECT_TRUE(e.starter.calls.empty());  // the file itself is never run
     ASSERT_EQ(e.ui.records().size(), 1u);
     EXPECT_EQ(e.ui.records()[0].icon, MessageIcon::Stop);
-    EXPECT_EQ(e.ui.records()[0].text, "File not found!\rPump can not be started!");
+    EXPECT_EQ(e.ui.records()[0].text,
+              "File not found!\rNo path set in menu: Parameters > Pathnames\rPump can not be started!");
     EXPECT_TRUE(fs::exists(e.dir.path() / "macro" / (file == MacroFile::Symbol ? "Pump.bmp" : "Pump.txt")));
   }
 }

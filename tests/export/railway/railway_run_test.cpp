@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -184,6 +185,30 @@ TEST_F(RailwayRun, EveryModeWritesItsFileByteForByteAndStartsTheProgram) {
     EXPECT_EQ(run.starter.calls[0].wait, c.mode == SIM_DISTANCE_FEED);
     EXPECT_FALSE(fs::exists(run.beside("COMTRADE")));
   }
+}
+
+// A viewer that is not there: the message names the file tried and the
+// configuration file that sets it, since no dialog does.
+TEST_F(RailwayRun, AMissingViewerIsNamedWithItsPathAndTheConfigurationFile) {
+  load();
+  run.state.config.paths.comtradeViewer = "/opt/viewer/ctview  ";
+  run.state.config.readFrom = run.beside("KALVIRO.CFG");
+  // The simulator starts; the viewer, started second, is not found.
+  run.starter.during = [this] {
+    if (run.starter.calls.size() == 2) {
+      run.starter.result = StartResult{};
+      run.starter.result.error = StartError::ProgramNotFound;
+      run.starter.result.systemError = ENOENT;
+    }
+  };
+  queueWarnings();
+  run.ui.queueAnswer(MessageAnswer::Ok);  // the failed start
+  VAST4(run.state, services);
+  ASSERT_EQ(run.starter.calls.size(), 2u);
+  EXPECT_EQ(messages(run.ui).back(), "System error|File not found!\r/opt/viewer/ctview"
+                                     "\rPath set in the configuration file:\r" + run.beside("KALVIRO.CFG") +
+                                     "\rctview can not be started!");
+  EXPECT_EQ(run.ui.pendingAnswers(), 0u);
 }
 
 // COMTRADE output: the folder is made, the simulator is waited for, then the
@@ -399,21 +424,37 @@ TEST_F(RailwayRun, ADrawingFileNameWithoutExtensionIsRefused) {
   EXPECT_NE(run.ui.records()[0].text.find("hat keine Erweiterung"), std::string::npos);
 }
 
-// A stopped run leaves the previous file as it was: here the user cancels
-// the data dialog of the first load, whose node name is missing.
-TEST_F(RailwayRun, ACancelLeavesThePreviousFile) {
-  load();
-  writeBytes(netFile(), "previous");
-  run.state.doc.table.name(headNamed(LOD, "SS2"), 1).clear();
-  run.state.options.fileOnly = 1;
-  for (int i = 0; i < 5; ++i) run.ui.queueAnswer(MessageAnswer::Ok);
-  run.ui.queueElementDialog(DialogResult::Cancelled);
-  run.ui.queueAnswer(MessageAnswer::Ok);  // the run stopped
-  VAST1(run.state, services);
-  EXPECT_EQ(readBytes(netFile()), "previous");
-  EXPECT_EQ(run.state.exportWork.abortFlag, 1);
-  EXPECT_EQ(run.ui.pendingAnswers(), 0u);
-  EXPECT_NE(messages(run.ui).back().find("was left unchanged"), std::string::npos);
+// A stopped run leaves the previous file as it was, and makes none where
+// there was none; the box says which: here the user cancels the data
+// dialog of the first load, whose node name is missing.
+TEST_F(RailwayRun, ACancelLeavesThePreviousFileOrNone) {
+  const struct {
+    bool fileBefore;
+    const char* said;
+  } cases[] = {{true, "\rwas left unchanged."}, {false, "\rwas not created."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    run.ui = ScriptedInteraction{};
+    load();
+    std::error_code ec;
+    fs::remove(netFile(), ec);
+    if (c.fileBefore) writeBytes(netFile(), "previous");
+    run.state.doc.table.name(headNamed(LOD, "SS2"), 1).clear();
+    run.state.options.fileOnly = 1;
+    for (int i = 0; i < 5; ++i) run.ui.queueAnswer(MessageAnswer::Ok);
+    run.ui.queueElementDialog(DialogResult::Cancelled);
+    run.ui.queueAnswer(MessageAnswer::Ok);  // the run stopped
+    VAST1(run.state, services);
+    if (c.fileBefore) {
+      EXPECT_EQ(readBytes(netFile()), "previous");
+    } else {
+      EXPECT_FALSE(fs::exists(netFile()));
+    }
+    EXPECT_EQ(run.state.exportWork.abortFlag, 1);
+    EXPECT_EQ(run.ui.pendingAnswers(), 0u);
+    EXPECT_NE(messages(run.ui).back().find("The file\r" + netFile() + c.said), std::string::npos)
+        << messages(run.ui).back();
+  }
 }
 
 // Names are cut to six characters: two different names that agree in them

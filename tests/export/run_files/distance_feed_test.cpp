@@ -414,7 +414,9 @@ TEST_F(DistanceFeed, TheCommandRunsTheSimulationThenFeedsTheProgram) {
   s.config.paths.zonaris = (dir.path() / "zonaris" / "gone.exe").string();
   ui.queueAnswer(MessageAnswer::Ok);
   registry.run(Command::Zona1);
-  EXPECT_EQ(messages(ui), std::vector<std::string>{"System error|File not found!\rgone can not be started!"});
+  EXPECT_EQ(messages(ui), std::vector<std::string>{"System error|File not found!\r" + s.config.paths.zonaris +
+                                                   "\rPath set in menu: Parameters > Pathnames"
+                                                   "\rgone can not be started!"});
   EXPECT_FALSE(fs::exists(net));
   EXPECT_TRUE(starter.calls.empty());
 
