@@ -480,7 +480,9 @@ class Arranger {
     t().attr(h, 3) = 1;
   }
 
-  std::optional<std::size_t> placeByUser(const Name8& node, const Param6& voltage, std::int32_t lower,
+  // The voltage text is a copy: appending the busbar may move the table
+  // rows it was read from.
+  std::optional<std::size_t> placeByUser(const Name8& node, Param6 voltage, std::int32_t lower,
                                          std::int32_t upper) {
     // The user has the editor meanwhile and may rename anything.
     const std::uint64_t before = t().revision();
@@ -492,7 +494,7 @@ class Arranger {
     return st_.busList.size() - 1;
   }
 
-  std::optional<std::size_t> newBusbar(const Name8& node, const Param6& voltage, std::int32_t orientation, Pt at,
+  std::optional<std::size_t> newBusbar(const Name8& node, Param6 voltage, std::int32_t orientation, Pt at,
                                        std::int32_t lower, std::int32_t upper) {
     const std::int32_t h = appendImported(run_, BUS);
     if (h == 0) return std::nullopt;

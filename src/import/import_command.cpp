@@ -44,8 +44,10 @@ void showStatus(AppState& s, std::string_view text) {
 }
 
 // The "macro" folder beside the deck, in any letter case; made when there
-// is none.  Nothing when it cannot be made (after the message why).
-std::optional<fs::path> macroFolderOf(ImportRun& run, const std::string& deckFolder) {
+// is none (`made` tells).  Nothing when it cannot be made (after the
+// message why).
+std::optional<fs::path> macroFolderOf(ImportRun& run, const std::string& deckFolder, bool& made) {
+  made = false;
   const fs::path base = deckFolder.empty() ? fs::path(".") : fs::path(deckFolder);
   std::error_code ec;
   if (const auto found = findCaseInsensitive(base, kMacroFolderName); found && fs::is_directory(*found, ec))
@@ -55,42 +57,110 @@ std::optional<fs::path> macroFolderOf(ImportRun& run, const std::string& deckFol
     importMessage(run, folderNotCreatedText(folder, reason, run.s.language()));
     return std::nullopt;
   }
+  made = true;
   return folder;
 }
 
-bool writeLines(ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
-  LineSink sink(path.string(), ownFilesFolder(run.st.deckPath));
-  for (const std::string& line : lines) sink.line(line);
-  return sink.commit(run.ui, run.s.texts);
+// The macro folder this import made goes again when the import fails, as
+// long as it is still the empty folder it made (a link that took its place
+// is not followed, nor anything put into it removed).
+void removeMadeFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::symlink_status(folder, ec).type() == fs::file_type::directory && fs::is_empty(folder, ec) && !ec)
+    fs::remove(folder, ec);
 }
 
-// Step 7 to 9 of the driver: the name file, and the macro kept with its
-// element and description or removed.
-void finishImport(ImportRun& run) {
+LineSink sinkOf(const ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
+  LineSink sink(path.string(), ownFilesFolder(run.st.deckPath));
+  for (const std::string& line : lines) sink.line(line);
+  return sink;
+}
+
+// The name file and the macro with its element and description, all or
+// none: they are written together, so that one that is refused (a link in
+// its place, a full disk) leaves the others unwritten too.  False when the
+// import is to fail.
+bool writeImportFiles(ImportRun& run, bool nameFile) {
   ImportState& st = run.st;
-  st.files.clear();
-  if (st.nameFileOpen) {
-    st.nameFileOpen = false;
-    if (!writeLines(run, st.nameFilePath, st.nameLines)) st.importFailed = true;
-  }
-  st.sources.clear();
+  std::vector<LineSink> files;
+  if (nameFile) files.push_back(sinkOf(run, st.nameFilePath, st.nameLines));
+  ElementTable& t = run.s.doc.table;
+  const std::int32_t rowsBefore = t.rowsInUse;
+  const std::int32_t currentRow = t.curRow;
+  const std::int32_t currentType = run.s.edit.curType;
   if (st.unconverted) {
     std::vector<std::string> model;
     model.reserve(st.macroLines.size() + 1);
     model.push_back(importMacroOwnerLine(utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native))));
     model.insert(model.end(), st.macroLines.begin(), st.macroLines.end());
-    std::vector<std::string> description(MACROTXT().begin(), MACROTXT().end());
-    if (!writeLines(run, st.macroPath, model) || ADD_MACRO(run, st.macroName) != 0 ||
-        !writeLines(run, st.descriptionPath, description))
-      st.importFailed = true;
-  } else {
+    files.push_back(sinkOf(run, st.macroPath, model));
+    files.push_back(sinkOf(run, st.descriptionPath, std::vector<std::string>(MACROTXT().begin(), MACROTXT().end())));
+    // The element first: a drawing without room for it fails before any
+    // file is written.
+    if (ADD_MACRO(run, st.macroName) != 0) return false;
+  }
+  std::vector<LineSink*> sinks;
+  for (LineSink& file : files) sinks.push_back(&file);
+  if (!sinks.empty() && !LineSink::commitTogether(sinks, run.ui, run.s.texts)) {
+    // No macro element whose files are not there.
+    if (st.unconverted) {
+      t.abandonInsertion(t.rowsInUse - rowsBefore);
+      --t.typeCounts[static_cast<std::size_t>(MAC)];
+      t.curRow = currentRow;
+      run.s.edit.curType = currentType;
+    }
+    return false;
+  }
+  if (!st.unconverted) {
     // Both files are this deck's own or do not exist (chooseImportMacroFiles).
     std::error_code ec;
     fs::remove(st.macroPath, ec);
     fs::remove(st.descriptionPath, ec);
   }
+  return true;
+}
+
+// Step 7 to 9 of the driver.  A failed import writes no file and removes
+// none: the deck's folder stays as the import found it.
+void finishImport(ImportRun& run) {
+  ImportState& st = run.st;
+  st.files.clear();
+  st.sources.clear();
+  const bool nameFile = st.nameFileOpen;
+  st.nameFileOpen = false;
+  if (!st.importFailed && !writeImportFiles(run, nameFile)) st.importFailed = true;
   st.macroLines.clear();
   st.nameLines.clear();
+}
+
+// What the driver does once the macro folder is there.
+void readDeck(ImportRun& run, const fs::path& macroFolder) {
+  ImportState& st = run.st;
+  const std::string computed = importMacroName(st.deckPath);
+  const std::string deckName = utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native));
+  const std::optional<ImportMacroFiles> files =
+      chooseImportMacroFiles(macroFolder, computed, importMacroOwnerLine(deckName));
+  if (!files) {
+    importMessage(run, "Kein freier Name f\xFCr das Import-Macro im Ordner\r" +
+                           utf8ToCp1252Lossy(macroFolder.string()) + "!");
+    st.importFailed = true;
+    return;
+  }
+  st.macroName = files->name;
+  st.macroPath = files->model;
+  st.descriptionPath = files->description;
+  if (st.macroName != computed)
+    addNote(run,
+            "Das Import-Macro hei\xDFt " + st.macroName + ", da die Macrodateien " + computed +
+                " zu einer anderen Datei geh\xF6ren",
+            false);
+  st.nameFilePath = nameFilePath(st.deckPath);
+  if (!openDeck(run, fs::path(st.deckPath))) {
+    st.importFailed = true;
+    return;
+  }
+  readSections(run);
+  finishImport(run);
 }
 
 std::string notesText(const AppState& s, const ImportState& st) {
@@ -200,37 +270,14 @@ void IMPORTNET(ImportRun& run) {
     return;
   }
   const std::string deckFolder(folderOf(st.deckPath, PathSource::Native));
-  const std::optional<fs::path> madeFolder = macroFolderOf(run, deckFolder);
-  if (!madeFolder) {
+  bool made = false;
+  const std::optional<fs::path> macroFolder = macroFolderOf(run, deckFolder, made);
+  if (!macroFolder) {
     st.importFailed = true;
     return;
   }
-  const fs::path& macroFolder = *madeFolder;
-  const std::string computed = importMacroName(st.deckPath);
-  const std::string deckName = utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native));
-  const std::optional<ImportMacroFiles> files =
-      chooseImportMacroFiles(macroFolder, computed, importMacroOwnerLine(deckName));
-  if (!files) {
-    importMessage(run, "Kein freier Name f\xFCr das Import-Macro im Ordner\r" +
-                           utf8ToCp1252Lossy(macroFolder.string()) + "!");
-    st.importFailed = true;
-    return;
-  }
-  st.macroName = files->name;
-  st.macroPath = files->model;
-  st.descriptionPath = files->description;
-  if (st.macroName != computed)
-    addNote(run,
-            "Das Import-Macro hei\xDFt " + st.macroName + ", da die Macrodateien " + computed +
-                " zu einer anderen Datei geh\xF6ren",
-            false);
-  st.nameFilePath = nameFilePath(st.deckPath);
-  if (!openDeck(run, fs::path(st.deckPath))) {
-    st.importFailed = true;
-    return;
-  }
-  readSections(run);
-  finishImport(run);
+  readDeck(run, *macroFolder);
+  if (st.importFailed && made) removeMadeFolder(*macroFolder);
 }
 
 namespace {
@@ -345,10 +392,10 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
     if (ui.messageBox(kImportCaption, german(s) ? "Topologische Anordnung beginnen?" : "Start topological positioning?",
                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
       arrange(s, st, sv);
+    // Named, but not yet a file: it enters the recent files once it is
+    // written (SAVEDAT).
     s.file.untitledFlag = 0;
     s.file.importedName = true;
-    FILESORT(s.config.recentFiles, s.file.drawingPath);
-    FILEMENU(s);
   }
   s.options.openDialogBox = openDialogBox;
   MODIFY(s);

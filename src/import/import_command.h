@@ -5,6 +5,7 @@
 // runs IMPORTNET, which reads the deck section by section and builds the
 // elements, fits the provisional places onto a sheet, and tells the user
 // what was not taken over as it stood and whether the import failed.
+// The new drawing enters the recent files only once it is saved.
 // After a successful import it offers the arrangement of the network
 // (node positions file, then TOPOLOGY2 with the user placing the nodes
 // it does not know).
@@ -49,6 +50,8 @@ struct ImportServices {
 std::string importedDrawingPath(std::string_view deckPath);
 
 // IMPORTNET: reads st.deckPath into the drawing; failure is st.importFailed.
+// A failed import writes no file beside the deck and leaves no macro folder
+// it made: the deck's folder stays as the import found it.
 void IMPORTNET(ImportRun& run);
 // The section readers in their order, then CHECK_UN, on the open deck; 1
 // when one of them could not go on (the rest are skipped).  A deck that

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/field_labels.h"
 #include "import/builder_support.h"
 #include "import/import_fixture.h"
 
@@ -297,6 +298,35 @@ TEST_F(Arrangement, UnknownNodesAreAskedForOnceAndAnAbortStopsTheSteps) {
   EXPECT_EQ(p2(l1), (Pt{300, 300})) << "the element in hand is finished";
   EXPECT_EQ(table().attr(l2, 6), 42);
   EXPECT_EQ(asked, std::vector<std::string>{"A"});
+}
+
+// A new busbar takes the voltage text of the element it is made for also
+// when the table must grow to hold it: a three-winding transformer's far
+// node, and a generator's node that the user places.
+TEST_F(Arrangement, ANewBusbarTakesItsVoltageAlsoWhenTheTableGrows) {
+  for (const std::int32_t kind : {TR3, GEN}) {
+    SCOPED_TRACE(kind);
+    CLEAR(s_);
+    st_.busList.clear();
+    asked.clear();
+    bus("A", {100, 100});
+    const std::int32_t pages = kStandardPageCounts[static_cast<std::size_t>(kind)];
+    // Full up to the element, so that the next busbar makes the table grow.
+    while (table().rowsInUse + pages < table().capacity()) appendImported(run_, BRK);
+    const std::int32_t h = add(kind, kind == TR3 ? "A" : "G", "A2");
+    ASSERT_EQ(table().rowsInUse, table().capacity());
+    if (kind == TR3) {
+      table().name(h + 4, 1) = Name8::truncated("A3");
+      table().param(h + 2, 2) = Param6::truncated("20.");
+    } else {
+      table().param(h + 1, 3) = Param6::truncated("10.5");
+    }
+    EXPECT_EQ(arrange(userPlacing({{300, 300}})), 0);
+    if (kind == TR3)
+      EXPECT_EQ(table().param(firstBus("A2"), 1), "20.");
+    else
+      EXPECT_EQ(table().param(firstBus("G"), 1), "10.5");
+  }
 }
 
 // The arrangement's look-ups by node name answer as the looks through the

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/files/modified_state.h"
 #include "core/model/field_labels.h"
 #include "core/settings/configuration.h"
+#include "core/shell/startup.h"
 #include "drawing/view_mapping.h"
 #include "editor/editing.h"
 #include "editor/element_handoff.h"
@@ -45,6 +48,20 @@ Strings linesOf(const fs::path& file) {
     if (end == std::string::npos) break;
     out.emplace_back(trimRight(std::string_view(bytes).substr(pos, end - pos)));
     pos = end + 2;
+  }
+  return out;
+}
+
+// Everything below `folder` by its relative path, links not followed: a
+// folder, a link and where it points, or a file's bytes.
+std::map<std::string, std::string> listing(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    const fs::file_type type = e.symlink_status().type();
+    out[e.path().lexically_relative(folder).string()] = type == fs::file_type::directory ? "<folder>"
+                                                   : type == fs::file_type::symlink
+                                                       ? "<link to " + fs::read_symlink(e.path()).string() + ">"
+                                                       : readBytes(e.path());
   }
   return out;
 }
@@ -136,7 +153,7 @@ TEST_F(ImportCommand, ADeckWithIncludesBecomesAnUnsavedDrawingNamedAfterIt) {
   EXPECT_EQ(t.midcode(trafo + 3), "US");
   EXPECT_EQ(s_.doc.control.record(CTL_SIMULATION).param[4], "1.");
 
-  // The drawing: beside the deck, unsaved, named, first among the recent files.
+  // The drawing: beside the deck, unsaved, named.
   const std::string drawing = nets() + "/NORTH.kvr";
   EXPECT_EQ(s_.file.drawingPath, drawing);
   EXPECT_EQ(s_.file.currentFolder, nets() + "/");
@@ -144,7 +161,7 @@ TEST_F(ImportCommand, ADeckWithIncludesBecomesAnUnsavedDrawingNamedAfterIt) {
   EXPECT_TRUE(s_.file.captionMarked);
   EXPECT_EQ(s_.file.savedFlag, 0);
   EXPECT_EQ(s_.file.untitledFlag, 0);
-  EXPECT_EQ(s_.config.recentFiles[0], drawing);
+  EXPECT_TRUE(s_.config.recentFiles[0].empty()) << "listed once it is written";
   EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
   EXPECT_EQ(s_.options.openDialogBox, 1);
 
@@ -295,10 +312,48 @@ TEST_F(ImportCommand, AFailedImportKeepsWhatWasBuiltAndStaysUntitled) {
   importDeck(broken, std::nullopt);
   EXPECT_EQ(messages(), (Strings{"ENDE-Zeile nicht gefunden!", "Error during import!"}));
   EXPECT_EQ(count(LIN), 1);
-  EXPECT_EQ(count(MAC), 1) << "the controller read so far is kept";
+  EXPECT_EQ(count(MAC), 0) << "the controller read so far is not written, so no macro carries it";
   EXPECT_EQ(s_.file.untitledFlag, 1);
   EXPECT_EQ(s_.file.drawingPath, nets() + "/BROKEN.kvr");
   EXPECT_EQ(s_.config.recentFiles, recent);
+}
+
+// A failed import leaves the deck's folder as it found it: neither the
+// macro files of what it had read, nor the name file, nor a macro folder
+// it made stay behind; what was there before stays as it was.
+TEST_F(ImportCommand, AFailedImportLeavesTheDecksFolderAsItFoundIt) {
+  TempDir elsewhere;
+  const struct {
+    const char* what;
+    std::string deck;
+    Strings lines;  // none: the deck is there already
+    bool macroFolderIsALink;
+  } cases[] = {
+      {"refused include", nets() + "/OUTSIDE.NET",
+       {"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E", "K CARD",
+        cardAt({{1, "kno :"}, {37, "OUTSIDE"}, {71, "K1"}}), "#../OUTSIDE", "E", "ENDE"},
+       false},
+      {"macro folder a link", deck(), {}, true},
+      {"run files missing", nets() + "/RUN.NET", {"HEAD", "****", "K CARD", "E"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(macroFolder());
+    if (!c.lines.empty()) writeBytes(c.deck, deckBytes(c.lines));
+    if (c.macroFolderIsALink) fs::create_symlink(elsewhere.path(), macroFolder());
+    const std::map<std::string, std::string> before = listing(nets());
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    ui_.queueAnswer(MessageAnswer::Ok);
+    ui_.queueAnswer(MessageAnswer::Ok);
+    importDeck(c.deck, std::nullopt);
+    EXPECT_TRUE(st_.importFailed);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Error during import!");
+    EXPECT_EQ(listing(nets()), before);
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    EXPECT_EQ(count(MAC), 0) << "no macro element without its files";
+  }
 }
 
 TEST_F(ImportCommand, WithoutTheSimulationProgramsConfigurationNothingIsCreated) {
@@ -511,6 +566,84 @@ TEST_F(ImportCommand, CommandsThatChangeTheDrawingWaitWhileTheDeckIsRead) {
   // Esc without an arrangement asks nothing.
   EXPECT_EQ(registry.run(Command::Exitarrange), 1);
   EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+// A 110/10 kV network: a feeder on the 110 kV node, a transformer down to
+// the 10 kV node and a generator there, both nodes in the positions file.
+// Every busbar and every element keeps the level of its own node, with or
+// without the arrangement.
+TEST_F(ImportCommand, EveryBusbarAndGeneratorKeepsTheLevelOfItsOwnNode) {
+  const std::string levels = nets() + "/LEVELS.NET";
+  writeBytes(levels, deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE",
+                                cardAt({{18, "NET1"}, {28, "115."}, {34, "110."}, {40, "5000."}}), "E",
+                                cardAt({{1, "S"}, {18, "G1"}}),
+                                cardAt({{1, "1"}, {28, "100."}, {40, "10.5"}, {46, ".85"}, {52, "50."}, {58, "3000."}}),
+                                "E", cardAt({{1, "S"}, {2, "N110"}, {18, "NET1"}, {28, "1."}, {34, "0."}}),
+                                cardAt({{1, "G"}, {2, "N10"}, {18, "G1"}, {28, "1.02"}, {40, "80."}}),
+                                cardAt({{1, "T"}, {2, "N110"}, {10, "S110"}, {18, "T1"}, {26, "Yd"}, {28, "110."},
+                                        {34, "110."}, {40, "40."}, {46, ".5"}, {52, "12."}}),
+                                cardAt({{2, "N10"}, {10, "S10"}, {26, "05"}, {28, "10.5"}, {34, "10."}}),
+                                cardAt({{1, "kno :"}, {37, "LEVELS   BB1  K1 110.00"}, {71, "N110"}}),
+                                cardAt({{1, "kno :"}, {37, "LEVELS   BB2  K1 10.000"}, {71, "N10"}}), "E", "ENDE"}));
+  writeBytes(nets() + "/LEVELS.BILD",
+             deckBytes({cardAt({{1, "BD"}, {5, "Two levels"}, {32, "200"}, {41, "100"}}),
+                        cardAt({{1, "ST"}, {5, "LEVELS"}}),
+                        cardAt({{1, "KN"}, {5, "K1"}, {7, "BB1"}, {11, "110"}, {32, "20"}, {41, "80"}, {54, "1"}}),
+                        cardAt({{1, "KN"}, {5, "K1"}, {7, "BB2"}, {11, "10"}, {32, "20"}, {41, "40"}, {54, "1"}})}));
+  for (const MessageAnswer arrange : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(arrange == MessageAnswer::Yes ? "arranged" : "not arranged");
+    ui_ = ScriptedInteraction{};
+    s_.file.savedFlag = 1;
+    importDeck(levels, arrange);
+    ASSERT_FALSE(st_.importFailed) << testing::PrintToString(messages());
+    const ElementTable& t = s_.doc.table;
+    const std::int32_t generator = headNamed(GEN, "G1");
+    ASSERT_NE(generator, 0);
+    EXPECT_EQ(t.param(generator + 1, 3), "10.");
+    EXPECT_EQ(t.param(headNamed(NET, "NET1") + 1, 2), "110.");
+    std::map<std::string, std::set<std::string>> busbarLevels;
+    t.forEachLiveElement([&](std::int32_t h) {
+      if (t.typeOf(h) == BUS) busbarLevels[std::string(t.name(h, 1).trimmed())].insert(std::string(t.param(h, 1).trimmed()));
+    });
+    if (arrange == MessageAnswer::Yes)
+      EXPECT_EQ(busbarLevels, (std::map<std::string, std::set<std::string>>{{"N110", {"110."}}, {"N10", {"10."}}}));
+    else
+      EXPECT_TRUE(busbarLevels.empty());
+  }
+}
+
+// The imported drawing enters the recent files once it is written, as
+// every drawing does.  One given up at exit is not listed, and the next
+// start, opening the most recent file, opens the one that was written.
+TEST_F(ImportCommand, AnImportedDrawingIsARecentFileOnlyOnceWritten) {
+  LifecycleServices life{files_};
+  const std::array<std::string, 5> none = s_.config.recentFiles;
+  importDeck(deck());
+  EXPECT_EQ(s_.config.recentFiles, none);
+  SAVEDAT(s_, files_);
+  const std::string north = nets() + "/NORTH.kvr";
+  ASSERT_TRUE(fs::exists(north));
+  EXPECT_EQ(s_.config.recentFiles[0], north);
+
+  const std::string small = nets() + "/SMALL.NET";
+  writeBytes(small, deckBytes({"HEAD", "****", " 1", " 2", " 3", "E", "E ", "ENDE", "E", "E",
+                               cardAt({{1, "L"}, {2, "A"}, {10, "B"}, {18, "L1"}}), "E", "ENDE"}));
+  importDeck(small);
+  ui_.queueAnswer(MessageAnswer::No);  // at exit: give the import up
+  EXPECT_EQ(EXITDRAW(s_, life), 0);
+  EXPECT_FALSE(fs::exists(nets() + "/SMALL.kvr"));
+
+  AppState next;
+  next.programFolder = s_.programFolder;
+  LOADCFG(next);
+  ScriptedInteraction quiet;
+  LifecycleServices nextLife{FileCommandServices{quiet}};
+  INITDRAW(next, nextLife, "");
+  EXPECT_TRUE(quiet.records().empty()) << quiet.records().front().text;
+  EXPECT_EQ(next.config.recentFiles[0], north);
+  EXPECT_EQ(std::count(next.config.recentFiles.begin(), next.config.recentFiles.end(), nets() + "/SMALL.kvr"), 0);
+  EXPECT_EQ(next.file.drawingPath, north);
+  EXPECT_EQ(next.file.untitledFlag, 0) << "the written drawing is open";
 }
 
 TEST_F(ImportCommand, TheDrawingNameReplacesOnlyTheFileNamesExtension) {

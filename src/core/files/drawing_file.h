@@ -149,6 +149,7 @@ struct LoadOptions {
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
   std::int32_t errorRow = 0;  // ElementReadFailed: the row the line went to
+  int errorNumber = 0;        // OpenFailed: the system's reason, 0 for none
   float fileVersion = 0.0f;
 
   // The drawing read; complete only when status is Loaded.
@@ -176,9 +177,10 @@ LoadResult parseDrawing(std::string_view bytes, std::string_view drawingPath, co
 // kMaxDrawingFileBytes is refused at once (TooLarge).
 LoadResult loadDrawing(const std::string& path, const LoadOptions& options);
 
-// The message of a failed load in the interface language (Windows-1252,
-// "\r" for a line break); empty when the load succeeded.
-std::string loadErrorText(const LoadResult& result, const UiTexts& texts);
+// The message of a failed load of `path` in the interface language
+// (Windows-1252, "\r" for a line break); empty when the load succeeded.  A
+// file that could not be opened is named, with the system's reason.
+std::string loadErrorText(const LoadResult& result, std::string_view path, const UiTexts& texts);
 
 // FILELOAD: reads the drawing at `path` and, only when that succeeded, puts
 // it in place of the open one: drawing, path, folder, caption, stamp,

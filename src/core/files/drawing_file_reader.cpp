@@ -11,9 +11,12 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "core/files/drawing_file.h"
+#include "text/cp1252.h"
 #include "text/fortran_number.h"
 #include "core/files/macro_description.h"
 #include "core/files/modified_state.h"
@@ -670,7 +673,10 @@ LoadResult loadDrawing(const std::string& path, const LoadOptions& options) {
   const LargeBoundedRead file = readLargeFileBounded(path, kMaxDrawingFileBytes);
   switch (file.status) {
     case BoundedReadStatus::Read: break;
-    case BoundedReadStatus::OpenFailed: failed.status = LoadStatus::OpenFailed; return failed;
+    case BoundedReadStatus::OpenFailed:
+      failed.status = LoadStatus::OpenFailed;
+      failed.errorNumber = file.errorNumber;
+      return failed;
     case BoundedReadStatus::TooLarge: failed.status = LoadStatus::TooLarge; return failed;
     case BoundedReadStatus::ReadFailed: failed.status = LoadStatus::ReadFailed; return failed;
     case BoundedReadStatus::OutOfMemory: failed.status = LoadStatus::OutOfMemory; return failed;
@@ -685,11 +691,19 @@ LoadResult loadDrawing(const std::string& path, const LoadOptions& options) {
 
 namespace {
 
-std::string errorText(LoadStatus status, std::int32_t errorRow, const UiTexts& texts) {
+std::string errorText(LoadStatus status, std::int32_t errorRow, int errorNumber, std::string_view path,
+                      const UiTexts& texts) {
   const UiTextGroup& m = texts.openMessages;
   switch (status) {
     case LoadStatus::Loaded: return {};
-    case LoadStatus::OpenFailed: return trimmed(m(4));
+    case LoadStatus::OpenFailed: {
+      // Which file, and why: a start that opens the most recent file names
+      // none of its own, and a moved file and a refused permission call for
+      // different remedies.
+      std::string text = trimmed(m(4)) + "\r" + utf8ToCp1252Lossy(path);
+      if (errorNumber != 0) text += "\r" + utf8ToCp1252Lossy(std::system_category().message(errorNumber));
+      return text;
+    }
     case LoadStatus::NewerVersion: return trimmed(m(7)) + "\r" + trimmed(m(8));
     case LoadStatus::ReadFailed: return trimmed(m(5));
     case LoadStatus::TooLarge:
@@ -709,8 +723,8 @@ std::string errorText(LoadStatus status, std::int32_t errorRow, const UiTexts& t
 
 }  // namespace
 
-std::string loadErrorText(const LoadResult& result, const UiTexts& texts) {
-  return errorText(result.status, result.errorRow, texts);
+std::string loadErrorText(const LoadResult& result, std::string_view path, const UiTexts& texts) {
+  return errorText(result.status, result.errorRow, result.errorNumber, path, texts);
 }
 
 void FILESORT(std::array<std::string, 5>& recent, const std::string& path) {
@@ -743,6 +757,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
   std::optional<LoadResult> read;
   LoadStatus status = LoadStatus::OutOfMemory;
   std::int32_t errorRow = 0;
+  int errorNumber = 0;
   try {
     LoadOptions options;
     options.levels = state.doc.levels;
@@ -751,6 +766,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
     read.emplace(loadDrawing(path, options));
     status = read->status;
     errorRow = read->errorRow;
+    errorNumber = read->errorNumber;
     if (!read->loaded()) read.reset();
   } catch (const std::bad_alloc&) {
     read.reset();
@@ -800,7 +816,7 @@ bool FILELOAD(AppState& state, const std::string& path, const std::filesystem::p
       ui.messageBox(trimmed(state.texts.common(5)), macroNamesReachingOutsideNotice(unsafe, state.language()),
                     MessageIcon::Exclamation, MessageButtons::Ok);
   } else {
-    ui.messageBox(trimmed(state.texts.common(4)), errorText(status, errorRow, state.texts), MessageIcon::Stop,
+    ui.messageBox(trimmed(state.texts.common(4)), errorText(status, errorRow, errorNumber, path, state.texts), MessageIcon::Stop,
                   MessageButtons::Ok);
   }
 

@@ -340,7 +340,6 @@ int DROPDAT(AppState& s, FileCommandServices& sv, const std::string& path) {
 }
 
 int SAVEDAT(AppState& s, FileCommandServices& sv) {
-  const std::string before = s.file.drawingPath;
   const bool imported = s.file.importedName;
   std::string path;
   if (s.file.untitledFlag == 1 || trimmedLength(s.file.drawingPath) == 0) {
@@ -362,15 +361,10 @@ int SAVEDAT(AppState& s, FileCommandServices& sv) {
   FileReplaceOptions replace = sv.replace;
   replace.keepOwner = true;
   if (writeDrawing(s, sv, path, replace, [&](bool inPlace) { return keepBackup(s, sv, path, backup, inPlace); }) &&
-      imported && s.file.drawingPath != before) {
-    // The import listed the name it gave; the drawing now is the file of
-    // another spelling that it replaced.
-    std::array<std::string, 5>& recent = s.config.recentFiles;
-    if (const auto stale = std::find(recent.begin(), recent.end(), before); stale != recent.end()) {
-      std::move(stale + 1, recent.end(), stale);
-      recent.back().clear();
-    }
-    FILESORT(recent, s.file.drawingPath);
+      imported) {
+    // An imported drawing is listed once it is a file, under the name it
+    // was written as.
+    FILESORT(s.config.recentFiles, s.file.drawingPath);
     FILEMENU(s);
   }
   endSave(s);

@@ -78,7 +78,9 @@ int LOADDAT(AppState& s, FileCommandServices& sv);
 // the new name (path, folder, caption, recent files) only once the file is
 // written: after a failure the drawing keeps the name it had.  The first
 // save of an imported drawing asks, as Save as does, before it writes over
-// a file of its name in any letter case, and then writes that file.
+// a file of its name in any letter case, and then writes that file and
+// puts it at the top of the recent files: the import named the drawing but
+// listed nothing, since only a file that was written can be opened again.
 int SAVEDAT(AppState& s, FileCommandServices& sv);
 int SAVEDATAS(AppState& s, FileCommandServices& sv);
 int NEUDAT(AppState& s, FileCommandServices& sv);

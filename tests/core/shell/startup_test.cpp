@@ -94,6 +94,33 @@ TEST_F(Lifecycle, StartUpOpensTheMostRecentFileOnlyWithoutAnArgument) {
   EXPECT_EQ(s_.file.drawingPath, drawing);
 }
 
+// The most recent file is gone (moved, or a name never written): the
+// error names it, in every interface language.
+TEST_F(Lifecycle, AMostRecentFileThatCannotBeOpenedIsNamed) {
+  const std::string gone = (tmp_.path() / "gone.kvr").string();
+  const std::pair<std::int32_t, std::string> cases[] = {
+      {0, "Error on file opening!"}, {1, "Fehler bei Dateier\xF6" "ffnung!"},
+      {2, "Erreur \xE0 l'ouverture du fichier!"}, {3, "Error on file opening!"},
+      {4, "Blad przy otwieraniu pliku!"}};
+  for (const auto& [language, text] : cases) {
+    SCOPED_TRACE(language);
+    AppState s;
+    s.programFolder = s_.programFolder;
+    LOADCFG(s);
+    s.currentLanguage = language;
+    s.texts = UiTexts::forLanguage(language);
+    s.options.loadLastFile = 1;
+    s.config.recentFiles[0] = gone;
+    ScriptedInteraction ui;
+    ui.queueAnswer(MessageAnswer::Ok);
+    LifecycleServices sv{FileCommandServices{ui}};
+    INITDRAW(s, sv, "");
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, text + "\r" + gone + "\rNo such file or directory");
+    EXPECT_EQ(s.doc.table.rowsInUse, 0);
+  }
+}
+
 TEST_F(Lifecycle, EveryStartBeginsWithoutGridAndTheScreenShowsIt) {
   const fs::path cfg = tmp_.path() / "config" / "kalviro" / "kalviro.cfg";
   fs::create_directories(cfg.parent_path());
