@@ -42,14 +42,6 @@ void keepMachineLine(ImportRun& run, std::string_view machine, int line, std::st
   keepCardAsComment(run, note);
 }
 
-// A machine block without a voltage card "T": the export writes that card
-// whenever the rated machine voltage lies above the nominal system voltage,
-// so without it the machine runs at its rated voltage, and that is the
-// nominal system voltage the block tells.  A voltage card read before
-// keeps its value.
-void runsAtRatedVoltage(Param6& system, const Param6& rated) {
-  if (system.isBlank()) system = rated;
-}
 
 // The number of pole pairs from the synchronous speed in columns 58-63
 // (which the export writes, as a whole number of revolutions per minute,
@@ -172,7 +164,6 @@ int ADD_GEN(ImportRun& run, int lineNumber) {
       t.param(h + 1, 2) = paramColumns(card, 40, 45);
       t.param(h + 1, 4) = paramColumns(card, 46, 51);
       t.param(h + 1, 7) = frequency;
-      runsAtRatedVoltage(t.param(h + 1, 3), t.param(h + 1, 2));
       m.ratedPower = sn;
       m.speed = speed;
       m.omega = 2.0f * kPi * (f > 0.0f ? f : 50.0f);
@@ -258,7 +249,6 @@ int ADD_MOT(ImportRun& run, int lineNumber) {
       t.param(h, 8) = efficiency;
       t.param(h, 7) = paramColumns(card, 64, 68);
       t.param(h, 6) = polePairs(card);
-      runsAtRatedVoltage(t.param(h, 4), t.param(h, 3));
       return 0;
     }
     case 2:
@@ -424,10 +414,20 @@ std::optional<Param6> voltageAtNode(const ElementTable& t, std::int32_t h, const
 
 int CHECK_UN(ImportRun& run) {
   ElementTable& t = run.s.doc.table;
+  // The nominal system voltage field of a source or machine.
+  const auto systemField = [&t](std::int32_t s) -> Param6* {
+    switch (t.typeOf(s)) {
+      case NET: return &t.param(s + 1, 2);
+      case GEN: return &t.param(s + 1, 3);
+      case MOT: return &t.param(s, 4);
+      default: return nullptr;
+    }
+  };
+  // First the level of the node: the nominal system voltage belongs to the
+  // node, and the export compares it with the rated machine voltage to
+  // decide on a voltage card.
   for (const std::int32_t s : run.st.sources) {
-    Param6* field = nullptr;
-    if (t.typeOf(s) == NET) field = &t.param(s + 1, 2);
-    if (t.typeOf(s) == GEN) field = &t.param(s + 1, 3);
+    Param6* field = systemField(s);
     if (field == nullptr || !field->isBlank()) continue;
     const Name8 node = t.name(s, 1);
     if (node.isBlank()) continue;
@@ -438,12 +438,16 @@ int CHECK_UN(ImportRun& run) {
       if (row.attr[1] <= 0 || row.attr[8] != 0) continue;
       if (const std::optional<Param6> u = voltageAtNode(t, r, node); u && !u->isBlank()) found = u;
     }
-    if (found) {
-      if (t.typeOf(s) == NET)
-        t.param(s + 1, 2) = *found;
-      else
-        t.param(s + 1, 3) = *found;
-    }
+    if (found) *field = *found;
+  }
+  // A machine whose node offers no level runs at its rated voltage: a
+  // block without a voltage card "T" tells just that (the export writes
+  // one whenever the rated voltage lies above the system's).
+  for (const std::int32_t s : run.st.sources) {
+    Param6* field = systemField(s);
+    if (field == nullptr || !field->isBlank()) continue;
+    if (t.typeOf(s) == GEN) *field = t.param(s + 1, 2);
+    if (t.typeOf(s) == MOT) *field = t.param(s, 3);
   }
   return 0;
 }

@@ -4,8 +4,9 @@
 // from the machine blocks (ADD_GEN, ADD_MOT, head card and continuation
 // cards "1" to "8", a motor's voltage card "T"), their completion from the
 // network cards "S", "G" and "J" (ADD_SLACK, ADD_GTYP, ADD_JTYP), and the
-// nominal voltage that a source without one takes from another element at
-// its node (CHECK_UN).
+// nominal system voltage that a source or machine without one takes from
+// another element at its node, or else a machine from its rated voltage
+// (CHECK_UN).
 // Every feeder, generator and motor built is listed in st.sources
 // (MGENLIST), where the completion cards look for it.
 //
@@ -43,8 +44,7 @@ int ADD_GRID(ImportRun& run);
 int ADD_GEN(ImportRun& run, int lineNumber);
 int ADD_MOT(ImportRun& run, int lineNumber);
 // The voltage card "T" of a machine block: the nominal system voltage of
-// its motor or generator.  A block without one gives its machine the rated
-// machine voltage of its card "1" as nominal system voltage.
+// its motor or generator.
 int machineVoltageCard(ImportRun& run);
 int ADD_SLACK(ImportRun& run);
 int ADD_GTYP(ImportRun& run);

@@ -140,11 +140,11 @@ TEST_F(ImportCommand, ADeckWithIncludesBecomesAnUnsavedDrawingNamedAfterIt) {
   EXPECT_EQ(t.param(l3, 1), "1.");
   EXPECT_EQ(t.param(l3, 7), "2.8");
   EXPECT_EQ(t.param(headNamed(LIN, "L1"), 8), "3.2");
-  // Completion cards; a generator block without a voltage card runs its
-  // generator at its rated voltage.
+  // Completion cards and the voltage a machine takes from its node.
   const std::int32_t generator = headNamed(GEN, "G1");
   EXPECT_EQ(t.name(generator, 1), "N10");
-  EXPECT_EQ(t.param(generator + 1, 3), "10.5");
+  EXPECT_EQ(t.param(generator + 1, 3), "10.");
+  EXPECT_EQ(t.param(headNamed(MOT, "M1"), 4), "10.");
   EXPECT_EQ(t.name(headNamed(NET, "NET1"), 1), "N110A");
   EXPECT_EQ(t.name(headNamed(MOT, "M1"), 1), "N10");
   const std::int32_t trafo = headNamed(TRF, "T1");

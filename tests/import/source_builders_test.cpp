@@ -326,9 +326,10 @@ TEST_F(SourceBuilders, TheGeneratorsFrequencyIsReadWhereTheExportWritesIt) {
 }
 
 // The nominal system voltage of a machine: the voltage card "T" of its
-// block gives it; a block without one, whose rated machine voltage is thus
-// not above it, gives the rated machine voltage.  A machine without a
-// rated voltage keeps the blank.  A motor's speed gives its pole pairs.
+// block gives it; without one, the level of its node (below), and where
+// the node has none the rated machine voltage, which a block without a
+// voltage card does not exceed.  A machine without a rated voltage keeps
+// the blank.  A motor's speed gives its pole pairs.
 TEST_F(SourceBuilders, AMachineBlockGivesItsNominalSystemVoltageAndPolePairs) {
   struct Case {
     const char* what;
@@ -359,6 +360,7 @@ TEST_F(SourceBuilders, AMachineBlockGivesItsNominalSystemVoltageAndPolePairs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::int32_t h = machineBlock(c.cards);
+    ASSERT_EQ(CHECK_UN(run_), 0);
     const ElementTable& t = table();
     if (t.typeOf(h) == GEN) {
       EXPECT_EQ(t.param(h + 1, 3), c.system);
@@ -368,6 +370,20 @@ TEST_F(SourceBuilders, AMachineBlockGivesItsNominalSystemVoltageAndPolePairs) {
     }
   }
   EXPECT_TRUE(st_.macroLines.empty());
+
+  // A node with a level: the machines without a voltage card take it, not
+  // their rated voltage, so that they keep the level of their node.
+  const std::int32_t gen =
+      machineBlock({cardAt({{1, "S"}, {18, "G2"}}), cardAt({{1, "1"}, {28, "50."}, {40, "10.5"}})});
+  const std::int32_t mot = machineBlock({cardAt({{1, "A"}, {18, "M2"}}), cardAt({{1, "1"}, {28, "2."}, {40, "10.5"}})});
+  ElementTable& t = table();
+  t.name(gen, 1) = t.name(mot, 1) = Name8::truncated("N10");
+  const std::int32_t line = t.appendElement(LIN, kStandardPageCounts[LIN]);
+  t.name(line, 1) = Name8::truncated("N10");
+  t.param(line, 6) = Param6::truncated("10.");
+  ASSERT_EQ(CHECK_UN(run_), 0);
+  EXPECT_EQ(t.param(gen + 1, 3), "10.");
+  EXPECT_EQ(t.param(mot, 4), "10.");
 }
 
 // The c-factor, a source's minimum reactive power, a motor's efficiency,
