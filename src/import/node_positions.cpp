@@ -1,6 +1,8 @@
 #include "import/node_positions.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/app_state.h"
@@ -152,6 +154,11 @@ int TOPOLOGY1(ImportRun& run) {
     const float yTop = std::trunc(std::min(yExtent, kMaxSteps));
 
     while (i < lines.size() && kindOf(lines[i]) != "ST ") ++i;
+    // The node records by their long names, the first of each name kept:
+    // every node line of the file looks its record up.
+    std::unordered_map<std::string, const NodeRecord*> records;
+    records.reserve(st.nodeRecords.size());
+    for (const NodeRecord& r : st.nodeRecords) records.try_emplace(std::string(r.longName.view()), &r);
     Name8 station;
     for (; i < lines.size(); ++i) {
       const std::string& line = lines[i];
@@ -175,13 +182,9 @@ int TOPOLOGY1(ImportRun& run) {
         readError(run, path);
         break;
       }
-      const NodeRecord* record = nullptr;
-      for (const NodeRecord& r : st.nodeRecords)
-        if (r.longName == *key) {
-          record = &r;
-          break;
-        }
-      if (record == nullptr) continue;
+      const auto found = records.find(std::string(key->view()));
+      if (found == records.end()) continue;
+      const NodeRecord* record = found->second;
       if (!addBusbar(run, record->shortName, positionsVoltageText(line), *px, *py, *direction == 1)) break;
     }
   }
