@@ -255,6 +255,39 @@ TEST(DrawingReader, RowsMissingInTheFileAreSupplied) {
   EXPECT_TRUE(isEmptyRow(trailed.doc.table, 18));
 }
 
+// Only a transformer that ends after its second row gets a third one, and
+// the drawing read saves as it reads back.  Two transformers of one row
+// are no transformer of two rows: a row added below the second would make
+// it one, and each save and read would add another row.  A deleted element
+// ends a transformer as a live one does; it is not saved, so a transformer
+// left short before it would get its row only at the next read.
+TEST(DrawingReader, OnlyATransformerThatEndsAfterTwoRowsGetsAThirdRow) {
+  using Rows = std::vector<std::pair<std::int32_t, std::int32_t>>;  // ATTR 1 and 2 of each row
+  const struct {
+    const char* fixture;
+    Rows rows;
+    std::int32_t thirdRow;  // 0: none added
+  } cases[] = {
+      {"one_row_transformers.kvr", {{1, TRF}, {2, TRF}, {3, BRK}}, 0},
+      {"transformer_before_deleted.kvr", {{1, TRF}, {0, 0}, {0, -1}, {-1, BRK}, {2, BRK}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const LoadResult first = parseFixture(c.fixture);
+    ASSERT_TRUE(first.loaded());
+    const ElementTable& t = first.doc.table;
+    Rows rows;
+    for (std::int32_t r = 1; r <= t.rowsInUse; ++r) rows.emplace_back(t.row(r).attr[1], t.row(r).attr[2]);
+    EXPECT_EQ(rows, c.rows);
+    if (c.thirdRow != 0) EXPECT_EQ(names(t, c.thirdRow), (Strings{"", "", "0"}));
+
+    const std::string saved = renderDrawingFile(stateOf(first));
+    const LoadResult second = parseDrawing(saved, "x", {});
+    ASSERT_TRUE(second.loaded());
+    EXPECT_EQ(renderDrawingFile(stateOf(second)), saved);
+  }
+}
+
 // An old load of one row grows rows below its head as it is read; the head
 // keeps its codes only when they begin with printable ASCII, as a current
 // file's head does, so the drawing saves as it reads back.
