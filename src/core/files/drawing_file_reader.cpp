@@ -287,6 +287,7 @@ class DrawingReader {
       for (auto& p : row.param) clearLineBreaks(p);
       clearLineBreaks(row.code);
       const std::int32_t a1 = row.attr[1];
+      if (a1 != 0) completeShortTransformer();
       if (a1 > 0)
         headRow();
       else if (a1 == 0)
@@ -331,18 +332,26 @@ class DrawingReader {
   void branchParam(std::int32_t row, int col) { ADDZWG(doc_, table_.param(row, col).view()); }
   void level(std::int32_t row, int col) { ADDSPG(doc_, table_.param(row, col).view()); }
 
+  // A two-winding transformer of only two rows gets its third row before
+  // the element that follows it, a deleted one too: the writer leaves a
+  // deleted element out, and the transformer would get its row only at the
+  // next read.  The row just read starts that element.  The transformer
+  // has two rows only when the row above is a further row and the one
+  // above that its head; a transformer of one row is left as it is, or its
+  // new row would end up below the element that follows it.
+  void completeShortTransformer() {
+    const std::int32_t r = cursor_.r;
+    if (r < 3 || kindAt(r - 2) != TRF || table_.row(r - 2).attr[1] == 0 || table_.row(r - 1).attr[1] != 0) return;
+    const ElementRow line = table_.row(r);
+    cursor_.appendEmptyRow();
+    table_.row(cursor_.r) = line;
+    ElementRow& third = table_.row(cursor_.r - 1);
+    third = ElementRow{};
+    third.attr[2] = -1;
+    third.name[2] = Name8::truncated("0");
+  }
+
   void headRow() {
-    // A two-winding transformer of only two rows gets its third row before
-    // the element that follows it.
-    if (cursor_.r >= 3 && kindAt(cursor_.r - 2) == TRF) {
-      const ElementRow line = table_.row(cursor_.r);
-      cursor_.appendEmptyRow();
-      table_.row(cursor_.r) = line;
-      ElementRow& third = table_.row(cursor_.r - 1);
-      third = ElementRow{};
-      third.attr[2] = -1;
-      third.name[2] = Name8::truncated("0");
-    }
     const std::int32_t h = cursor_.r;
     const std::int32_t kind = table_.row(h).attr[2];
     if (kind >= 1 && kind <= kTypeSlots) ++table_.typeCounts[static_cast<std::size_t>(kind)];

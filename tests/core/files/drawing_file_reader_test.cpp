@@ -255,6 +255,51 @@ TEST(DrawingReader, RowsMissingInTheFileAreSupplied) {
   EXPECT_TRUE(isEmptyRow(trailed.doc.table, 18));
 }
 
+// Only a transformer that ends after its second row gets a third one, and
+// the drawing read saves as it reads back.  Two transformers of one row
+// are no transformer of two rows: a row added below the second would make
+// it one, and each save and read would add another row.  Nor is a further
+// row that carries the transformer's kind a transformer.  A deleted element
+// ends a transformer as a live one does; it is not saved, so a transformer
+// left short before it would get its row only at the next read.
+TEST(DrawingReader, OnlyATransformerThatEndsAfterTwoRowsGetsAThirdRow) {
+  using Rows = std::vector<std::pair<std::int32_t, std::int32_t>>;  // ATTR 1 and 2 of each row
+  const struct {
+    const char* what;
+    std::string file;
+    Rows rows;
+    std::int32_t thirdRow;  // 0: none added
+  } cases[] = {
+      {"two transformers of one row", readBytes(drawingFixture("one_row_transformers.kvr")),
+       {{1, TRF}, {2, TRF}, {3, BRK}}, 0},
+      {"a transformer of two rows before a deleted element",
+       readBytes(drawingFixture("transformer_before_deleted.kvr")),
+       {{1, TRF}, {0, 0}, {0, -1}, {-1, BRK}, {2, BRK}}, 3},
+      // Of the oldest version, as the round-trip fuzz target found it: a
+      // further row of kind 2 before the first element, a transformer of
+      // one row, and an element of kind 0 with three further rows, the
+      // first of which the old transformer rows that convert by position
+      // follow with three more.
+      {"a further row of the transformer's kind", "\n\n\n\n\n\n\n6\n        2\n   2    2\n2\n\n\n ",
+       {{0, TRF}, {2, TRF}, {2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LoadResult first = parseDrawing(c.file, "x", {});
+    ASSERT_TRUE(first.loaded());
+    const ElementTable& t = first.doc.table;
+    Rows rows;
+    for (std::int32_t r = 1; r <= t.rowsInUse; ++r) rows.emplace_back(t.row(r).attr[1], t.row(r).attr[2]);
+    EXPECT_EQ(rows, c.rows);
+    if (c.thirdRow != 0) EXPECT_EQ(names(t, c.thirdRow), (Strings{"", "", "0"}));
+
+    const std::string saved = renderDrawingFile(stateOf(first));
+    const LoadResult second = parseDrawing(saved, "x", {});
+    ASSERT_TRUE(second.loaded());
+    EXPECT_EQ(renderDrawingFile(stateOf(second)), saved);
+  }
+}
+
 // An old load of one row grows rows below its head as it is read; the head
 // keeps its codes only when they begin with printable ASCII, as a current
 // file's head does, so the drawing saves as it reads back.

@@ -181,6 +181,95 @@ TEST(DrawingUpgrade, EveryFixtureIsSavedAsTheCurrentVersion) {
   }
 }
 
+// An element line: ATTR 1 and 2, a position, and the names.
+std::string elementLine(std::int32_t serial, std::int32_t kind, std::string_view names) {
+  char attrs[8 * 8 + 1];
+  std::snprintf(attrs, sizeof attrs, "%8d%8d%8d%8d%8d%8d%8d%8d", static_cast<int>(serial), static_cast<int>(kind),
+                0, 30, 30, 60, 30, 0);
+  return attrs + std::string(names);
+}
+
+// A drawing file of version v with the records that version holds (no
+// control data, no curves, blank locus axes) and the element lines given.
+std::string drawingOfVersion(const std::string& v, const Strings& elementLines) {
+  const FileLayout l = layoutOf(version(v));
+  std::string out;
+  auto add = [&](const std::string& line) { out += line + "\r\n"; };
+  add("KALVIRO V" + v + std::string(4 - v.size(), ' ') + " - OBJEKTLISTE");
+  add("       0");  // control records
+  add("       0");  // record 4
+  add("       0");  // curves
+  for (int i = 0; i < 3; ++i) add("");
+  for (int axis = 0; axis < 2; ++axis) {
+    if (l.locus == LocusLayout::Absent) continue;
+    std::string line;
+    if (l.locus == LocusLayout::WithKind || l.locus == LocusLayout::Current) line = "       0";
+    if (l.locus == LocusLayout::Current) line += std::string(40, ' ') + "       1       0";
+    add(line);
+  }
+  if (l.locusExtras) add("       1       0");
+  if (l.replaceFlags) add("       1       1");
+  if (l.resultKinds == 2) add("       1       0");
+  if (l.resultKinds == 3) add("       1       0       0");
+  if (l.record13) add("       1");
+  if (l.sheetFormat) add("       3");
+  if (l.showNames) add("       1");
+  add(std::string(8 - std::to_string(elementLines.size()).size(), ' ') + std::to_string(elementLines.size()));
+  for (const std::string& line : elementLines) add(line);
+  return out;
+}
+
+// The rows that a save keeps: those of the live elements.
+std::int32_t liveRows(const ElementTable& t) {
+  std::int32_t n = 0;
+  bool live = false;
+  for (std::int32_t r = 1; r <= t.rowsInUse; ++r) {
+    if (t.row(r).attr[1] != 0) live = t.row(r).attr[1] > 0;
+    if (live) ++n;
+  }
+  return n;
+}
+
+// Whatever rows a transformer gets at the first read, by the conversions
+// of its version or by the repair of a transformer that ends after two
+// rows, the drawing saved then reads back with no row added and saves as
+// the same file.
+TEST(DrawingUpgrade, ATransformerCompletedOnceIsNotCompletedAgain) {
+  const std::string t1 = elementLine(1, TRF, "K1      K2      T1");
+  const std::string t2 = elementLine(2, TRF, "K2      K3      T2");
+  const std::string second = elementLine(0, 0, "K2");
+  const std::string deleted = elementLine(-1, BRK, "K2      K3      S1");
+  const std::string breaker = elementLine(3, BRK, "K3      K4      S2");
+  const struct {
+    const char* what;
+    Strings lines;
+  } drawings[] = {
+      {"two transformers of one row", {t1, t2, breaker}},
+      {"a transformer of two rows", {t1, second, breaker}},
+      {"a transformer of two rows before a deleted element", {t1, second, deleted, breaker}},
+      {"two transformers of two rows", {t1, second, t2, second, breaker}},
+      {"a transformer of two rows at the end", {breaker, t1, second}},
+  };
+  // The oldest version, every threshold of a layout or conversion, and the
+  // current version.
+  const Strings versions = {"1.00", "1.25", "2.1",  "3.28", "3.32", "3.68", "3.76", "3.77", "3.8",
+                            "3.83", "4.08", "4.11", "4.22", "4.36", "4.44", "4.51", "4.54", "4.55",
+                            "4.58", "4.62", "4.63", "4.67", "5.03", "5.04", "5.06", "5.2",  "6.01",
+                            "6.32", "6.37", "6.39", "6.4",  "6.52", "6.53", "7.09"};
+  for (const std::string& v : versions) {
+    for (const auto& d : drawings) {
+      SCOPED_TRACE(v + ", " + d.what);
+      const LoadResult first = parseDrawing(drawingOfVersion(v, d.lines), "x", {});
+      ASSERT_TRUE(first.loaded());
+      const std::string saved = renderDrawingFile(stateOf(first));
+      const LoadResult again = parseDrawing(saved, "x", {});
+      ASSERT_TRUE(again.loaded());
+      EXPECT_EQ(again.doc.table.rowsInUse, liveRows(first.doc.table));
+      EXPECT_EQ(renderDrawingFile(stateOf(again)), saved);
+    }
+  }
+}
+
 TEST(DrawingUpgrade, Version1_00) {
   const LoadResult r = parseFixture("v1_00.kvr");
   ASSERT_TRUE(r.loaded());

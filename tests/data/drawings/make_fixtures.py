@@ -337,6 +337,33 @@ def v6_52():
     write("v6_52.kvr", lines)
 
 
+# --- Transformers that end early --------------------------------------------
+
+def short_transformers(name, rows):
+    """A current file without curves that holds only the given element lines."""
+    lines = [header("7.09"), ints(5), *DEFAULT_CONTROL, ints(0), ints(0),
+             line(text("", 70)), line(text("", 70)), line(text("", 70)),
+             locus("current"), locus("current"), ints(1, 0), ints(1, 1), ints(1, 0, 0),
+             ints(1), ints(3), ints(1), ints(len(rows)), *rows]
+    write(name, lines)
+
+
+def one_row_transformers():
+    """Two transformers of one row each before a breaker: no third row."""
+    short_transformers("one_row_transformers.kvr",
+                       element(1, 2, [{"names": ("K1", "K2", "T1")}])
+                       + element(2, 2, [{"names": ("K2", "K3", "T2")}])
+                       + element(3, 8, [{"names": ("K3", "K4", "S1")}]))
+
+
+def transformer_before_deleted():
+    """A transformer of two rows before a deleted breaker: its third row."""
+    short_transformers("transformer_before_deleted.kvr",
+                       element(1, 2, [{"names": ("K1", "K2", "T1")}, {"names": ("K2", "", "")}])
+                       + element(-1, 8, [{"names": ("K2", "K3", "S1")}])
+                       + element(2, 8, [{"names": ("K2", "K4", "S2")}]))
+
+
 if __name__ == "__main__":
     current()
     newer()
@@ -348,3 +375,5 @@ if __name__ == "__main__":
     v4_50()
     v5_00()
     v6_52()
+    one_row_transformers()
+    transformer_before_deleted()
