@@ -18,6 +18,7 @@
 #include "external_runs/qt/fake_program.h"
 #include "support/drawing_files.h"
 #include "support/scoped_env.h"
+#include "support/window_home.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -30,14 +31,9 @@ using testing_support::readBytes;
 class ExternalRunsInTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.set("HOME", tmp_.path().string());
-    env_.set("XDG_CONFIG_HOME", (tmp_.path() / "config").string());
-    env_.set("XDG_DATA_HOME", (tmp_.path() / "data").string());
-    fs::create_directories(tmp_.path() / "config" / "kalviro");
     ConfigRecords records;
     records.paths.rimo = fake_.path().string();
-    std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
-        << formatConfiguration(records);
+    testing_support::useHomeWithConfiguration(env_, tmp_.path(), records);
     fs::create_directories(tmp_.path() / "nets");
     drawing_ = (tmp_.path() / "nets" / "LFNET.KVR").string();
     fs::copy_file(fs::path(KALVIRO_TEST_DATA_DIR) / "rimo" / "LFNET.KVR", drawing_);

@@ -31,6 +31,7 @@
 #include "support/drawing_files.h"
 #include "support/menu_entries.h"
 #include "support/scoped_env.h"
+#include "support/window_home.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -59,10 +60,6 @@ Lines linesOf(const fs::path& file) {
 class ImportRoundTripInTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.set("HOME", tmp_.path().string());
-    env_.set("XDG_CONFIG_HOME", (tmp_.path() / "config").string());
-    env_.set("XDG_DATA_HOME", (tmp_.path() / "data").string());
-    fs::create_directories(tmp_.path() / "config" / "kalviro");
     // Only files are written: the program is named, never started; the
     // import reads its search folders from the configuration beside it.
     fs::create_directories(tmp_.path() / "sim");
@@ -73,8 +70,7 @@ class ImportRoundTripInTheWindow : public ::testing::Test {
     ConfigRecords records;
     records.paths.vastron = (tmp_.path() / "sim" / "vastron").string();
     records.fileOnly = 1;
-    std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
-        << formatConfiguration(records);
+    testing_support::useHomeWithConfiguration(env_, tmp_.path(), records);
     fs::create_directories(nets());
     testing_support::TypedDrawing d = testing_support::substation();
     ScriptedInteraction ui;
@@ -86,8 +82,8 @@ class ImportRoundTripInTheWindow : public ::testing::Test {
   fs::path deck() const { return nets() / "RT.NET"; }
 
   // Plays the user at every modal window: chooses the deck in the file
-  // dialog, answers the questions as `answers` say (the first whose text
-  // holds the key), and closes every other window, remembering its text.
+  // dialog, answers No to the positioning and Yes to overwriting, and
+  // closes every other window, remembering its text.
   void playTheUser() {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);

@@ -20,6 +20,7 @@
 #include "support/drawing_files.h"
 #include "support/menu_entries.h"
 #include "support/scoped_env.h"
+#include "support/window_home.h"
 #include "support/temp_dir.h"
 
 namespace kalviro {
@@ -59,15 +60,10 @@ class RecordingProgram {
 class SimulationRunsInTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.set("HOME", tmp_.path().string());
-    env_.set("XDG_CONFIG_HOME", (tmp_.path() / "config").string());
-    env_.set("XDG_DATA_HOME", (tmp_.path() / "data").string());
-    fs::create_directories(tmp_.path() / "config" / "kalviro");
     ConfigRecords records;
     records.paths.vastron = vastron_.path();
     records.paths.zonaris = zonaris_.path();
-    std::ofstream(tmp_.path() / "config" / "kalviro" / "kalviro.cfg", std::ios::binary)
-        << formatConfiguration(records);
+    testing_support::useHomeWithConfiguration(env_, tmp_.path(), records);
     fs::create_directories(tmp_.path() / "nets");
     drawing_ = (tmp_.path() / "nets" / "LINES.KVR").string();
     fs::copy_file(fs::path(KALVIRO_TEST_DATA_DIR) / "simulation" / "LINES.KVR", drawing_);

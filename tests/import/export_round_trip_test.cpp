@@ -314,10 +314,11 @@ TEST_F(ExportRoundTrip, AGeneratorComesBackWithItsFrequency) {
 }
 
 // A machine's nominal system voltage: the voltage card "T" of its block
-// carries it when the rated machine voltage lies above it; a block without
-// that card runs the machine at its rated voltage.  Either way the imported
-// machine has the voltage its export needs, and the export writes the same
-// cards without asking for it.
+// carries it when the rated machine voltage lies above it.  Without that
+// card the machine takes the level of its node, and here, alone on a node
+// without one, its rated voltage.  Either way the imported machine has the
+// voltage its export needs, and the export writes the same cards without
+// asking for it.
 TEST_F(ExportRoundTrip, AMachineComesBackWithTheNominalVoltageItsBlockTells) {
   struct Case {
     std::int32_t type;

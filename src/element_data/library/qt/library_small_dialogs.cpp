@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/settings/ui_texts.h"

@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QSpinBox>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "editor/qt/small_dialog.h"
