@@ -266,19 +266,19 @@ void openDeckBytes(ImportRun& run, std::string label, std::string bytes) {
   run.st.endOfDeck = false;
 }
 
-void pushBack(ImportRun& run) {
-  run.st.pushedCard = run.st.card;
-  run.st.pushedSource = run.st.cardSource;
-  run.st.cardPushed = true;
+void pushBack(ImportRun& run) { run.st.pushedCards.push_back(PushedCard{run.st.card, run.st.cardSource}); }
+
+void pushBack(ImportRun& run, const std::vector<PushedCard>& cards) {
+  for (auto c = cards.rbegin(); c != cards.rend(); ++c) run.st.pushedCards.push_back(*c);
 }
 
 int GET_LINE(ImportRun& run) {
   ImportState& st = run.st;
   bool pushed = false;
-  if (st.cardPushed) {
-    st.cardPushed = false;
-    st.card = st.pushedCard;
-    st.cardSource = st.pushedSource;
+  if (!st.pushedCards.empty()) {
+    st.card = std::move(st.pushedCards.back().card);
+    st.cardSource = std::move(st.pushedCards.back().source);
+    st.pushedCards.pop_back();
     pushed = st.card[0] != '$';
   }
   while (!pushed) {

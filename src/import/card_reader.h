@@ -3,8 +3,8 @@
 // the deck card by card.  It hides comment lines ("$"), copies parameter
 // lines ("@...=...") into the import macro, reads include files ("#NAME")
 // in place of their cards, up to ten deep, strips end-of-line comments
-// ("!") and refuses macro variables in data fields; a builder may give one
-// card back (pushBack).  GET_NETPATH reads the include search folders from
+// ("!") and refuses macro variables in data fields; a builder gives back
+// the cards it looked at but does not take (pushBack).  GET_NETPATH reads the include search folders from
 // the simulation program's own configuration file.
 //
 // What a deck may do is bounded: an include names a file below one of the
@@ -61,6 +61,9 @@ int GET_LINE(ImportRun& run);
 
 // Gives the card in hand back: the next GET_LINE delivers it again.
 void pushBack(ImportRun& run);
+// Gives back cards read ahead, in the order read: the next GET_LINE
+// delivers the first of them, and so on, before any further card.
+void pushBack(ImportRun& run, const std::vector<PushedCard>& cards);
 
 // ---- The include search folders -------------------------------------------
 

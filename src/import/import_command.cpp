@@ -345,7 +345,7 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
   UserInteraction& ui = files.ui;
   if (files.starter != nullptr && refuseWhileWaiting(*files.starter, s, ui)) return 2;
   st.arrangementRunning = false;
-  st.cardPushed = false;
+  st.pushedCards.clear();
   st.importFailed = false;
 
   const PromptAnswer answer = savePrompt(s, files, s.texts.openMessages(1), s.texts.openMessages(2));

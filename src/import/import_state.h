@@ -1,7 +1,7 @@
 #pragma once
 // The network import's own data: one ImportState lives as long as the
 // program (the application owns it) and every step of an import reads and
-// writes it.  It holds the card being read and its one-card push-back, the
+// writes it.  It holds the card being read and the cards given back, the
 // stack of open input files, the flags of the run, the include search
 // folders, the lines collected for the import macro and the name file, and
 // the two work lists: the sources built (MGENLIST) and the node records
@@ -56,6 +56,12 @@ struct CardSource {
   std::int32_t lineNo = 0;
 };
 
+// A card given back to the reader, with where it came from.
+struct PushedCard {
+  std::string card;
+  CardSource source;
+};
+
 // A node record of the deck ("kno :" card): long and short name.
 struct NodeRecord {
   FixedText<23> longName;
@@ -86,10 +92,10 @@ struct BusEntry {
 struct ImportState {
   // ---- The card and the card reader --------------------------------------
   std::string card = std::string(kCardWidth, ' ');
-  std::string pushedCard = std::string(kCardWidth, ' ');
-  bool cardPushed = false;
   CardSource cardSource;
-  CardSource pushedSource;
+  // Cards given back, the one to deliver next last: a reader that looks
+  // ahead at a group of cards gives back those it does not take.
+  std::vector<PushedCard> pushedCards;
   std::vector<InputFile> files;  // [0] the deck, then the open includes
   std::int32_t includeLevel = 0;
   // The include files of the deck opened last by their completed names:

@@ -27,6 +27,24 @@ bool couplingNamesLine(const ElementTable& t, std::int32_t h, std::string_view c
   return false;
 }
 
+// The equivalent circuit of an "L" card's columns 79-80 as the line's code
+// holds it: the export writes the T circuit right-aligned (" T"), the code
+// field holds it left-aligned ("T ").
+Code2 equivalentCircuit(std::string_view card) {
+  const Code2 code = codeColumns(card, 79, 80);
+  if (code[0] != ' ' || code[1] == ' ') return code;
+  return Code2::truncated(std::string(1, code[1]));
+}
+
+// A load's connection type from a load card's code columns 26-27: "01"
+// (star) gives " 1", "02" (delta) " 2"; a zero stands for a blank.
+Code2 connectionType(std::string_view card) {
+  Code2 connection = codeColumns(card, 26, 27);
+  for (std::size_t i = 0; i < 2; ++i)
+    if (connection[i] == '0') connection[i] = ' ';
+  return connection;
+}
+
 // R0/R1 and X0/X1 of an "M" card, for fields of five columns.
 struct ZeroSequenceRatios {
   Param6 r0;
@@ -178,7 +196,7 @@ int ADD_LINE(ImportRun& run) {
     t.param(h, 1) = blankColumns(card, 28, 33) ? paramText("1.") : paramColumns(card, 28, 33);
     for (int i = 0; i < 5; ++i) t.param(h, i + 2) = paramColumns(card, 34 + 6 * i, 39 + 6 * i);
     t.param(h, 9) = paramColumns(card, 74, 78);
-    t.code(h) = codeColumns(card, 79, 80);
+    t.code(h) = equivalentCircuit(card);
     ADDNAM(run.s.doc, t.name(h, 1).view());
     ADDNAM(run.s.doc, t.name(h, 2).view());
     ADDZWG(run.s.doc, t.name(h, 3).view());
@@ -192,11 +210,36 @@ int ADD_LINE(ImportRun& run) {
     pushBack(run);
     return 0;
   }
-  if (couplingNamesLine(t, h, run.st.card)) {
-    if (const std::optional<ZeroSequenceRatios> ratios = zeroSequenceRatios(run)) setZeroSequenceRatios(t, h, 7, *ratios);
+  if (!couplingNamesLine(t, h, run.st.card)) return ADD_KOPP(run);
+  const std::optional<ZeroSequenceRatios> ratios = zeroSequenceRatios(run);
+  if (!ratios) return 0;
+  if (t.code(h) != "T") {
+    setZeroSequenceRatios(t, h, 7, *ratios);
     return 0;
   }
-  return ADD_KOPP(run);
+  // A line of the T circuit has a ratio card for each of its halves, named
+  // "-1" and "-2" after the branch name's first six characters.  The line
+  // has one pair of ratios: two cards that agree give it, two that differ
+  // stay in the import macro as they are.
+  const PushedCard first{run.st.card, run.st.cardSource};
+  if (GET_LINE(run) != 0) {
+    run.st.importFailed = true;
+    return 1;
+  }
+  if (run.st.card[0] != 'M' || !couplingNamesLine(t, h, run.st.card)) {
+    pushBack(run);
+    setZeroSequenceRatios(t, h, 7, *ratios);
+    return 0;
+  }
+  Conversion c(run.st.card);
+  const ZeroSequenceRatios second{c.fiveColumns(28, 33), c.fiveColumns(34, 39)};
+  if (c.ok() && second.r0 == ratios->r0 && second.x0 == ratios->x0) {
+    setZeroSequenceRatios(t, h, 7, *ratios);
+    return 0;
+  }
+  refuseCardsWithNote(run, {first.card, run.st.card},
+                      c.ok() ? "NULLSYSTEM-VERHAELTNISSE DER T-HAELFTEN VERSCHIEDEN" : c.reason());
+  return 0;
 }
 
 int ADD_KOPP(ImportRun& run) {
@@ -264,6 +307,7 @@ int ADD_LOAD(ImportRun& run) {
   t.name(h, 1) = nameColumns(card, 2, 9);
   t.name(h, 2) = nameColumns(card, 10, 17);
   t.name(h, 3) = branch;
+  t.midcode(h) = connectionType(card);
   t.param(h, 1) = active;
   t.param(h, 2) = reactive;
   t.param(h, 4) = paramColumns(card, 46, 51);
@@ -278,12 +322,17 @@ int ADD_LOAD(ImportRun& run) {
 
 int ADD_IMPED(ImportRun& run, char letter) {
   const std::string& card = run.st.card;
+  // The circuit of a load, as the export chooses its letter: "A" (R and X)
+  // and "D" (R and C) in series, "P" and "B" in parallel.
   char circuit = ' ';
   switch (letter) {
-    case 'A': case 'C': case 'D': case 'R': case 'X': circuit = ' '; break;
+    case 'C': case 'R': case 'X': circuit = ' '; break;
+    case 'A': case 'D': circuit = 'S'; break;
     case 'B': case 'P': circuit = 'P'; break;
     default: refuseCard(run); return 0;
   }
+  // The letters whose value in columns 40-45 is a capacitance.
+  const bool capacitive = letter == 'B' || letter == 'C' || letter == 'D';
   Conversion c(card);
   float f = c.real(28, 33);
   if (f == 0.0f) f = 1.0f;
@@ -356,7 +405,9 @@ int ADD_IMPED(ImportRun& run, char letter) {
 
   ImpedanceKind kind = ImpedanceKind::Load;
   if (code == 0) {
-    if (circuit == 'P') {
+    // A serial impedance of R and C is a "B" card; a parallel circuit
+    // between two nodes is no element of the drawing.
+    if (letter == 'P') {
       refuseCard(run);
       return 0;
     }
@@ -366,7 +417,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
     else if (f == 1.0f)
       kind = ImpedanceKind::Serial;
     else
-      kind = (letter == 'C' || letter == 'D') ? ImpedanceKind::Serial : ImpedanceKind::Line;
+      kind = capacitive ? ImpedanceKind::Serial : ImpedanceKind::Line;
   }
 
   // The values of a serial impedance or a load: copied as they stand with
@@ -389,7 +440,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
     case ImpedanceKind::Serial:
       type = SER;
       values[0] = scaledValue(34, 39);
-      values[letter == 'C' ? 3 : 1] = scaledValue(40, 45);
+      values[capacitive ? 3 : 1] = scaledValue(40, 45);
       values[4] = scaledValue(52, 57);
       break;
     case ImpedanceKind::Line:
@@ -402,7 +453,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
       type = LOD;
       if (!scaled && !blankColumns(card, 58, 63)) {
         values[3] = paramColumns(card, 34, 39);
-        if (letter == 'C')
+        if (capacitive)
           values[6] = c.fiveColumns(40, 45);
         else
           values[4] = paramColumns(card, 40, 45);
@@ -416,14 +467,14 @@ int ADD_IMPED(ImportRun& run, char letter) {
           if (k == 0.0f) k = 1.0f;
           const float tt = k * u;
           values[3] = c.form6(rr / (tt * tt));
-          if (letter == 'C' || letter == 'B' || letter == 'D')
+          if (capacitive)
             values[6] = c.form5(xx / (tt * tt) / 314.159f * 1.0E9f);
           else
             values[4] = c.form6(xx / (tt * tt));
         }
       } else {
         values[3] = scaledValue(34, 39);
-        if (letter == 'C')
+        if (capacitive)
           values[6] = scaledFive(40, 45);
         else
           values[4] = scaledValue(40, 45);
@@ -455,10 +506,7 @@ int ADD_IMPED(ImportRun& run, char letter) {
   for (int i = 0; i < 9; ++i)
     if (!values[i].isBlank()) t.param(h, i + 1) = values[i];
   if (type == LOD) {
-    Code2 connection = codeColumns(card, 26, 27);
-    for (std::size_t i = 0; i < 2; ++i)
-      if (connection[i] == '0') connection[i] = ' ';
-    t.midcode(h) = connection;
+    t.midcode(h) = connectionType(card);
     t.param(h, 8) = voltage;
     t.param(h, 9) = paramText("I");
     t.code(h) = Code2::truncated(std::string(1, circuit));

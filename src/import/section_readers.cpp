@@ -108,6 +108,60 @@ std::vector<std::string> voltageTransformerPhases(std::string_view previous, std
   return phases;
 }
 
+// A voltage transformer without a current transformer begins with a
+// closed link between the element's two nodes: an "R" card of 1.0E-6
+// ohms without branch name or code, then the two "F" cards of its phase
+// nodes and the link from its node to its first primary phase.  The link
+// belongs to the transformer as much as the cards after it.
+bool mayLeadVoltageTransformer(std::string_view card) {
+  return card[0] == 'R' && !blankColumns(card, 2, 9) && !blankColumns(card, 10, 17) && blankColumns(card, 18, 33) &&
+         cardColumns(card, 34, 39) == "1.0E-6" && blankColumns(card, 40, 57);
+}
+
+// Keeps the link in hand when a voltage transformer's cards follow it,
+// else builds from it; the cards read ahead are read again either way.  1
+// when the deck ended.
+int keepVoltageTransformerLink(ImportRun& run) {
+  ImportState& st = run.st;
+  const PushedCard link{st.card, st.cardSource};
+  // Read on only while the cards can be the transformer's, so that the end
+  // of the network data is never passed.
+  std::vector<PushedCard> ahead;
+  for (int i = 0; i < 3; ++i) {
+    if (GET_LINE(run) != 0) return 1;
+    ahead.push_back(PushedCard{st.card, st.cardSource});
+    if (i < 2 && st.card[0] != 'F') break;
+  }
+  bool group = false;
+  if (ahead.size() == 3) {
+    const std::vector<std::string> phases = voltageTransformerPhases(ahead[0].card, ahead[1].card);
+    const std::string& primary = ahead[2].card;
+    group = !phases.empty() && primary[0] == 'R' && cardColumns(primary, 2, 9) == cardColumns(link.card, 2, 9) &&
+            cardColumns(primary, 10, 17) == phases[0];
+  }
+  pushBack(run, ahead);
+  st.card = link.card;
+  st.cardSource = link.source;
+  if (!group) return ADD_IMPED(run, 'R');
+  writeMacroLine(run, link.card);
+  return 0;
+}
+
+// A colon block (":" and a number, the cards it varies, ":END", nested
+// alike) is one unit for the simulation program: it is kept whole, with
+// every card inside it.  1 when the deck ended inside it.
+int keepColonBlock(ImportRun& run) {
+  writeMacroLine(run, run.st.card);
+  int depth = 1;
+  while (depth > 0) {
+    if (GET_LINE(run) != 0) return 1;
+    const std::string& card = run.st.card;
+    if (card[0] == ':') depth += startsWith(card, ":END") ? -1 : 1;
+    writeMacroLine(run, card);
+  }
+  return 0;
+}
+
 bool touchesPhases(std::string_view card, const std::vector<std::string>& phases) {
   const std::string_view nodes[] = {cardColumns(card, 2, 9), cardColumns(card, 10, 17)};
   for (const std::string_view node : nodes)
@@ -248,8 +302,11 @@ int RD_MACH(ImportRun& run) {
 int RD_NETWORK(ImportRun& run) {
   ImportState& st = run.st;
   int count = 0;
-  bool converting = true;
-  bool inMarker = false;
+  // A macro's model may hold sections of its own ("##" and a section
+  // number, closed by "##"): those of the network data (6) are converted,
+  // every other one is kept whole, its markers with it.
+  enum class Marked { None, Network, Kept };
+  Marked marked = Marked::None;
   // The card before the one in hand, and the phase nodes of the voltage
   // transformer whose cards are being kept.
   std::string previous;
@@ -269,27 +326,32 @@ int RD_NETWORK(ImportRun& run) {
     previous = st.card;
     const std::string& card = st.card;
     if (startsWith(card, "##")) {
-      if (!inMarker) {
-        const bool six = isSection6(card);
-        if (!six) writeMacroLine(run, card);
-        inMarker = true;
-        if (six) converting = true;
-      } else if (converting) {
-        converting = false;
-        inMarker = false;
+      const bool opening = !blankColumns(card, 3, 8);
+      if (marked == Marked::None && opening && isSection6(card)) {
+        marked = Marked::Network;
+      } else if (marked == Marked::Network && !opening) {
+        marked = Marked::None;
       } else {
         writeMacroLine(run, card);
+        if (marked == Marked::None && opening) marked = Marked::Kept;
+        else if (marked == Marked::Kept && !opening) marked = Marked::None;
       }
       continue;
     }
-    if (!converting) {
+    if (marked == Marked::Kept) {
       writeMacroLine(run, card);
       continue;
     }
     int result = 0;
     const char letter = card[0];
-    if (currentTransformerLink(card)) {
+    if (letter == ':') {
+      result = keepColonBlock(run);
+    } else if (currentTransformerLink(card)) {
       result = keepCurrentTransformer(run);
+    } else if (mayLeadVoltageTransformer(card)) {
+      result = keepVoltageTransformerLink(run);
+    } else if (letter == 'A' && feederOfImpedanceLink(run) != 0) {
+      result = ADD_FEEDER_IMPEDANCE(run, feederOfImpedanceLink(run));
     } else if (letter == 'A' || letter == 'B' || letter == 'C' || letter == 'D' || letter == 'P' || letter == 'R' ||
                letter == 'X') {
       result = ADD_IMPED(run, letter);
@@ -332,6 +394,9 @@ int RD_REST(ImportRun& run) {
   bool loadFlow = false;
   bool integration = false;
   bool header = false;
+  // A block before the load-flow keyword holds the non-linearities, which
+  // the macro keeps in their own section.
+  bool beforeKeyword = true;
   for (;;) {
     if (GET_LINE(run) != 0) {
       importMessage(run, "ENDE-Zeile nicht gefunden!");
@@ -341,6 +406,7 @@ int RD_REST(ImportRun& run) {
     if (startsWith(card, "REGLER IM LASTFLUSS:") || startsWith(card, "CONTROLLER IN LOADFLOW:")) {
       loadFlow = true;
       header = false;
+      beforeKeyword = false;
       continue;
     }
     if (startsWith(card, "ENDE")) return 0;
@@ -362,7 +428,7 @@ int RD_REST(ImportRun& run) {
       continue;
     }
     if (!header) {
-      writeMacroLine(run, loadFlow ? "##8.1" : "##8.2");
+      writeMacroLine(run, loadFlow ? "##8.1" : beforeKeyword ? "##7." : "##8.2");
       header = true;
       st.includesOff = true;
     }

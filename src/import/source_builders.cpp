@@ -309,6 +309,68 @@ int ADD_SLACK(ImportRun& run) {
   return 0;
 }
 
+std::int32_t feederOfImpedanceLink(ImportRun& run) {
+  const std::string& card = run.st.card;
+  if (card[0] != 'A' || cardColumns(card, 26, 27) != "T0") return 0;
+  const std::string_view node = cardColumns(card, 2, 9);
+  const std::string_view branch = cardColumns(card, 18, 25);
+  if (node.substr(6) != ".0" || branch.substr(6) != ".0" || blankColumns(card, 10, 17)) return 0;
+  ElementTable& t = run.s.doc.table;
+  for (const std::int32_t h : run.st.lookups.sourcesNamed(t, run.st.sources, Name8::truncated(node))) {
+    if (t.typeOf(h) != NET || t.name(h, 1) != Name8::truncated(node)) continue;
+    if (t.name(h, 3).view().substr(0, 6) == branch.substr(0, 6)) return h;
+  }
+  return 0;
+}
+
+int ADD_FEEDER_IMPEDANCE(ImportRun& run, std::int32_t h) {
+  ElementTable& t = run.s.doc.table;
+  const PushedCard link{run.st.card, run.st.cardSource};
+  // The link's last value is 50 times the c-factor, of which the source
+  // data card carried half; R/X stands there as typed.
+  Conversion c(link.card);
+  const Param6 factor = c.form5(c.real(52, 57) / 50.0f);
+  if (!c.ok()) {
+    refuseCardWithNote(run, c.reason());
+    return 0;
+  }
+  // The zero-sequence card of the link follows it, unless both ratios are
+  // 0.5, which the source has without one.
+  if (GET_LINE(run) != 0) {
+    run.st.importFailed = true;
+    return 1;
+  }
+  Param6 r0 = paramText(".5");
+  Param6 x0 = paramText(".5");
+  const std::string& next = run.st.card;
+  if (next[0] == 'M' && blankColumns(next, 2, 17) && cardColumns(next, 18, 25) == cardColumns(link.card, 18, 25)) {
+    Conversion m(next);
+    r0 = m.form6((m.real(28, 33) + 1.0f) / 2.0f);
+    x0 = m.form6((m.real(34, 39) + 1.0f) / 2.0f);
+    if (!m.ok()) {
+      refuseCardsWithNote(run, {link.card, next}, m.reason());
+      return 0;
+    }
+  } else {
+    pushBack(run);
+  }
+  const Name8 internal = t.name(h, 1);
+  t.name(h, 1) = nameColumns(link.card, 10, 17);
+  t.param(h + 1, 5) = r0;
+  t.param(h + 1, 6) = x0;
+  t.param(h + 1, 7) = factor;
+  ADDNAM(run.s.doc, t.name(h, 1).view());
+  // The inner node was the feeder's alone.
+  bool used = false;
+  for (const std::int32_t other : run.st.lookups.headsNamed(t, internal))
+    for (const NodeCell& cell : nodeCellsOf(t.typeOf(other)))
+      if (t.isLiveHead(other) && other + cell.rowOffset <= t.capacity() &&
+          t.name(other + cell.rowOffset, cell.column) == internal)
+        used = true;
+  if (!used && run.s.doc.nodeNames.remove(internal)) updateMatrixAvailable(run.s.doc);
+  return 0;
+}
+
 int ADD_GTYP(ImportRun& run) {
   const std::string& card = run.st.card;
   ElementTable& t = run.s.doc.table;

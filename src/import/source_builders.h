@@ -47,6 +47,16 @@ int ADD_MOT(ImportRun& run, int lineNumber);
 // its motor or generator.
 int machineVoltageCard(ImportRun& run);
 int ADD_SLACK(ImportRun& run);
+// A feeder whose zero-sequence ratios put it behind an internal impedance
+// stands at an inner node, named after its node's first six characters
+// and ".0", joined to its node by an "A" card of code "T0" (named after
+// its branch name likewise) and, unless both ratios are 0.5, followed by
+// an "M" card of the link.  feederOfImpedanceLink: the feeder whose link
+// the card in hand is, 0 when it is none.  ADD_FEEDER_IMPEDANCE puts the
+// feeder at its node and takes its c-factor and ratios from the link
+// and the "M" card; 1 when the card after the link cannot be read.
+std::int32_t feederOfImpedanceLink(ImportRun& run);
+int ADD_FEEDER_IMPEDANCE(ImportRun& run, std::int32_t feeder);
 int ADD_GTYP(ImportRun& run);
 int ADD_JTYP(ImportRun& run);
 int CHECK_UN(ImportRun& run);

@@ -80,7 +80,7 @@ TEST_F(LineLoadBuilders, CouplingCardsGiveZeroSequenceRatiosToLinesAndTransforme
     ImportState st;
     ImportRun run{s, st, ui_, {}};
     const std::string coupling = cardAt({{1, "M"}, {2, "A"}, {10, "B"}, {18, c.branch}, {28, "3."}, {34, "2.5"}});
-    openDeckBytes(run, "T.NET", deckBytes({cardAt({{1, "L"}, {18, "LINE01"}, {79, c.code}}), coupling}));
+    openDeckBytes(run, "T.NET", deckBytes({cardAt({{1, "L"}, {18, "LINE01"}, {79, c.code}}), coupling, "E"}));
     ASSERT_EQ(GET_LINE(run), 0);
     ASSERT_EQ(ADD_LINE(run), 0);
     const ElementTable& t = s.doc.table;
@@ -100,6 +100,53 @@ TEST_F(LineLoadBuilders, CouplingCardsGiveZeroSequenceRatiosToLinesAndTransforme
   st_.card = padded(cardAt({{1, "M"}, {18, "NOBODY"}}));
   ASSERT_EQ(ADD_KOPP(run_), 0);
   EXPECT_EQ(macro(), Strings{cardAt({{1, "M"}, {18, "NOBODY"}})});
+}
+
+// The export writes a line of the T circuit with " T" in columns 79-80
+// and its ratios on an "M" card per half, named "-1" and "-2" after the
+// branch name's first six characters.  The line keeps its circuit and
+// takes the ratios once when the two cards agree; two cards that differ
+// stay in the macro, and the line has none.
+TEST_F(LineLoadBuilders, ALineOfTheTCircuitComesBackWithTheRatiosOfItsHalves) {
+  const std::string line = cardAt({{1, "L"}, {2, "N1"}, {10, "N2"}, {18, "LT"}, {28, "12."}, {34, ".1"}, {79, " T"}});
+  const auto half = [](std::string_view suffix, std::string_view r0) {
+    return cardAt({{1, "M"}, {18, "LT    "}, {24, suffix}, {28, r0}, {34, "3.2"}});
+  };
+  struct Case {
+    const char* what;
+    Strings cards;  // after the line
+    const char* r0;
+    Strings kept;
+  };
+  const Case cases[] = {
+      {"two that agree", {half("-1", "3."), half("-2", "3."), "E"}, "3.", {}},
+      {"two that differ",
+       {half("-1", "3."), half("-2", "4."), "E"},
+       "",
+       {"$ NICHT UMGESETZT: NULLSYSTEM-VERHAELTNISSE DER T-HAELFTEN VERSCHIEDEN", half("-1", "3."), half("-2", "4.")}},
+      {"one card", {half("-1", "3."), "E"}, "3.", {}},
+      {"none", {"E"}, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ImportRun run{s, st, ui_, {}};
+    Strings lines{line};
+    lines.insert(lines.end(), c.cards.begin(), c.cards.end());
+    openDeckBytes(run, "T.NET", deckBytes(lines));
+    ASSERT_EQ(GET_LINE(run), 0);
+    ASSERT_EQ(ADD_LINE(run), 0);
+    const ElementTable& t = s.doc.table;
+    EXPECT_EQ(t.code(1).view(), "T ");
+    EXPECT_EQ(t.param(1, 7), c.r0);
+    EXPECT_EQ(t.param(1, 8), *c.r0 ? "3.2" : "");
+    Strings kept;
+    for (const std::string& l : st.macroLines) kept.emplace_back(trimRight(l));
+    EXPECT_EQ(kept, c.kept);
+    ASSERT_EQ(GET_LINE(run), 0);
+    EXPECT_EQ(trimRight(st.card), "E") << "the card after the ratios is read next";
+  }
 }
 
 TEST_F(LineLoadBuilders, LoadCardsPowerASourceOrBecomeLoads) {
@@ -123,6 +170,14 @@ TEST_F(LineLoadBuilders, LoadCardsPowerASourceOrBecomeLoads) {
   EXPECT_EQ(table().param(h, 6), "3.3");
   EXPECT_EQ(table().param(h, 9).view(), "V     ");
   EXPECT_TRUE(s_.doc.branchNames.contains(Name8::truncated("LD1")));
+  EXPECT_TRUE(table().midcode(h).isBlank());
+
+  // The connection type, as the export writes it: "01" star, "02" delta.
+  for (const auto& [code, connection] : {std::pair{"01", " 1"}, std::pair{"02", " 2"}}) {
+    st_.card = padded(cardAt({{1, "I"}, {2, "N2"}, {18, "LD2"}, {26, code}, {28, "5."}, {34, "2."}}));
+    ASSERT_EQ(ADD_LOAD(run_), 0);
+    EXPECT_EQ(table().midcode(last(LOD)).view(), connection) << code;
+  }
 }
 
 TEST_F(LineLoadBuilders, ImpedanceCardsChooseTheirElement) {
@@ -154,9 +209,17 @@ TEST_F(LineLoadBuilders, ImpedanceCardsChooseTheirElement) {
   EXPECT_EQ(table().code(last(LOD)), "P");
   EXPECT_TRUE(st_.macroLines.empty());
 
-  // The parallel letters with code 0, and letters no impedance has, stay cards.
-  for (const std::string& refused : {cardAt({{1, "B"}, {18, "X"}, {34, "3."}}), cardAt({{1, "P"}, {18, "Y"}}),
-                                    cardAt({{1, "R"}, {18, "Z"}, {26, "XY"}})}) {
+  // A serial impedance of R and C, as the export writes it.
+  ASSERT_EQ(impedance(cardAt({{1, "B"}, {2, "A"}, {10, "B"}, {18, "SB"}, {34, "1."}, {40, "50."}, {58, "20."}})), 0);
+  EXPECT_EQ(table().name(last(SER), 3), "SB");
+  EXPECT_EQ(table().param(last(SER), 1), "1.");
+  EXPECT_EQ(table().param(last(SER), 4), "50.");
+  EXPECT_TRUE(table().param(last(SER), 2).isBlank());
+  EXPECT_TRUE(st_.macroLines.empty());
+
+  // A parallel circuit between two nodes, and letters no impedance has,
+  // stay cards.
+  for (const std::string& refused : {cardAt({{1, "P"}, {18, "Y"}}), cardAt({{1, "R"}, {18, "Z"}, {26, "XY"}})}) {
     st_.macroLines.clear();
     ASSERT_EQ(impedance(refused), 0);
     EXPECT_EQ(macro().back(), refused);
@@ -200,6 +263,31 @@ TEST_F(LineLoadBuilders, LoadImpedancesAreCopiedScaledOrReferredToTheNodeVoltage
   const std::int32_t h = last(LOD);
   EXPECT_TRUE(t.param(h, 5).isBlank());
   EXPECT_NEAR(fortran::readReal(t.param(h, 7).view()).value_or(0.0f), 1000.0f, 0.5f);
+}
+
+// The export chooses a passive load's letter by its circuit and values:
+// "A" R and X in series, "P" in parallel, "D" R and C in series, "B" in
+// parallel, "C" C alone; columns 40-45 hold X, or C for "B", "C" and "D".
+// Each comes back with the circuit and the field its letter stands for.
+TEST_F(LineLoadBuilders, APassiveLoadKeepsItsCircuitAndCapacitance) {
+  struct Case {
+    const char* letter;
+    const char* circuit;
+    int field;  // the field that takes columns 40-45
+  };
+  for (const Case& c : {Case{"A", "S", 5}, Case{"P", "P", 5}, Case{"D", "S", 7}, Case{"B", "P", 7}, Case{"C", "", 7},
+                        Case{"X", "", 5}}) {
+    SCOPED_TRACE(c.letter);
+    ASSERT_EQ(impedance(cardAt({{1, c.letter}, {2, "N1"}, {18, "LD"}, {26, "01"}, {34, "80."}, {40, "300."},
+                                {58, "20."}})),
+              0);
+    const std::int32_t h = last(LOD);
+    EXPECT_EQ(table().code(h), c.circuit);
+    EXPECT_EQ(table().param(h, 4), "80.");
+    EXPECT_EQ(table().param(h, c.field), "300.");
+    EXPECT_TRUE(table().param(h, c.field == 5 ? 7 : 5).isBlank());
+  }
+  EXPECT_TRUE(st_.macroLines.empty());
 }
 
 TEST_F(LineLoadBuilders, NeutralEarthingImpedancesGoToTheTransformerOfTheStarPoint) {

@@ -112,7 +112,12 @@ TEST_F(SectionReaders, MachineCardsGoToTheBlockTheyFollow) {
   EXPECT_EQ(next(), "NEXT");
 }
 
-TEST_F(SectionReaders, NetworkMarkersSwitchConversion) {
+// A macro's model in the network data may hold sections of its own: the
+// network data (6) are converted like the cards around them, every other
+// section (non-linearities, controllers, sources, machines) is kept whole
+// with its markers, an "E" in it included, and the cards after it are
+// converted again.
+TEST_F(SectionReaders, NetworkMarkersKeepOtherSectionsWhole) {
   struct Case {
     const char* what;
     Strings deck;
@@ -120,17 +125,20 @@ TEST_F(SectionReaders, NetworkMarkersSwitchConversion) {
     int lines;  // line elements built
   };
   const std::string line = cardAt({{1, "L"}, {2, "A"}, {10, "B"}, {18, "L1"}});
+  const std::string saturation = cardAt({{1, "S"}, {10, "RST"}, {18, "T1"}, {28, "1."}});
   const Case cases[] = {
-      {"section 6 between markers is converted, no marker kept; after it nothing is",
+      {"section 6 between markers is converted, its markers dropped, and so is what follows",
        {"##6.", line, "##", line, "E"},
-       {line, "E"},
+       {},
+       2},
+      {"another section is kept whole, its E card too", {"##8.2", line, "E", "##", line, "E"}, {"##8.2", line, "E", "##"},
        1},
-      {"another section first: its marker kept, conversion on until the next marker",
-       {"##5.1", line, "##", line, "E", "##", "E"},
-       {"##5.1", line, "E", "##", "E"},
+      {"a marker that holds no number counts as another section", {"##X", line, "##", line, "E"},
+       {"##X", line, "##"}, 1},
+      {"the sections of an import macro",
+       {line, "##7.", saturation, "  .01", "##", "##8.2", "K CARD", "##", "E"},
+       {"##7.", saturation, "  .01", "##", "##8.2", "K CARD", "##"},
        1},
-      {"a marker that holds no number counts as another section", {"##X", line, "##", "K CARD", "E"},
-       {"##X", "K CARD", "E"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,7 +147,7 @@ TEST_F(SectionReaders, NetworkMarkersSwitchConversion) {
     ScriptedInteraction ui;
     ImportRun run{s, st, ui, {}};
     openDeckBytes(run, "T.NET", deckBytes(c.deck));
-    EXPECT_EQ(RD_NETWORK(run), 1) << "the copied E cards do not end the network data";
+    EXPECT_EQ(RD_NETWORK(run), 0) << "the E card after the sections ends the network data";
     Strings macro;
     for (const std::string& l : st.macroLines) macro.emplace_back(trimRight(l));
     EXPECT_EQ(macro, c.macro);
@@ -242,6 +250,95 @@ TEST_F(SectionReaders, ControllerBlocksBecomeMacroSections) {
   ASSERT_EQ(RD_REST(run_), 0);
   EXPECT_EQ(macro(), (Strings{"##8.1", "C1", "C2", "##", "##8.2", "D1", "#REGLER1", "D3", "##"}));
   EXPECT_FALSE(st_.includesOff);
+}
+
+// The non-linearities stand between the network data and the load-flow
+// keyword: the macro keeps them in their own section, where the simulation
+// program looks for them when it reads the macro.
+TEST_F(SectionReaders, NonLinearitiesBecomeTheirOwnMacroSection) {
+  const std::string saturation = cardAt({{1, "S"}, {10, "RST"}, {18, "T1"}, {28, "1."}, {34, "2."}});
+  deck({saturation, "  1.      1.1", "E", "CONTROLLER IN LOADFLOW:", "E", "D1", "E", "ENDE"});
+  st_.includesOff = true;
+  ASSERT_EQ(RD_REST(run_), 0);
+  EXPECT_EQ(macro(), (Strings{"##7.", saturation, "  1.      1.1", "##", "##8.2", "D1", "##"}));
+}
+
+// A colon block (a card varied per variant, or a list of variant values)
+// is one unit for the simulation program: kept whole in the macro with
+// every card inside it, its parameter line and inner blocks too, and the
+// cards after it are converted as before.
+TEST_F(SectionReaders, AColonBlockIsKeptWhole) {
+  const std::string line = cardAt({{1, "L"}, {2, "N1"}, {10, "F1"}, {18, "LS  .1"}, {34, ".1"}, {58, "110."}, {79, " T"}});
+  const std::string length = cardAt({{28, "3.000"}});
+  const std::string after = cardAt({{1, "R"}, {2, "N1"}, {10, "N2"}, {18, "B1"}, {34, "1.0E-8"}});
+  deck({":2", line, length, "$ a comment", length, ":END", ":2", "@@#ORT=", "        3.000", ":3", " X", ":END",
+        ":END", after, "E"});
+  ASSERT_EQ(RD_NETWORK(run_), 0);
+  EXPECT_EQ(macro(), (Strings{":2", line, length, length, ":END", ":2", "@@#ORT=", "        3.000", ":3", " X", ":END",
+                              ":END"}));
+  EXPECT_EQ(table().typeCounts[LIN], 0);
+  EXPECT_EQ(table().typeCounts[BRK], 1);
+}
+
+// A voltage transformer without a current transformer: the closed link
+// between its nodes leads its cards and stays with them in the macro.  The
+// same link without them is a breaker.
+TEST_F(SectionReaders, AVoltageTransformersLinkStaysWithItsCards) {
+  const std::string link = cardAt({{1, "R"}, {2, "N10"}, {10, "N10B"}, {34, "1.0E-6"}, {58, "10."}});
+  const Strings group = {cardAt({{1, "F"}, {2, "VT2   .R"}, {10, "VT2   .S"}, {18, "VT2   .T"}}),
+                         cardAt({{1, "F"}, {2, "VT2   .U"}, {10, "VT2   .V"}, {18, "VT2   .W"}}),
+                         cardAt({{1, "R"}, {2, "N10"}, {10, "VT2   .R"}, {34, "1.0E-6"}, {58, "10."}}),
+                         cardAt({{1, "U"}, {2, "VT2   .R"}, {28, "10."}, {34, "10."}, {40, "1000."}, {46, ".001"}}),
+                         cardAt({{2, "VT2   .U"}, {28, ".1"}, {34, "10."}}),
+                         cardAt({{1, "R"}, {2, "VT2   .U"}, {10, "VT2"}, {34, "1.0E-6"}, {58, "10."}})};
+  Strings lines{link};
+  lines.insert(lines.end(), group.begin(), group.end());
+  lines.push_back(link);
+  lines.push_back("E");
+  deck(lines);
+  ASSERT_EQ(RD_NETWORK(run_), 0);
+  Strings kept{link};
+  kept.insert(kept.end(), group.begin(), group.end());
+  EXPECT_EQ(macro(), kept);
+  EXPECT_EQ(table().typeCounts[BRK], 1) << "the link alone at the end";
+}
+
+// A feeder behind an internal impedance stands at an inner node joined to
+// its node by an "A" card of code "T0", with the zero-sequence card of
+// that link unless both ratios are 0.5: it comes back at its node, with
+// its c-factor (the source data carried half of it) and ratios.
+TEST_F(SectionReaders, AFeederBehindItsInternalImpedanceComesBackAtItsNode) {
+  const std::string source = cardAt({{18, "FZ"}, {28, "110."}, {34, "110."}, {40, "5000."}, {46, ".1"}, {52, "0.550"}});
+  const std::string slack = cardAt({{1, "S"}, {2, "N1    .0"}, {10, "NS"}, {18, "FZ"}, {28, "1."}, {34, "0."}});
+  const std::string link =
+      cardAt({{1, "A"}, {2, "N1    .0"}, {10, "N1"}, {18, "FZ    .0"}, {26, "T0"}, {40, "5000."}, {46, " 5.500"}, {52, "55.00"}});
+  const std::string zero = cardAt({{1, "M"}, {18, "FZ    .0"}, {28, "3.00"}, {34, "5.00"}});
+  const std::string after = cardAt({{1, "R"}, {2, "N1"}, {10, "N2"}, {18, "B1"}, {34, "1.0E-8"}});
+  for (const bool withZero : {true, false}) {
+    SCOPED_TRACE(withZero ? "with its zero-sequence card" : "ratios of 0.5");
+    AppState s;
+    ImportState st;
+    ImportRun run{s, st, ui_, {}};
+    Strings lines{source, "E", "E", slack, link};
+    if (withZero) lines.push_back(zero);
+    lines.insert(lines.end(), {after, "E"});
+    openDeckBytes(run, "T.NET", deckBytes(lines));
+    ASSERT_EQ(RD_SOURCES(run), 0);
+    ASSERT_EQ(RD_MACH(run), 0);
+    ASSERT_EQ(RD_NETWORK(run), 0);
+    EXPECT_TRUE(st.macroLines.empty());
+    const ElementTable& t = s.doc.table;
+    const std::int32_t h = st.sources.front();
+    EXPECT_EQ(t.name(h, 1), "N1");
+    EXPECT_EQ(t.name(h, 2), "NS");
+    EXPECT_EQ(t.param(h + 1, 4), ".1");
+    EXPECT_EQ(t.param(h + 1, 5), withZero ? "2." : ".5");
+    EXPECT_EQ(t.param(h + 1, 6), withZero ? "3." : ".5");
+    EXPECT_EQ(t.param(h + 1, 7), "1.1");
+    EXPECT_TRUE(s.doc.nodeNames.contains(Name8::truncated("N1")));
+    EXPECT_FALSE(s.doc.nodeNames.contains(Name8::truncated("N1    .0")));
+    EXPECT_EQ(t.typeCounts[BRK], 1) << "the card after the link is read";
+  }
 }
 
 TEST_F(SectionReaders, ADeckWithoutEndeKeepsWhatWasRead) {
