@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/model/app_state.h"
 #include "drawing/view_mapping.h"
 #include "core/model/row_key_index.h"
+#include "element_data/dialog/plot_rename.h"
+#include "text/fortran_number.h"
 #include "import/builder_support.h"
+#include "import/card_reader.h"
 
 namespace kalviro {
 
@@ -74,6 +78,47 @@ bool transformerNodeAt(const ElementTable& t, std::int32_t r, const Name8& node)
 
 bool entryCarries(const ElementTable& t, const BusEntry& e, const Name8& node) {
   return e.busRow >= 1 && e.busRow <= t.rowsInUse && e.busRow <= t.capacity() && t.name(e.busRow, 1) == node;
+}
+
+// ---- A node that took another name ----------------------------------------
+
+// A voltage text as a number; a blank text and one that is no number read 0.
+float voltageValue(const Param6& text) { return fortran::readReal(text.view()).value_or(0.0f); }
+
+// A voltage text as a message shows it: "10." as "10".
+std::string shownVoltage(const Param6& text) {
+  std::string shown(text.trimmed());
+  shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  if (shown.size() > 1 && shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
+// The voltage of node `node` as its busbars other than `except` carry it:
+// the first that reads as a number other than 0; 0 when none does.
+float busbarVoltage(const ElementTable& t, const Name8& node, std::int32_t except, Param6& text) {
+  float found = 0.0f;
+  t.forEachLiveElement([&](std::int32_t h) {
+    if (found != 0.0f || h == except || t.typeOf(h) != BUS || t.name(h, 1) != node) return;
+    if (const float v = voltageValue(t.param(h, 1)); v != 0.0f) {
+      found = v;
+      text = t.param(h, 1);
+    }
+  });
+  return found;
+}
+
+std::string refusedJoinText(Language language, const Name8& node, const Param6& voltage, const Name8& other,
+                            const Param6& otherVoltage) {
+  const std::string a = std::string(node.trimmed());
+  const std::string b = std::string(other.trimmed());
+  const std::string va = shownVoltage(voltage);
+  const std::string vb = shownVoltage(otherVoltage);
+  if (language == Language::German)
+    return "Knoten " + a + " (" + va + " kV) kann nicht mit Knoten " + b + " (" + vb +
+           " kV) verbunden werden:\rdie Spannungsebenen sind verschieden.\rDie Sammelschiene beh\xE4lt den Namen " + a +
+           ".";
+  return "Node " + a + " (" + va + " kV) cannot be joined to node " + b + " (" + vb +
+         " kV):\rthe voltage levels differ.\rThe busbar keeps the name " + a + ".";
 }
 
 }  // namespace
@@ -284,7 +329,7 @@ class Arranger {
       if (!placed) return false;
       setP2(h, p2(busOf(*placed)));
       hangBelow(h);
-      return newBusbar(n2, v2, 1, p1(h), 0, 1).has_value();
+      return newBusbar(t().name(h + 1, 1), v2, 1, p1(h), 0, 1).has_value();
     }
     const std::int32_t b1 = busOf(*e1);
     setP2(h, p2(b1));
@@ -361,8 +406,7 @@ class Arranger {
       t().name(h, 1) = a;
       t().name(h, 2) = b;
     }
-    Name8 top = b;
-    std::int32_t topPoint1 = 0;  // 1: the top busbar's own point 1 is set
+    std::int32_t topPoint1 = 0;  // 1: the top busbar is A's, its own point 1 set
     if (const std::optional<std::size_t> ea = entryOf(a)) {
       if (!upperSlot(*ea, h)) return false;
     } else if (const std::optional<std::size_t> eb = entryOf(b)) {
@@ -371,7 +415,6 @@ class Arranger {
       } else {
         setP2(h, p2(busOf(*eb)));
       }
-      top = a;
       topPoint1 = 1;
     } else {
       const std::optional<std::size_t> placed = placeByUser(a, v, 0, 1);
@@ -381,6 +424,8 @@ class Arranger {
     const Pt p = p2(h);
     setP1(h, {p.x, p.y - 3 * G});
     t().attr(h, 3) = 1;
+    // Read again: a node placed by the user may have taken another name.
+    const Name8 top = t().name(h, topPoint1 == 1 ? 1 : 2);
     const std::optional<std::size_t> far = newBusbar(top, v, 1, p1(h), 1, 0);
     if (!far) return false;
     if (topPoint1 == 1) {
@@ -406,8 +451,10 @@ class Arranger {
     if (!ea) ea = placeByUser(a, v, 0, 0);
     if (!ea) return false;
     setP1(h, p2(busOf(*ea)));
-    std::optional<std::size_t> eb = entryOf(b);
-    if (!eb) eb = placeByUser(b, v, 0, 0);
+    // Node 2 read again: placing node 1 may have renamed it too.
+    const Name8 b2 = t().name(h, 2);
+    std::optional<std::size_t> eb = entryOf(b2);
+    if (!eb) eb = placeByUser(b2, v, 0, 0);
     if (!eb) return false;
     setP2(h, p2(busOf(*eb)));
     if (p2(h).y < p1(h).y) {
@@ -446,7 +493,9 @@ class Arranger {
       if (!e) return false;
       setP2(h, p2(busOf(*e)));
     }
-    if (k.type == NET || k.type == GEN) transformerRule(h, n, *e);
+    // The node as it is now called: the user may have placed it under
+    // another node's name.
+    if (k.type == NET || k.type == GEN) transformerRule(h, t().name(h, 1), *e);
     if (k.type == LOD) t().attr(h, 3) = t().attr(busOf(*e), 3) == 0 ? 4 : 3;
     return true;
   }
@@ -480,13 +529,15 @@ class Arranger {
     t().attr(h, 3) = 1;
   }
 
-  // The voltage text is a copy: appending the busbar may move the table
-  // rows it was read from.
-  std::optional<std::size_t> placeByUser(const Name8& node, Param6 voltage, std::int32_t lower,
-                                         std::int32_t upper) {
+  // The name and voltage text are copies: appending the busbar may move
+  // the table rows they were read from, and renaming the node rewrites
+  // them.  The node may carry another name afterwards (settleNodeName): a
+  // step reads the names of the element in hand again from the table.
+  std::optional<std::size_t> placeByUser(Name8 node, Param6 voltage, std::int32_t lower, std::int32_t upper) {
     // The user has the editor meanwhile and may rename anything.
     const std::uint64_t before = t().revision();
     const std::int32_t row = place_ ? place_(node, voltage) : 0;
+    if (row > 0) settleNodeName(row, node, voltage);
     lookups_.refileChangedSince(t(), st_.busList, before);
     if (row <= 0) return std::nullopt;
     st_.busList.push_back(BusEntry{row, lower, upper});
@@ -494,7 +545,7 @@ class Arranger {
     return st_.busList.size() - 1;
   }
 
-  std::optional<std::size_t> newBusbar(const Name8& node, Param6 voltage, std::int32_t orientation, Pt at,
+  std::optional<std::size_t> newBusbar(Name8 node, Param6 voltage, std::int32_t orientation, Pt at,
                                        std::int32_t lower, std::int32_t upper) {
     const std::int32_t h = appendImported(run_, BUS);
     if (h == 0) return std::nullopt;
@@ -505,6 +556,43 @@ class Arranger {
     st_.busList.push_back(BusEntry{h, lower, upper});
     lookups_.entryAdded(t(), st_.busList, st_.busList.size() - 1);
     return st_.busList.size() - 1;
+  }
+
+  // The busbar the user placed for `node` carries another name when it was
+  // dropped on another node's busbar and the user took that node's name
+  // (or typed one into its dialog).  Then the deck's node is that node:
+  // every element of it, this one and those still to come, is filed under
+  // the name the busbar took, so that each hangs on a busbar of its own
+  // node's name.  Two voltage levels are not joined, and a busbar left
+  // without a name joins nothing: the busbar gets the deck's name back.
+  // Once per placement, so one walk over the table.
+  void settleNodeName(std::int32_t bus, const Name8& node, const Param6& voltage) {
+    const ElementTable& ct = t();
+    if (node.isBlank() || bus > ct.rowsInUse || bus > ct.capacity() || !ct.isLiveHead(bus) || ct.typeOf(bus) != BUS)
+      return;
+    const Name8 taken = ct.name(bus, 1);
+    if (taken == node) return;
+    Document& doc = run_.s.doc;
+    Param6 otherVoltage;
+    const float other = taken.isBlank() ? 0.0f : busbarVoltage(ct, taken, bus, otherVoltage);
+    const float own = voltageValue(voltage);
+    if (taken.isBlank() || (own != 0.0f && other != 0.0f && own != other)) {
+      if (!taken.isBlank())
+        importMessage(run_, refusedJoinText(run_.s.language(), node, voltage, taken, otherVoltage));
+      // The other node keeps its busbar, so its name stays registered.
+      t().name(bus, 1) = node;
+      ADDNAM(doc, node.view());
+      return;
+    }
+    t().forEachLiveElement([&](std::int32_t h) {
+      for (const NodeCell& cell : nodeCellsOf(ct.typeOf(h))) {
+        const std::int32_t r = h + cell.rowOffset;
+        if (r <= ct.capacity() && ct.name(r, cell.column) == node) t().name(r, cell.column) = taken;
+      }
+    });
+    DELNAM(doc, node.view());
+    ADDNAM(doc, taken.view());
+    CHGPLOT(doc.plot, PlotRename::Node, node, taken);
   }
 
   // The free test and mark of the upper side, else its next slot.

@@ -6,6 +6,10 @@
 // generators, motors, loads.  A node's busbar is looked up in the
 // positioned-node list (ImportState::busList), whose first entries are the
 // busbars of the positions file; a node without one is placed by the user.
+// When the user drops that busbar onto another node's and takes its name,
+// the two nodes are one from then on: the elements of the deck's node are
+// renamed to it, unless the two carry different voltages, which are not
+// joined (the busbar gets the deck's name back, and the user is told).
 // Where several elements hang on one busbar, each takes a slot two grid
 // steps along it and a short busbar piece of the same node is put there,
 // so that the node's bar grows without gaps.  Elements without a node
@@ -32,16 +36,18 @@ namespace kalviro {
 
 // Asks the user to place a new busbar of node `node` with voltage text
 // `voltage`: the head row of the busbar placed, or 0 when the arrangement
-// was aborted meanwhile.
+// was aborted meanwhile.  The busbar may carry another name by then (the
+// editor's connection gave it the name of the node it was dropped on).
 using PlaceNode = std::function<std::int32_t(const Name8& node, const Param6& voltage)>;
 
 // The arrangement's look-ups by node name, so that placing an element does
 // not walk the table or the positioned-node list: the entries of the list
 // by the name of their busbar, the live lines by their node names 1 and 2,
 // the live two-winding transformers by the node names of their windings.
-// The arrangement itself renames nothing; names change only while the user
-// has the editor to place a node, and the rows changed meanwhile are filed
-// again after it (all of them when the table cannot tell which).  Every
+// Names change only around a node the user places: while the user has the
+// editor, and after it when the busbar placed took another node's name and
+// the arrangement renames the node to it.  The rows changed meanwhile are
+// filed again after both (all of them when the table cannot tell which).  Every
 // answer is the plain scan's, which is kept beside it for the tests.
 class ArrangementLookups {
  public:

@@ -83,6 +83,84 @@ class Arrangement : public ImportFixture {
   }
   int arrange(const PlaceNode& place = {}) { return TOPOLOGY2(run_, place); }
 
+  // Whether a live busbar with point 2 at p carries `node`.
+  bool busbarOf(Pt p, const Name8& node) {
+    bool found = false;
+    table().forEachLiveElement([&](std::int32_t h) {
+      if (table().typeOf(h) == BUS && p2(h) == p && table().name(h, 1) == node) found = true;
+    });
+    return found;
+  }
+  // The user drops the busbar of each node asked for at the next of `at`.
+  // Where it lands on another node's busbar, the editor asks whether to
+  // take that node's name; on `yes` the busbar takes it and the editor
+  // registers it, as its connection and confirmation do.
+  PlaceNode userDropping(std::vector<Pt> at, bool yes) {
+    return [this, yes, place = userPlacing(std::move(at))](const Name8& node, const Param6& voltage) mutable {
+      const std::int32_t h = place(node, voltage);
+      if (h == 0 || !yes) return h;
+      table().forEachLiveElement([&](std::int32_t other) {
+        if (other != h && table().typeOf(other) == BUS && p2(other) == p2(h))
+          table().name(h, 1) = table().name(other, 1);
+      });
+      ADDNAM(s_.doc, table().name(h, 1).view());
+      return h;
+    };
+  }
+  // Every terminal of a line, generator or load lies on a busbar of the
+  // node that the element names there.
+  void expectEveryTerminalOnItsNode() {
+    table().forEachLiveElement([&](std::int32_t h) {
+      std::vector<std::pair<Pt, Name8>> terminals;
+      switch (table().typeOf(h)) {
+        case LIN: terminals = {{p1(h), table().name(h, 1)}, {p2(h), table().name(h, 2)}}; break;
+        case GEN: case LOD: terminals = {{p2(h), table().name(h, 1)}}; break;
+        default: break;
+      }
+      for (const auto& [p, node] : terminals)
+        EXPECT_TRUE(busbarOf(p, node)) << "row " << h << " at " << testing::PrintToString(p) << " names " << node.str();
+    });
+  }
+  // Whether any node cell of a live element names `node`.
+  bool named(std::string_view node) {
+    bool found = false;
+    table().forEachLiveElement([&](std::int32_t h) {
+      for (const NodeCell& cell : nodeCellsOf(table().typeOf(h)))
+        if (table().name(h + cell.rowOffset, cell.column) == node) found = true;
+    });
+    return found;
+  }
+
+  // A small deck around node `node` of voltage `voltage`, which no
+  // positions file knows, and node `other` of voltage `otherVoltage` with a
+  // busbar at (300, 300): the first line asks for `node`, the second, the
+  // generator and the load come later, and a parked transformer names it at
+  // its second winding.  A time curve shows it.
+  struct Deck {
+    std::int32_t parked, line1, line2, gen, load;
+  };
+  Deck deckAround(std::string_view node, std::string_view voltage, std::string_view other,
+                  std::string_view otherVoltage) {
+    CLEAR(s_);
+    DEFAULTS(s_);
+    st_.busList.clear();
+    asked.clear();
+    bus(other, {300, 300}, 1, otherVoltage);
+    bus("K20", {900, 300}, 1, voltage);
+    Deck d{};
+    d.parked = add(TRF, "", node);
+    d.line1 = add(LIN, node, "K20");
+    d.line2 = add(LIN, "K20", node);
+    d.gen = add(GEN, node);
+    d.load = add(LOD, node);
+    for (const std::int32_t line : {d.line1, d.line2}) table().param(line, 6) = Param6::truncated(voltage);
+    table().param(d.gen + 1, 3) = Param6::truncated(voltage);
+    table().param(d.load, 8) = Param6::truncated(voltage);
+    for (const std::string_view n : {node, other, std::string_view("K20")}) ADDNAM(s_.doc, n);
+    s_.doc.plot.curve(1).firstName = Name8::truncated(node);
+    return d;
+  }
+
   std::vector<std::string> asked;
 };
 
@@ -327,6 +405,114 @@ TEST_F(Arrangement, ANewBusbarTakesItsVoltageAlsoWhenTheTableGrows) {
     else
       EXPECT_EQ(table().param(firstBus("G"), 1), "10.5");
   }
+}
+
+// The user drops the busbar of a new node onto the busbar of another node
+// of the same level and takes its name: the deck's node is that node from
+// then on, for the element in hand, the elements still to come and every
+// other element that names it.  Voltage texts that are blank, no number or
+// 0 do not stand against joining.
+TEST_F(Arrangement, ANodeThatTookAnotherNodesNameIsThatNodeFromThenOn) {
+  const std::pair<std::string_view, std::string_view> voltages[] = {
+      {"10.", "10."}, {"10.", "10.0"}, {"10.", ""}, {"", "110."}, {"10.", "0."}, {"10.", "kV"}};
+  for (const auto& [own, other] : voltages) {
+    SCOPED_TRACE(testing::Message() << "'" << own << "' onto '" << other << "'");
+    const Deck d = deckAround("K10B", own, "K10A", other);
+    EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"K10B"}) << "the joined node is found, not asked for again";
+    EXPECT_FALSE(named("K10B"));
+    EXPECT_EQ(table().name(d.line1, 1), "K10A");
+    EXPECT_EQ(table().name(d.line2, 2), "K10A");
+    EXPECT_EQ(table().name(d.gen, 1), "K10A");
+    EXPECT_EQ(table().name(d.load, 1), "K10A");
+    EXPECT_EQ(table().name(d.parked + 1, 1), "K10A");
+    expectEveryTerminalOnItsNode();
+    EXPECT_FALSE(s_.doc.nodeNames.contains(Name8::truncated("K10B")));
+    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10A")));
+    EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10A");
+  }
+  EXPECT_TRUE(ui_.records().empty());
+}
+
+// A generator or feeder whose node the user joined to another node turns
+// away from that node's transformer, as one placed there directly does.
+TEST_F(Arrangement, ASourceJoinedToAnotherNodeTurnsAwayFromItsTransformer) {
+  for (const std::int32_t kind : {GEN, NET}) {
+    SCOPED_TRACE(kind);
+    CLEAR(s_);
+    st_.busList.clear();
+    asked.clear();
+    bus("HV", {300, 300}, 1, "110.");
+    bus("LV", {300, 450}, 1, "10.");
+    const std::int32_t t = add(TRF, "HV", "LV");
+    table().param(t, 2) = Param6::truncated("110.");
+    const std::int32_t source = add(kind, "HV2");
+    table().param(source + 1, kind == GEN ? 3 : 2) = Param6::truncated("110.");
+    EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"HV2"});
+    EXPECT_EQ(table().name(source, 1), "HV");
+    EXPECT_EQ(p2(source), (Pt{300, 300}));
+    EXPECT_EQ(table().attr(source, 3), 3) << "up, away from the transformer hanging below HV";
+    EXPECT_EQ(entry(2).upperCount, 2) << "the side it took and the transformer's";
+  }
+}
+
+// Joining two voltage levels is refused: the user is told, the busbar gets
+// the deck's name back and every element keeps its node.
+TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
+  struct Case {
+    Language language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Language::English,
+       "Node K10X (10 kV) cannot be joined to node K110 (110 kV):\rthe voltage levels differ.\r"
+       "The busbar keeps the name K10X."},
+      {Language::German,
+       "Knoten K10X (10 kV) kann nicht mit Knoten K110 (110 kV) verbunden werden:\r"
+       "die Spannungsebenen sind verschieden.\rDie Sammelschiene beh\xE4lt den Namen K10X."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    const Deck d = deckAround("K10X", "10.", "K110", "110.");
+    s_.currentLanguage = static_cast<std::int32_t>(c.language);
+    const std::size_t before = ui_.records().size();
+    ui_.queueAnswer(MessageAnswer::Ok);
+    const std::int32_t placed = table().rowsInUse + 1;
+    EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+    ASSERT_EQ(ui_.records().size(), before + 1);
+    const ScriptedInteraction::Record& message = ui_.records().back();
+    EXPECT_EQ(message.title, "KALVIRO-Import");
+    EXPECT_EQ(message.text, c.text);
+    EXPECT_EQ(message.buttons, MessageButtons::Ok);
+    EXPECT_TRUE(message.icon == MessageIcon::Stop || message.icon == MessageIcon::Exclamation);
+    EXPECT_EQ(table().typeOf(placed), BUS);
+    EXPECT_EQ(table().name(placed, 1), "K10X");
+    EXPECT_EQ(asked, std::vector<std::string>{"K10X"});
+    for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), "K10X");
+    EXPECT_EQ(table().name(d.line2, 2), "K10X");
+    EXPECT_EQ(table().name(d.parked + 1, 1), "K10X");
+    expectEveryTerminalOnItsNode();
+    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10X")));
+    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K110")));
+    EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10X");
+  }
+  EXPECT_EQ(ui_.pendingAnswers(), 0u);
+}
+
+// No to the editor's question: the busbar keeps the deck's name, though it
+// lies on the other node's busbar, and so does every element.
+TEST_F(Arrangement, ANodeThatKeptItsNameOnAnotherNodesBusbarKeepsItsElements) {
+  const Deck d = deckAround("K10B", "10.", "K10A", "10.");
+  EXPECT_EQ(arrange(userDropping({{300, 300}}, false)), 0);
+  EXPECT_EQ(asked, std::vector<std::string>{"K10B"});
+  for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), "K10B");
+  EXPECT_EQ(table().name(d.line2, 2), "K10B");
+  EXPECT_EQ(table().name(d.parked + 1, 1), "K10B");
+  expectEveryTerminalOnItsNode();
+  EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10B")));
+  EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10B");
+  EXPECT_TRUE(ui_.records().empty());
 }
 
 // The arrangement's look-ups by node name answer as the looks through the
