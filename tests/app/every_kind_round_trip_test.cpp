@@ -1,0 +1,559 @@
+// Export, import, save and export again, from the window as the user runs
+// them, over drawings that together hold every element kind and every card
+// shape the export writes: feeders in each shape, machines with and
+// without a voltage card, two- and three-winding transformers, breakers,
+// serial impedances and loads of each letter and connection, lines of each
+// equivalent circuit with their ratios, a fault location and a sweep,
+// instrument transformers of each kind, a macro.
+//
+// The two network files hold the same cards, in any order, once the
+// import's own macro stands in place of its include line.  A card is
+// compared with what belongs to it: its continuation cards (a blank in
+// column 1), and a colon block is one unit with every card inside it.  The
+// few cards that cannot come back as written are named below with the
+// reason.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "core/files/drawing_file.h"
+#include "core/settings/configuration.h"
+#include "import/typed_drawing.h"
+#include "platform/scripted_interaction.h"
+#include "support/drawing_files.h"
+#include "support/menu_entries.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/window_home.h"
+
+namespace kalviro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::entryOf;
+using testing_support::TypedDrawing;
+using Lines = std::vector<std::string>;
+
+// The lines of a file written with CRLF (or LF), trailing blanks dropped.
+Lines linesOf(const fs::path& file) {
+  Lines out;
+  const std::string bytes = testing_support::readBytes(file);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line = std::string_view(bytes).substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.emplace_back(trimRight(line));
+    pos = end + 1;
+  }
+  return out;
+}
+
+// The lines that frame the sections of a network file or a macro, which
+// are no cards.
+bool framing(const std::string& line) {
+  return line == "****" || line == "E" || line.starts_with("ENDE") || line.starts_with("##") ||
+         line.starts_with("CONTROLLER IN LOADFLOW:") || line.starts_with("REGLER IM LASTFLUSS:");
+}
+
+// The cards of a file, each with what belongs to it, one text per unit;
+// comment lines and the framing left out.
+using Units = std::multiset<std::string>;
+Units unitsOf(const Lines& lines) {
+  Units out;
+  std::string unit;
+  const auto close = [&] {
+    if (!unit.empty()) out.insert(unit);
+    unit.clear();
+  };
+  int depth = 0;
+  for (const std::string& line : lines) {
+    if (line.starts_with("$")) continue;
+    if (depth == 0 && framing(line)) {
+      close();
+      continue;
+    }
+    if (line.starts_with(":")) {
+      if (depth == 0) close();
+      depth += line.starts_with(":END") ? -1 : 1;
+      unit += line + "\n";
+      continue;
+    }
+    if (depth > 0 || (line.starts_with(" ") && !unit.empty())) {
+      unit += line + "\n";
+      continue;
+    }
+    close();
+    unit = line + "\n";
+  }
+  close();
+  return out;
+}
+
+// What one file holds that the other does not.
+Units minus(const Units& a, const Units& b) {
+  Units out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.begin()));
+  return out;
+}
+
+std::string shown(const Units& units) {
+  std::string out;
+  for (const std::string& u : units) out += u + "--\n";
+  return out;
+}
+
+// A card as the export writes it, trailing blanks dropped, with the texts
+// at their 1-based columns.
+std::string card(std::initializer_list<std::pair<int, std::string_view>> fields) {
+  std::string line;
+  for (const auto& [column, text] : fields) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  return std::string(trimRight(line)) + "\n";
+}
+
+// A drawing to send round, and what may come back otherwise.
+struct Trip {
+  const char* what;
+  TypedDrawing drawing;
+  Units onlyFirst;   // units of the first file that come back otherwise
+  Units onlySecond;  // what they come back as
+};
+
+// ---- The drawings ------------------------------------------------------------
+
+TypedDrawing& busbar(TypedDrawing& d, std::string_view node, std::string_view kv) {
+  return d.add(BUS).name(1, 1, node).param(1, 1, kv);
+}
+
+// Feeders of every shape and machines with and without a voltage card.
+Trip sourcesAndMachines() {
+  Trip t{"sources and machines", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N110", "110.");
+  busbar(d, "N10", "10.");
+  const auto feederData = [&](std::string_view r0, std::string_view x0) {
+    d.params(2, {"110.", "110.", "5000.", ".1", r0, x0, "1.1"});
+  };
+  d.add(NET).name(1, 1, "N110").name(1, 3, "FS").params(1, {"1.", "0."});
+  feederData("", "");
+  d.add(NET).name(1, 1, "N110").name(1, 3, "FG").params(1, {"1.", "", "20."});
+  feederData("", "");
+  d.add(NET).name(1, 1, "N110").name(1, 3, "FGQ").params(1, {"1.", "", "20.", "", "", "10.", "-5."});
+  feederData("", "");
+  d.add(NET).name(1, 1, "N110").name(1, 3, "FV").params(1, {"", "", "20.", "5."});
+  feederData("", "");
+  // Behind an internal impedance: with a zero-sequence card, and without
+  // one (both ratios 0.5).
+  d.add(NET).name(1, 1, "N110").name(1, 2, "NS").name(1, 3, "FZ").params(1, {"1.", "0."});
+  feederData("2.", "3.");
+  d.add(NET).name(1, 1, "N10").name(1, 3, "FZH").params(1, {"1.", "0."});
+  d.params(2, {"10.", "10.", "500.", ".1", ".5", ".5", "1.1"});
+  // Generators and motors: a rated voltage above the system's writes a
+  // voltage card "T".
+  for (const auto& [name, rated] : {std::pair{"G1", "10.5"}, std::pair{"G2", "10."}}) {
+    d.add(GEN).name(1, 1, "N10").name(1, 3, name).params(1, {"1.02", "", "40."});
+    d.params(2, {"50.", rated, "10.", ".8", "", "", "50."});
+    d.param(3, 1, "6.").param(3, 3, ".003").param(3, 5, ".15");
+    d.params(4, {".03", ".2", "1.", ".3", "2."}).params(5, {".03", ".2", "1.", ".3", "1.8"});
+  }
+  for (const auto& [name, rated] : {std::pair{"M1", "10.5"}, std::pair{"M2", "10."}}) {
+    d.add(MOT).name(1, 1, "N10").name(1, 3, name).mid(1, "A").code(1, "2");
+    d.params(1, {"2.", "1.8", rated, "10.", ".85", "", "50.", ".95"});
+    d.params(2, {".5", "", ".01", ".05", ".1", "", ".01", ".8"}).params(3, {".02", ".1", ".04", ".12", "3."});
+  }
+  return t;
+}
+
+// Transformers with their earthing, tap changer and saturation, breakers,
+// serial impedances and loads of every letter and connection.
+Trip transformersSwitchesAndLoads() {
+  Trip t{"transformers, breakers, serial impedances and loads", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  // Saturation needs a fine time step.
+  d.state.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(".001");
+  busbar(d, "N110", "110.");
+  busbar(d, "N20", "20.");
+  busbar(d, "N10", "10.");
+  // The "Q" form (a no-load current) with a neutral reactor and its
+  // magnetising curve; the "T" form with a star point on the low side.
+  d.add(TRF).name(1, 1, "N110").name(1, 2, "ST1").name(1, 3, "T1").mid(1, "Yd");
+  d.params(1, {"110.", "110.", "40.", ".5", "12.", "25.", ".4", ".9", ".95"});
+  d.name(2, 1, "N20").mid(2, "05").params(2, {"21.", "20."});
+  d.name(3, 1, "E1").name(3, 3, "NR1").mid(3, "OS").params(3, {"5.", "20."});
+  d.name(4, 2, "N20").name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  d.params(5, {"1.", "2.", "3."}).params(6, {"1.", "1.1", "1.15"});
+  d.add(TRF).name(1, 1, "N110").name(1, 3, "T2").mid(1, "Dy");
+  d.params(1, {"110.", "110.", "40.", ".5", "12."});
+  d.name(2, 1, "N20").name(2, 2, "ST2").mid(2, "05").params(2, {"21.", "20."});
+  d.add(TR3).name(1, 1, "N110").name(1, 2, "SP1").name(1, 3, "T3X");
+  d.params(1, {"110.", "110.", "100.", ".3", "11.", "30.", ".2", "Y", "00"});
+  d.params(2, {"", ".8", ".9", "1.", "", "", "1.1", "1.2", "1.3"});
+  d.name(3, 1, "N20").name(3, 2, "SP2").params(3, {"20.", "20.", "60.", ".4", "9.", "", "", "Y", "05"});
+  d.name(4, 2, "5.").name(4, 3, "20.").param(4, 2, ".7");
+  d.name(5, 1, "N10").params(5, {"10.5", "10.", "50.", ".5", "8.", "", "", "D", "05"});
+  // Breakers closed and open.
+  d.add(BRK).name(1, 1, "N20").name(1, 2, "N20B").name(1, 3, "B1").params(1, {"1", "0", "", "", "", "20."});
+  d.add(BRK).name(1, 1, "N20").name(1, 2, "N20C").name(1, 3, "B0").params(1, {"0", "0", "", "", "", "20."});
+  // Serial impedances: "R", "X" (of X and of L), "A", "B", "C".
+  const auto serial = [&](std::string_view name, std::initializer_list<std::string_view> values) {
+    d.add(SER).name(1, 1, "N20B").name(1, 2, "N20C").name(1, 3, name).params(1, values);
+  };
+  serial("SR", {"5.", "", "", "", "", "20."});
+  serial("SX", {"", "3.", "", "", "", "20."});
+  serial("SL", {"", "", "", "", "12.", "20."});
+  serial("SA", {"1.", "3.", "", "", "", "20."});
+  serial("SB", {"1.", "", "", "50.", "", "20."});
+  serial("SC", {"", "", "", "50.", "", "20."});
+  // A signed voltage writes the code 4: the card stays in the macro.
+  serial("SN", {"2.", "", "", "", "", "-20."});
+  // Without R, X, C and L the export writes a resistance of 1.0E-6 ohm,
+  // which comes back as the closed breaker it is, written 1.0E-8.
+  serial("S0", {"", "", "", "", "", "20."});
+  t.onlyFirst.insert(card({{1, "R"}, {2, "N20B"}, {10, "N20C"}, {18, "S0"}, {34, "1.0E-6"}, {58, "20."}}));
+  t.onlySecond.insert(card({{1, "R"}, {2, "N20B"}, {10, "N20C"}, {18, "S0"}, {34, "1.0E-8"}, {58, "20."}}));
+  // Loads: powers ("I", "V") and impedances of every letter, star and
+  // delta, one with a neutral point.
+  const auto load = [&](std::string_view name, std::string_view connection, std::string_view circuit,
+                        std::initializer_list<std::string_view> values) {
+    d.add(LOD).name(1, 1, "N10").name(1, 3, name).mid(1, connection).code(1, circuit).params(1, values);
+  };
+  load("LI", "", "", {"5.", "2."});
+  load("LID", "2", "", {"5.", "2."});
+  load("LV", "", "", {"5.", "2.", "", "", "", "", "", "", "V"});
+  load("LVD", "2", "", {"5.", "2.", "", "", "", "", "", "", "V"});
+  load("LR", "", "", {"", "", "", "80.", "", "", "", "10."});
+  load("LRD", "2", "", {"", "", "", "80.", "", "", "", "10."});
+  load("LX", "", "", {"", "", "", "", "40.", "", "", "10."});
+  load("LL", "", "", {"", "", "", "", "", "120.", "", "10."});
+  load("LP", "", "", {"", "", "", "80.", "40.", "", "", "10."});
+  load("LA", "", "S", {"", "", "", "80.", "40.", "", "", "10."});
+  load("LC", "", "", {"", "", "", "", "", "", "300.", "10."});
+  load("LB", "", "", {"", "", "", "80.", "", "", "300.", "10."});
+  load("LDS", "2", "S", {"", "", "", "80.", "", "", "300.", "10."});
+  d.add(LOD).name(1, 1, "N10").name(1, 2, "STL").name(1, 3, "LST").params(1, {"", "", "", "80.", "", "", "", "10."});
+  return t;
+}
+
+// Lines of each equivalent circuit, with and without zero-sequence ratios.
+Trip lines() {
+  Trip t{"lines", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  const auto line = [&](std::string_view name, std::string_view circuit, std::string_view parallel,
+                        std::initializer_list<std::string_view> values) {
+    d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, name).mid(1, parallel).code(1, circuit).params(1, values);
+  };
+  line("LPI", "P", "", {"10.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2", "1.2"});
+  line("LP0", "", "2", {"10.", ".1", ".4", "9.", "5.", "110."});
+  line("LT", "T", "", {"12.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2", "1.2"});
+  line("LT0", "T", "3", {"12.", ".1", ".4", "9.", "5.", "110."});
+  line("LH", "H", "", {"20.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  line("LH0", "H", "", {"20.", ".1", ".4", "", "5.", "110."});
+  // A signed voltage: an "E" in column 26, which the import keeps as it is.
+  line("LNEG", "", "", {"5.", ".1", ".4", "9.", "5.", "-110."});
+  return t;
+}
+
+// A line with a fault location and a sequential fault: its sections, the
+// resistance, phase and earth branches of both faults.
+Trip faultLocations() {
+  Trip t{"a fault location and a sequential fault", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LF").code(1, "T");
+  d.params(1, {"10.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {"bcG", "3.", ".1", "1"});
+  d.param(2, 8, "2.").param(2, 9, "3.");
+  d.name(3, 1, "F2").name(3, 2, "N1").name(3, 3, "FB2").params(3, {"bc", "7.", ".1", "1"}).param(3, 8, "4.");
+  // The resistance of a two-phase fault without earth carries the share
+  // 0.5 in the field of the length: it comes back as a line of 0.5 km and
+  // that resistance per km, which writes the same impedance as an "L" card.
+  t.onlyFirst.insert(card({{1, "R"}, {2, "F2"}, {10, "FB2   .F"}, {28, "0.5"}, {34, "4."}, {58, "110."}}));
+  t.onlySecond.insert(card({{1, "L"}, {2, "F2"}, {10, "FB2   .F"}, {28, "0.5"}, {34, "4."}, {58, "110."}}));
+  return t;
+}
+
+// A fault location swept along a line of the T circuit: the sections'
+// cards in colon blocks with their lengths, the variants' blocks.
+Trip sweep() {
+  Trip t{"a fault-location sweep", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LS").code(1, "T");
+  d.params(1, {"10.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {"aG", "3.", ".1", "1"});
+  d.params(4, {"1.", "5."});
+  return t;
+}
+
+// Instrument transformers: current only, voltage only, both with the
+// saturation of the current transformer.
+Trip instrumentTransformers() {
+  Trip t{"instrument transformers", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  d.state.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(".001");
+  busbar(d, "N10", "10.");
+  d.add(WDL).name(1, 1, "N10").name(1, 2, "N10A").name(1, 3, "CT1").code(1, "1");
+  d.params(1, {"10.", "", "", "400.", "1.", ".1", ".2", "50."});
+  d.add(WDL).name(1, 1, "N10").name(1, 2, "N10B").params(1, {"10."});
+  d.name(2, 2, "VT2").name(2, 3, "VT2").param(2, 2, ".1");
+  d.add(WDL).name(1, 1, "N10").name(1, 2, "N10C").name(1, 3, "CT3").code(1, "2");
+  d.params(1, {"10.", "", "", "400.", "1.", ".1", ".2", "50.", "SEC"});
+  d.name(2, 2, "VT3").name(2, 3, "VT3").param(2, 2, ".1");
+  d.params(3, {"1.", "2.", "3."}).params(4, {".5", "1.", "1.2"});
+  for (const char* node : {"N10A", "N10B", "N10C"})
+    d.add(LOD).name(1, 1, node).name(1, 3, std::string("L") + node).params(1, {"5.", "2."});
+  return t;
+}
+
+// A macro whose model the import reads in place of its include: its cards
+// come back as the elements they describe.  The include line and the line
+// of the element's names that binds no variable of it are not cards.
+Trip macro() {
+  Trip t{"a macro", {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N10", "10.");
+  d.add(MAC).name(1, 1, "N10").param(1, 1, "USERM");
+  t.onlyFirst.insert("@'N10'\n");
+  t.onlyFirst.insert("#USERM.MAC\n");
+  t.onlySecond.insert(card({{1, "R"}, {2, "N10"}, {18, "ML1"}, {26, "01"}, {34, "50."}, {58, "10."}}));
+  t.onlySecond.insert(card({{1, "X"}, {2, "N10"}, {10, "N10M"}, {18, "MX1"}, {40, "2."}, {58, "10."}}));
+  return t;
+}
+
+// ---- The window ----------------------------------------------------------------
+
+class EveryKindRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Only files are written: the program is named, never started.  Its
+    // configuration names the deck's folder and its macro folder as the
+    // folders of include files.
+    fs::create_directories(tmp_.path() / "sim");
+    testing_support::writeBytes(tmp_.path() / "sim" / "vastron", "#!/bin/sh\n");
+    fs::permissions(tmp_.path() / "sim" / "vastron", fs::perms::owner_all);
+    testing_support::writeBytes(tmp_.path() / "sim" / "VASTRON.CFG",
+                                "[General]\r\n[Path]\r\nINPUT_PATH\\MACRO\\\r\n[Filename]\r\n"
+                                "INPUT_PATH\\CTL\\    INPUT_FILENAME  .CTL\r\n"
+                                "INPUT_PATH\\DIS\\    INPUT_FILENAME  .DIS\r\n"
+                                "INPUT_PATH\\PLOT\\   INPUT_FILENAME  .PLO\r\n"
+                                "INPUT_PATH\\PLOT\\   INPUT_FILENAME  .PFD\r\n"
+                                "INPUT_PATH\\PLOT\\   INPUT_FILENAME  .PZD\r\n"
+                                "INPUT_PATH\\MACRO\\  INPUT_FILENAME  .MAC\r\n"
+                                "INPUT_PATH\\OUT\\    INPUT_FILENAME  .OUT\r\n"
+                                "INPUT_PATH\\        INPUT_FILENAME  .NET\r\n");
+    ConfigRecords records;
+    records.paths.vastron = (tmp_.path() / "sim" / "vastron").string();
+    records.fileOnly = 1;
+    testing_support::useHomeWithConfiguration(env_, tmp_.path(), records);
+    fs::create_directories(nets() / "macro");
+    testing_support::writeBytes(nets() / "macro" / "USERM.txt",
+                                "[Nodes]\r\nNODE1=Node\r\n[Branches]\r\n[Machines]\r\n[Variables]\r\n"
+                                "[Language=0]\r\nCARDNAME1=General\r\n[End]\r\n");
+    testing_support::writeBytes(nets() / "macro" / "USERM.MAC",
+                                "$ a load and a reactor\r\n" +
+                                    card({{1, "R"}, {2, "N10"}, {18, "ML1"}, {26, "01"}, {34, "50."}, {58, "10."}}) +
+                                    card({{1, "X"}, {2, "N10"}, {10, "N10M"}, {18, "MX1"}, {40, "2."}, {58, "10."}}));
+  }
+
+  fs::path nets() const { return tmp_.path() / "nets"; }
+  fs::path deck() const { return nets() / (stem_ + ".NET"); }
+
+  // Plays the user at every modal window: chooses the deck in the file
+  // dialog, answers No to the positioning and Yes to overwriting, and
+  // closes every other window, remembering its text.
+  void playTheUser() {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        // Only the import chooses a file; a save that asks for a name
+        // means the drawing was not imported.
+        if (files->acceptMode() == QFileDialog::AcceptSave || !fs::exists(deck())) {
+          shown_.push_back("file dialog: " + files->windowTitle().toStdString());
+          static_cast<QDialog*>(files)->reject();
+          return;
+        }
+        files->selectFile(QString::fromStdString(deck().string()));
+        static_cast<QDialog*>(files)->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const std::string text = box->text().toStdString();
+        QAbstractButton* button = nullptr;
+        if (text.find("Start topological positioning?") != std::string::npos) button = box->button(QMessageBox::No);
+        if (text.find("Overwrite file?") != std::string::npos) button = box->button(QMessageBox::Yes);
+        if (button == nullptr) shown_.push_back(text);
+        if (button != nullptr)
+          button->click();
+        else
+          box->reject();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        shown_.push_back("dialog: " + dialog->windowTitle().toStdString());
+        dialog->reject();
+      }
+    });
+    timer->start();
+    timer_.reset(timer);
+  }
+
+  // F2, File > Import of the file it wrote, File > Save; the lines of the
+  // network file written.
+  Lines exportImportSave(Application& app) {
+    auto* f2 = app.window().findChild<QShortcut*>("F2");
+    EXPECT_NE(f2, nullptr);
+    if (f2 == nullptr) return {};
+    emit f2->activated();
+    EXPECT_TRUE(fs::exists(deck()));
+    if (!fs::exists(deck())) return {};
+    const Lines written = linesOf(deck());
+    app.window().menuAction(entryOf(Command::Import))->trigger();
+    app.window().menuAction(entryOf(Command::Savedat))->trigger();
+    return written;
+  }
+
+  // The import macro element's name, empty without one.
+  static std::string importMacro(const AppState& s) {
+    std::string name;
+    s.doc.table.forEachLiveElement([&](std::int32_t h) {
+      const std::string_view macro = s.doc.table.param(h, 1).trimmed();
+      if (s.doc.table.typeOf(h) == MAC && macro != "USERM") name = std::string(macro);
+    });
+    return name;
+  }
+
+  // The network file's lines with the import macro's lines in place of its
+  // include line.
+  Lines withMacro(const Lines& net, const std::string& macro) const {
+    Lines out;
+    for (const std::string& line : net) {
+      if (!macro.empty() && line == "#" + macro + ".MAC") {
+        const Lines kept = linesOf(nets() / "macro" / (macro + ".MAC"));
+        out.insert(out.end(), kept.begin(), kept.end());
+      } else {
+        out.push_back(line);
+      }
+    }
+    return out;
+  }
+
+  void roundTrip(Trip& trip) {
+    SCOPED_TRACE(trip.what);
+    ScriptedInteraction ui;
+    ASSERT_TRUE(SAVEDATA(trip.drawing.state, (nets() / "RT.KVR").string(), ui).saved());
+    Application app(tmp_.path().string() + "/", (nets() / "RT.KVR").string());
+    app.window().show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    playTheUser();
+    AppState& s = app.state();
+
+    const Lines first = exportImportSave(app);
+    ASSERT_TRUE(shown_.empty()) << testing::PrintToString(shown_);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(s.file.savedFlag, 1);
+    const std::string macro = importMacro(s);
+
+    // F2 again: nothing asked, the same cards.
+    auto* f2 = app.window().findChild<QShortcut*>("F2");
+    emit f2->activated();
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+    const Lines second = linesOf(deck());
+    EXPECT_EQ(std::count(second.begin(), second.end(), "#" + macro + ".MAC"), macro.empty() ? 0 : 1);
+    const Units before = unitsOf(first);
+    const Units after = unitsOf(withMacro(second, macro));
+    EXPECT_EQ(minus(before, after), trip.onlyFirst) << "written first, not after the import:\n"
+                                                    << shown(minus(before, after));
+    EXPECT_EQ(minus(after, before), trip.onlySecond) << "written after the import, not first:\n"
+                                                     << shown(minus(after, before));
+
+    // The file that includes the import's macro, imported under another
+    // name (an import of the same deck would write the macro it reads):
+    // the new import's macro keeps the cards of the first as they stand,
+    // and the export writes the same cards again.
+    if (!macro.empty()) {
+      for (const char* folder : {"", "CTL/", "DIS/", "PLOT/"})
+        for (const char* extension : {".NET", ".CTL", ".DIS", ".PLO"})
+          if (fs::exists(nets() / (std::string(folder) + "RT" + extension)))
+            fs::copy_file(nets() / (std::string(folder) + "RT" + extension),
+                          nets() / (std::string(folder) + "RT2" + extension));
+      stem_ = "RT2";
+      app.window().menuAction(entryOf(Command::Import))->trigger();
+      app.window().menuAction(entryOf(Command::Savedat))->trigger();
+      EXPECT_TRUE(shown_.empty()) << shown_.front();
+      const std::string again = importMacro(s);
+      EXPECT_NE(again, macro);
+      emit f2->activated();
+      EXPECT_TRUE(shown_.empty()) << shown_.front();
+      EXPECT_EQ(unitsOf(withMacro(linesOf(deck()), again)), after);
+    }
+
+    timer_.reset();
+    s.file.savedFlag = 1;
+    EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
+  }
+
+  testing_support::TempDir tmp_;
+  testing_support::ScopedEnv env_;
+  std::vector<std::string> shown_;
+  std::unique_ptr<QTimer> timer_;
+  std::string stem_ = "RT";
+};
+
+TEST_F(EveryKindRoundTrip, SourcesAndMachines) {
+  Trip t = sourcesAndMachines();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, TransformersBreakersSerialImpedancesAndLoads) {
+  Trip t = transformersSwitchesAndLoads();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, Lines) {
+  Trip t = lines();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, AFaultLocationAndASequentialFault) {
+  Trip t = faultLocations();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, AFaultLocationSweep) {
+  Trip t = sweep();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, InstrumentTransformers) {
+  Trip t = instrumentTransformers();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, AMacro) {
+  Trip t = macro();
+  roundTrip(t);
+}
+
+}  // namespace
+}  // namespace kalviro
