@@ -242,6 +242,161 @@ int ADD_LINE(ImportRun& run) {
   return 0;
 }
 
+namespace {
+
+// The joining resistance of a homogeneous line: an "R" card of 1.0E-8
+// ohms, nothing but its names and voltage besides.
+bool joiningCard(std::string_view card) {
+  return card[0] == 'R' && blankColumns(card, 26, 33) && cardColumns(card, 34, 39) == "1.0E-8" &&
+         blankColumns(card, 40, 57);
+}
+
+std::string stemmed(std::string_view stem, std::string_view suffix) {
+  std::string name(stem);
+  name.resize(stem.size() <= 5 ? 5 : 6, ' ');
+  return name + std::string(suffix);
+}
+
+// The first group's cards read so far fit it (all four when `count` is 4).
+bool withCapacitance(const std::vector<PushedCard>& cards) {
+  const std::string& first = cards[0].card;
+  const std::string_view stem = cardColumns(first, 18, 23);
+  const std::string_view voltage = cardColumns(first, 58, 63);
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    const std::string& c = cards[i].card;
+    const bool fits =
+        i == 1   ? c[0] == 'Y' && cardColumns(c, 2, 9) == stemmed(stem, ".B") &&
+                     cardColumns(c, 10, 17) == stemmed(stem, ".E") && blankColumns(c, 18, 26) &&
+                     cardColumns(c, 58, 63) == voltage
+        : i == 2 ? c[0] == ' ' && blankColumns(c, 2, 27)
+                 : joiningCard(c) && cardColumns(c, 2, 9) == stemmed(stem, ".E") && !blankColumns(c, 10, 17) &&
+                       cardColumns(c, 18, 25) == stemmed(stem, "-2") && cardColumns(c, 58, 63) == voltage;
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// The same for the second group, whose first card is the first "F" card.
+bool phaseByPhase(const std::vector<PushedCard>& cards) {
+  const std::string_view stem = cardColumns(cards[0].card, 2, 6);
+  const auto phase = [&](char p, char end) { return stemmed(stem, std::string{'.', p, end}); };
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    const std::string& c = cards[i].card;
+    bool fits = false;
+    if (i == 1) {
+      fits = c[0] == 'F' && cardColumns(c, 2, 9) == phase('R', '2') && cardColumns(c, 10, 17) == phase('S', '2') &&
+             cardColumns(c, 18, 25) == phase('T', '2');
+    } else if (i == 2) {
+      fits = joiningCard(c) && !blankColumns(c, 2, 9) && cardColumns(c, 10, 17) == phase('R', '1') &&
+             cardColumns(c, 18, 22) == stem && blankColumns(c, 24, 25) && !blankColumns(c, 18, 25);
+    } else if (i <= 5) {
+      const char p = "RST"[i - 3];
+      fits = c[0] == 'Y' && cardColumns(c, 2, 9) == phase(p, '1') && cardColumns(c, 10, 17) == phase(p, '2') &&
+             blankColumns(c, 18, 25) && c[25] == 'E' && cardColumns(c, 27, 63) == cardColumns(cards[3].card, 27, 63);
+    } else {
+      fits = joiningCard(c) && cardColumns(c, 2, 9) == phase('R', '2') && !blankColumns(c, 10, 17) &&
+             blankColumns(c, 18, 25) && cardColumns(c, 58, 63) == cardColumns(cards[2].card, 58, 63);
+    }
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// A ratio of the ratio card: 1.0001 stands for a blank one.
+Param6 ratioText(Conversion& c, std::string_view card, int first) {
+  if (trimRight(cardColumns(card, first, first + 5)) == "1.0001") return Param6{};
+  return c.fiveColumns(first, first + 5);
+}
+
+}  // namespace
+
+bool mayLeadHomogeneousLine(std::string_view card) {
+  if (card[0] == 'R') {
+    const std::string_view stem = cardColumns(card, 18, 23);
+    return joiningCard(card) && !blankColumns(card, 2, 9) && !blankColumns(card, 18, 25) &&
+           blankColumns(card, 24, 25) && cardColumns(card, 10, 17) == stemmed(stem, ".B");
+  }
+  if (card[0] != 'F') return false;
+  const std::string_view stem = cardColumns(card, 2, 6);
+  return !blankColumns(card, 2, 6) && cardColumns(card, 2, 9) == stemmed(stem, ".R1") &&
+         cardColumns(card, 10, 17) == stemmed(stem, ".S1") && cardColumns(card, 18, 25) == stemmed(stem, ".T1");
+}
+
+int ADD_HOMOGENEOUS_LINE(ImportRun& run) {
+  ImportState& st = run.st;
+  const bool capacitance = st.card[0] == 'R';
+  const std::size_t count = capacitance ? 4 : 7;
+  const auto fits = [&](const std::vector<PushedCard>& cards) {
+    return capacitance ? withCapacitance(cards) : phaseByPhase(cards);
+  };
+  // Read on only while the cards fit, so that the end of the network data
+  // is never passed.
+  std::vector<PushedCard> cards{PushedCard{st.card, st.cardSource}};
+  while (cards.size() < count) {
+    if (GET_LINE(run) != 0) return 1;
+    cards.push_back(PushedCard{st.card, st.cardSource});
+    if (!fits(cards)) break;
+  }
+  // The line's fields: from the "Y" card (of the first phase) and the
+  // cards around it.
+  const std::string& y = cards[capacitance ? 1 : 3].card;
+  const std::string& from = cards[capacitance ? 0 : 2].card;
+  const std::string& to = cards[capacitance ? 3 : 6].card;
+  Conversion c(y);
+  Param6 r0;
+  Param6 x0;
+  bool whole = cards.size() == count && fits(cards);
+  if (whole) {
+    // The export writes these groups only with Co' (and Cb') not zero.
+    whole = c.real(52 - (capacitance ? 0 : 6), 57 - (capacitance ? 0 : 6)) != 0.0f &&
+            (!capacitance || c.real(46, 51) > 0.0f);
+    if (capacitance) {
+      Conversion ratios(cards[2].card);
+      r0 = ratioText(ratios, cards[2].card, 28);
+      x0 = ratioText(ratios, cards[2].card, 34);
+      whole = whole && ratios.ok();
+    }
+    whole = whole && c.ok();
+  }
+  if (!whole) {
+    std::vector<PushedCard> rest(cards.begin() + 1, cards.end());
+    pushBack(run, rest);
+    st.card = cards[0].card;
+    st.cardSource = cards[0].source;
+    if (capacitance) return ADD_IMPED(run, 'R');
+    writeMacroLine(run, st.card);
+    return 0;
+  }
+
+  const std::int32_t h = appendImported(run, LIN);
+  if (h == 0) return 1;
+  ElementTable& t = run.s.doc.table;
+  const std::int32_t n = importedCount(run, LIN);
+  t.attr(h, 3) = 0;
+  setPoint1(t, h, 20, 2 * n);
+  setPoint2(t, h, 24, 2 * n);
+  t.name(h, 1) = nameColumns(from, 2, 9);
+  t.name(h, 2) = nameColumns(to, 10, 17);
+  t.name(h, 3) = nameColumns(from, 18, 25);
+  t.midcode(h) = Code2::truncated(std::string(" ") + y[26]);
+  for (int i = 0; i < 3; ++i) t.param(h, i + 1) = paramColumns(y, 28 + 6 * i, 33 + 6 * i);
+  if (capacitance) {
+    t.param(h, 4) = paramColumns(y, 46, 51);
+    t.param(h, 5) = paramColumns(y, 52, 57);
+    t.param(h, 7) = r0;
+    t.param(h, 8) = x0;
+  } else {
+    t.param(h, 5) = paramColumns(y, 46, 51);
+  }
+  t.param(h, 6) = paramColumns(y, 58, 63);
+  t.code(h) = Code2::truncated("H");
+  ADDNAM(run.s.doc, t.name(h, 1).view());
+  ADDNAM(run.s.doc, t.name(h, 2).view());
+  ADDZWG(run.s.doc, t.name(h, 3).view());
+  ADDSPG(run.s.doc, t.param(h, 6).view());
+  return 0;
+}
+
 int ADD_KOPP(ImportRun& run) {
   const std::string& card = run.st.card;
   if (!blankColumns(card, 2, 9) || !blankColumns(card, 10, 17)) {

@@ -31,6 +31,24 @@ float importNodeVoltage(const ElementTable& t, const Name8& node);
 float importNodeVoltage(const ElementTable& t, const Name8& node, ImportLookups& lookups);
 
 int ADD_LINE(ImportRun& run);
+
+// A homogeneous line as the export writes it, one of two groups:
+// - with Cb' above zero: an "R" card of 1.0E-8 ohms from the line's node 1
+//   to the inner node "<branch>.B" (the branch name's first six
+//   characters), named by the line; its "Y" card from there to
+//   "<branch>.E"; the card of its ratios (1.0001 for a blank one); an "R"
+//   card of 1.0E-8 ohms from "<branch>.E" to node 2, named "<branch>-2";
+// - without Cb', phase by phase: two "F" cards of the phase nodes
+//   "<five characters>.R1" ... ".T2", an "R" card from node 1 to the first
+//   of them named by the line, a "Y" card per phase marked "E" with Co' in
+//   its fourth value, and an "R" card from ".R2" to node 2.
+// mayLeadHomogeneousLine: whether the card can begin such a group.
+// ADD_HOMOGENEOUS_LINE builds the line from the group that begins with the
+// card in hand; when the cards that follow are not that group, they are
+// read again and the card in hand is taken as any other ("R" by
+// ADD_IMPED, "F" into the macro).
+bool mayLeadHomogeneousLine(std::string_view card);
+int ADD_HOMOGENEOUS_LINE(ImportRun& run);
 int ADD_KOPP(ImportRun& run);
 int ADD_LOAD(ImportRun& run);
 int ADD_IMPED(ImportRun& run, char letter);

@@ -350,6 +350,8 @@ int RD_NETWORK(ImportRun& run) {
       result = keepCurrentTransformer(run);
     } else if (mayLeadVoltageTransformer(card)) {
       result = keepVoltageTransformerLink(run);
+    } else if (mayLeadHomogeneousLine(card)) {
+      result = ADD_HOMOGENEOUS_LINE(run);
     } else if (letter == 'A' && feederOfImpedanceLink(run) != 0) {
       result = ADD_FEEDER_IMPEDANCE(run, feederOfImpedanceLink(run));
     } else if (letter == 'A' || letter == 'B' || letter == 'C' || letter == 'D' || letter == 'P' || letter == 'R' ||

@@ -130,12 +130,14 @@ std::string card(std::initializer_list<std::pair<int, std::string_view>> fields)
   return std::string(trimRight(line)) + "\n";
 }
 
-// A drawing to send round, and what may come back otherwise.
+// A drawing to send round, the elements the import makes of it, and what
+// may come back otherwise.
 struct Trip {
   const char* what;
   TypedDrawing drawing;
-  Units onlyFirst;   // units of the first file that come back otherwise
-  Units onlySecond;  // what they come back as
+  std::map<std::string, int> kinds;  // of the imported drawing, by kind
+  Units onlyFirst;                   // units of the first file that come back otherwise
+  Units onlySecond;                  // what they come back as
 };
 
 // ---- The drawings ------------------------------------------------------------
@@ -146,7 +148,7 @@ TypedDrawing& busbar(TypedDrawing& d, std::string_view node, std::string_view kv
 
 // Feeders of every shape and machines with and without a voltage card.
 Trip sourcesAndMachines() {
-  Trip t{"sources and machines", {}, {}, {}};
+  Trip t{"sources and machines", {}, {{"NET", 6}, {"GEN", 2}, {"MOT", 2}}, {}, {}};
   TypedDrawing& d = t.drawing;
   busbar(d, "N110", "110.");
   busbar(d, "N10", "10.");
@@ -186,7 +188,13 @@ Trip sourcesAndMachines() {
 // Transformers with their earthing, tap changer and saturation, breakers,
 // serial impedances and loads of every letter and connection.
 Trip transformersSwitchesAndLoads() {
-  Trip t{"transformers, breakers, serial impedances and loads", {}, {}, {}};
+  // The macro keeps the serial impedance of a signed voltage and the
+  // transformer's magnetising curve.
+  Trip t{"transformers, breakers, serial impedances and loads",
+         {},
+         {{"TRF", 2}, {"TR3", 1}, {"BRK", 3}, {"SER", 6}, {"LOD", 14}, {"MAC", 1}},
+         {},
+         {}};
   TypedDrawing& d = t.drawing;
   // Saturation needs a fine time step.
   d.state.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(".001");
@@ -255,7 +263,8 @@ Trip transformersSwitchesAndLoads() {
 
 // Lines of each equivalent circuit, with and without zero-sequence ratios.
 Trip lines() {
-  Trip t{"lines", {}, {}, {}};
+  // The line of a signed voltage stays in the macro.
+  Trip t{"lines", {}, {{"LIN", 6}, {"MAC", 1}}, {}, {}};
   TypedDrawing& d = t.drawing;
   busbar(d, "N1", "110.");
   busbar(d, "N2", "110.");
@@ -277,7 +286,10 @@ Trip lines() {
 // A line with a fault location and a sequential fault: its sections, the
 // resistance, phase and earth branches of both faults.
 Trip faultLocations() {
-  Trip t{"a fault location and a sequential fault", {}, {}, {}};
+  // The sections come back as lines; of the fault branches the resistances
+  // as a serial impedance and a line, the open branches as loads, the
+  // earth branch of the fault with earth in the macro.
+  Trip t{"a fault location and a sequential fault", {}, {{"LIN", 4}, {"SER", 1}, {"LOD", 2}, {"MAC", 1}}, {}, {}};
   TypedDrawing& d = t.drawing;
   busbar(d, "N1", "110.");
   busbar(d, "N2", "110.");
@@ -297,7 +309,9 @@ Trip faultLocations() {
 // A fault location swept along a line of the T circuit: the sections'
 // cards in colon blocks with their lengths, the variants' blocks.
 Trip sweep() {
-  Trip t{"a fault-location sweep", {}, {}, {}};
+  // The blocks stay in the macro; the open fault branch comes back as a
+  // load.
+  Trip t{"a fault-location sweep", {}, {{"LOD", 1}, {"MAC", 1}}, {}, {}};
   TypedDrawing& d = t.drawing;
   busbar(d, "N1", "110.");
   busbar(d, "N2", "110.");
@@ -311,7 +325,8 @@ Trip sweep() {
 // Instrument transformers: current only, voltage only, both with the
 // saturation of the current transformer.
 Trip instrumentTransformers() {
-  Trip t{"instrument transformers", {}, {}, {}};
+  // Their cards stay in the macro.
+  Trip t{"instrument transformers", {}, {{"LOD", 3}, {"MAC", 1}}, {}, {}};
   TypedDrawing& d = t.drawing;
   d.state.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(".001");
   busbar(d, "N10", "10.");
@@ -332,7 +347,7 @@ Trip instrumentTransformers() {
 // come back as the elements they describe.  The include line and the line
 // of the element's names that binds no variable of it are not cards.
 Trip macro() {
-  Trip t{"a macro", {}, {}, {}};
+  Trip t{"a macro", {}, {{"LOD", 1}, {"SER", 1}}, {}, {}};
   TypedDrawing& d = t.drawing;
   busbar(d, "N10", "10.");
   d.add(MAC).name(1, 1, "N10").param(1, 1, "USERM");
@@ -472,6 +487,10 @@ class EveryKindRoundTrip : public ::testing::Test {
     ASSERT_TRUE(shown_.empty()) << testing::PrintToString(shown_);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(s.file.savedFlag, 1);
+    // Nothing comes back as an element of another kind.
+    std::map<std::string, int> kinds;
+    s.doc.table.forEachLiveElement([&](std::int32_t h) { ++kinds[std::string(elementShortName(s.doc.table.typeOf(h)))]; });
+    EXPECT_EQ(kinds, trip.kinds);
     const std::string macro = importMacro(s);
 
     // F2 again: nothing asked, the same cards.

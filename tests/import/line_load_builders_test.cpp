@@ -149,6 +149,74 @@ TEST_F(LineLoadBuilders, ALineOfTheTCircuitComesBackWithTheRatiosOfItsHalves) {
   }
 }
 
+// A homogeneous line comes back from the group of cards the export writes
+// for it, with Cb' (joined to its nodes through inner nodes, its ratios on
+// the card after the "Y" card) or without (phase by phase); a group that
+// is not whole leaves its cards to be read as any others.
+TEST_F(LineLoadBuilders, AHomogeneousLineComesBackFromItsGroup) {
+  const Strings withCb = {
+      cardAt({{1, "R"}, {2, "N1"}, {10, "LH    .B"}, {18, "LH"}, {34, "1.0E-8"}, {58, "110."}}),
+      cardAt({{1, "Y"}, {2, "LH    .B"}, {10, "LH    .E"}, {27, "2"}, {28, "20."}, {34, ".1"}, {40, ".4"}, {46, "9."},
+              {52, "5."}, {58, "110."}}),
+      cardAt({{28, "3."}, {34, "1.0001"}}),
+      cardAt({{1, "R"}, {2, "LH    .E"}, {10, "N2"}, {18, "LH    -2"}, {34, "1.0E-8"}, {58, "110."}})};
+  const auto phase = [](char p) {
+    return cardAt({{1, "Y"}, {2, std::string("LH0  .") + p + "1"}, {10, std::string("LH0  .") + p + "2"}, {26, "E"},
+                   {28, "20."}, {34, ".1"}, {40, ".4"}, {46, "5."}, {58, "110."}});
+  };
+  const Strings withoutCb = {cardAt({{1, "F"}, {2, "LH0  .R1"}, {10, "LH0  .S1"}, {18, "LH0  .T1"}}),
+                             cardAt({{1, "F"}, {2, "LH0  .R2"}, {10, "LH0  .S2"}, {18, "LH0  .T2"}}),
+                             cardAt({{1, "R"}, {2, "N1"}, {10, "LH0  .R1"}, {18, "LH0"}, {34, "1.0E-8"}, {58, "110."}}),
+                             phase('R'),
+                             phase('S'),
+                             phase('T'),
+                             cardAt({{1, "R"}, {2, "LH0  .R2"}, {10, "N2"}, {34, "1.0E-8"}, {58, "110."}})};
+  struct Case {
+    const char* what;
+    Strings cards;
+    const char* branch;
+    Strings params;  // 1 to 8
+    const char* parallel;
+  };
+  const Case cases[] = {
+      {"with Cb'", withCb, "LH", {"20.", ".1", ".4", "9.", "5.", "110.", "3.", ""}, " 2"},
+      {"phase by phase", withoutCb, "LH0", {"20.", ".1", ".4", "", "5.", "110.", "", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ImportRun run{s, st, ui_, {}};
+    Strings lines = c.cards;
+    lines.push_back("E");
+    openDeckBytes(run, "T.NET", deckBytes(lines));
+    ASSERT_EQ(GET_LINE(run), 0);
+    ASSERT_TRUE(mayLeadHomogeneousLine(st.card));
+    ASSERT_EQ(ADD_HOMOGENEOUS_LINE(run), 0);
+    const ElementTable& t = s.doc.table;
+    ASSERT_EQ(t.typeCounts[LIN], 1);
+    EXPECT_EQ(t.name(1, 1), "N1");
+    EXPECT_EQ(t.name(1, 2), "N2");
+    EXPECT_EQ(t.name(1, 3), c.branch);
+    EXPECT_EQ(t.midcode(1), c.parallel);
+    EXPECT_EQ(t.code(1), "H");
+    for (int p = 1; p <= 8; ++p) EXPECT_EQ(t.param(1, p), c.params[static_cast<std::size_t>(p - 1)]) << p;
+    EXPECT_TRUE(st.macroLines.empty());
+    ASSERT_EQ(GET_LINE(run), 0);
+    EXPECT_EQ(trimRight(st.card), "E");
+  }
+
+  // Not the whole group: the joining card is a breaker, the rest is read
+  // again.
+  openDeckBytes(run_, "T.NET", deckBytes({withCb[0], withCb[1], "E"}));
+  ASSERT_EQ(GET_LINE(run_), 0);
+  ASSERT_EQ(ADD_HOMOGENEOUS_LINE(run_), 0);
+  EXPECT_EQ(table().typeCounts[LIN], 0);
+  EXPECT_EQ(table().typeCounts[BRK], 1);
+  EXPECT_EQ(next(), trimRight(withCb[1]));
+  EXPECT_EQ(next(), "E");
+}
+
 TEST_F(LineLoadBuilders, LoadCardsPowerASourceOrBecomeLoads) {
   st_.card = padded(cardAt({{18, "GRID"}}));
   ASSERT_EQ(ADD_GRID(run_), 0);
