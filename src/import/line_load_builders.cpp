@@ -27,6 +27,33 @@ bool couplingNamesLine(const ElementTable& t, std::int32_t h, std::string_view c
   return false;
 }
 
+// Appends a line at its provisional place with node 1 and the branch name
+// of the card `from`, node 2 of `to`, and the number of parallel lines
+// (a blank before the digit); 0 when the drawing would grow too large.
+std::int32_t appendLine(ImportRun& run, std::string_view from, std::string_view to, char parallel) {
+  const std::int32_t h = appendImported(run, LIN);
+  if (h == 0) return 0;
+  ElementTable& t = run.s.doc.table;
+  const std::int32_t n = importedCount(run, LIN);
+  t.attr(h, 3) = 0;
+  setPoint1(t, h, 20, 2 * n);
+  setPoint2(t, h, 24, 2 * n);
+  t.name(h, 1) = nameColumns(from, 2, 9);
+  t.name(h, 2) = nameColumns(to, 10, 17);
+  t.name(h, 3) = nameColumns(from, 18, 25);
+  t.midcode(h) = Code2::truncated(std::string(" ") + parallel);
+  return h;
+}
+
+// A line's names and level in the registries.
+void registerLine(ImportRun& run, std::int32_t h) {
+  const ElementTable& t = run.s.doc.table;
+  ADDNAM(run.s.doc, t.name(h, 1).view());
+  ADDNAM(run.s.doc, t.name(h, 2).view());
+  ADDZWG(run.s.doc, t.name(h, 3).view());
+  ADDSPG(run.s.doc, t.param(h, 6).view());
+}
+
 // The equivalent circuit of an "L" card's columns 79-80 as the line's code
 // holds it: the export writes the T circuit right-aligned (" T"), the code
 // field holds it left-aligned ("T ").
@@ -180,28 +207,15 @@ int ADD_LINE(ImportRun& run) {
     refuseCard(run);
     return 0;
   }
-  const std::int32_t h = appendImported(run, LIN);
+  const std::string& card = run.st.card;
+  const std::int32_t h = appendLine(run, card, card, card[26]);
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;
-  {
-    const std::string& card = run.st.card;
-    const std::int32_t n = importedCount(run, LIN);
-    t.attr(h, 3) = 0;
-    setPoint1(t, h, 20, 2 * n);
-    setPoint2(t, h, 24, 2 * n);
-    t.name(h, 1) = nameColumns(card, 2, 9);
-    t.name(h, 2) = nameColumns(card, 10, 17);
-    t.name(h, 3) = nameColumns(card, 18, 25);
-    t.midcode(h) = Code2::truncated(std::string(" ") + card[26]);
-    t.param(h, 1) = blankColumns(card, 28, 33) ? paramText("1.") : paramColumns(card, 28, 33);
-    for (int i = 0; i < 5; ++i) t.param(h, i + 2) = paramColumns(card, 34 + 6 * i, 39 + 6 * i);
-    t.param(h, 9) = paramColumns(card, 74, 78);
-    t.code(h) = equivalentCircuit(card);
-    ADDNAM(run.s.doc, t.name(h, 1).view());
-    ADDNAM(run.s.doc, t.name(h, 2).view());
-    ADDZWG(run.s.doc, t.name(h, 3).view());
-    ADDSPG(run.s.doc, t.param(h, 6).view());
-  }
+  t.param(h, 1) = blankColumns(card, 28, 33) ? paramText("1.") : paramColumns(card, 28, 33);
+  for (int i = 0; i < 5; ++i) t.param(h, i + 2) = paramColumns(card, 34 + 6 * i, 39 + 6 * i);
+  t.param(h, 9) = paramColumns(card, 74, 78);
+  t.code(h) = equivalentCircuit(card);
+  registerLine(run, h);
   if (GET_LINE(run) != 0) {
     run.st.importFailed = true;
     return 1;
@@ -368,17 +382,9 @@ int ADD_HOMOGENEOUS_LINE(ImportRun& run) {
     return 0;
   }
 
-  const std::int32_t h = appendImported(run, LIN);
+  const std::int32_t h = appendLine(run, from, to, y[26]);
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;
-  const std::int32_t n = importedCount(run, LIN);
-  t.attr(h, 3) = 0;
-  setPoint1(t, h, 20, 2 * n);
-  setPoint2(t, h, 24, 2 * n);
-  t.name(h, 1) = nameColumns(from, 2, 9);
-  t.name(h, 2) = nameColumns(to, 10, 17);
-  t.name(h, 3) = nameColumns(from, 18, 25);
-  t.midcode(h) = Code2::truncated(std::string(" ") + y[26]);
   for (int i = 0; i < 3; ++i) t.param(h, i + 1) = paramColumns(y, 28 + 6 * i, 33 + 6 * i);
   if (capacitance) {
     t.param(h, 4) = paramColumns(y, 46, 51);
@@ -390,10 +396,7 @@ int ADD_HOMOGENEOUS_LINE(ImportRun& run) {
   }
   t.param(h, 6) = paramColumns(y, 58, 63);
   t.code(h) = Code2::truncated("H");
-  ADDNAM(run.s.doc, t.name(h, 1).view());
-  ADDNAM(run.s.doc, t.name(h, 2).view());
-  ADDZWG(run.s.doc, t.name(h, 3).view());
-  ADDSPG(run.s.doc, t.param(h, 6).view());
+  registerLine(run, h);
   return 0;
 }
 

@@ -48,21 +48,7 @@ using testing_support::entryOf;
 using testing_support::TypedDrawing;
 using Lines = std::vector<std::string>;
 
-// The lines of a file written with CRLF (or LF), trailing blanks dropped.
-Lines linesOf(const fs::path& file) {
-  Lines out;
-  const std::string bytes = testing_support::readBytes(file);
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line = std::string_view(bytes).substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out.emplace_back(trimRight(line));
-    pos = end + 1;
-  }
-  return out;
-}
+Lines linesOf(const fs::path& file) { return testing_support::fileLines(file); }
 
 // The lines that frame the sections of a network file or a macro, which
 // are no cards.

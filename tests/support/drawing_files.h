@@ -29,6 +29,22 @@ inline void writeBytes(const std::filesystem::path& p, std::string_view bytes) {
   std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The lines of a file written with CRLF (or LF), trailing blanks dropped.
+inline std::vector<std::string> fileLines(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  const std::string bytes = readBytes(file);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line = std::string_view(bytes).substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.emplace_back(trimRight(line));
+    pos = end + 1;
+  }
+  return out;
+}
+
 // A fixture read as if it lay at `drawingPath` (no point: no macro files).
 inline LoadResult parseFixture(const std::string& name, const LoadOptions& options = {},
                                std::string_view drawingPath = "fixture") {
