@@ -308,6 +308,18 @@ Trip sweep() {
   return t;
 }
 
+// A fault on a busbar, two-phase with earth through resistances: the
+// resistance, its open branch and the earth branch.
+Trip faultedBusbar() {
+  // The resistance comes back as a serial impedance, the open branch as a
+  // load, the earth branch stays in the macro.
+  Trip t{"a faulted busbar", {}, {{"SER", 1}, {"LOD", 1}, {"MAC", 1}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  d.name(2, 1, "FY").name(2, 2, "N1").name(2, 3, "FX").params(2, {"bcG", "", ".1", "1"}).param(2, 8, "2.").param(2, 9, "3.");
+  return t;
+}
+
 // Instrument transformers: current only, voltage only, both with the
 // saturation of the current transformer.
 Trip instrumentTransformers() {
@@ -547,6 +559,11 @@ TEST_F(EveryKindRoundTrip, AFaultLocationAndASequentialFault) {
 
 TEST_F(EveryKindRoundTrip, AFaultLocationSweep) {
   Trip t = sweep();
+  roundTrip(t);
+}
+
+TEST_F(EveryKindRoundTrip, AFaultedBusbar) {
+  Trip t = faultedBusbar();
   roundTrip(t);
 }
 
