@@ -351,26 +351,23 @@ int ADD_HOMOGENEOUS_LINE(ImportRun& run) {
     cards.push_back(PushedCard{st.card, st.cardSource});
     if (!fits(cards)) break;
   }
-  // The line's fields: from the "Y" card (of the first phase) and the
+  // The line's fields come from the "Y" card (of the first phase) and the
   // cards around it.
-  const std::string& y = cards[capacitance ? 1 : 3].card;
-  const std::string& from = cards[capacitance ? 0 : 2].card;
-  const std::string& to = cards[capacitance ? 3 : 6].card;
-  Conversion c(y);
+  const std::size_t yAt = capacitance ? 1 : 3;
+  bool whole = cards.size() == count && fits(cards);
   Param6 r0;
   Param6 x0;
-  bool whole = cards.size() == count && fits(cards);
   if (whole) {
     // The export writes these groups only with Co' (and Cb') not zero.
+    Conversion c(cards[yAt].card);
     whole = c.real(52 - (capacitance ? 0 : 6), 57 - (capacitance ? 0 : 6)) != 0.0f &&
-            (!capacitance || c.real(46, 51) > 0.0f);
+            (!capacitance || c.real(46, 51) > 0.0f) && c.ok();
     if (capacitance) {
       Conversion ratios(cards[2].card);
       r0 = ratioText(ratios, cards[2].card, 28);
       x0 = ratioText(ratios, cards[2].card, 34);
       whole = whole && ratios.ok();
     }
-    whole = whole && c.ok();
   }
   if (!whole) {
     std::vector<PushedCard> rest(cards.begin() + 1, cards.end());
@@ -382,6 +379,9 @@ int ADD_HOMOGENEOUS_LINE(ImportRun& run) {
     return 0;
   }
 
+  const std::string& y = cards[yAt].card;
+  const std::string& from = cards[capacitance ? 0 : 2].card;
+  const std::string& to = cards[capacitance ? 3 : 6].card;
   const std::int32_t h = appendLine(run, from, to, y[26]);
   if (h == 0) return 1;
   ElementTable& t = run.s.doc.table;

@@ -206,8 +206,8 @@ TEST_F(LineLoadBuilders, AHomogeneousLineComesBackFromItsGroup) {
     EXPECT_EQ(trimRight(st.card), "E");
   }
 
-  // Not the whole group: the joining card is a breaker, the rest is read
-  // again.
+  // Not the whole group: the joining card is a breaker, a phase card stays
+  // in the macro, and the rest is read again.
   openDeckBytes(run_, "T.NET", deckBytes({withCb[0], withCb[1], "E"}));
   ASSERT_EQ(GET_LINE(run_), 0);
   ASSERT_EQ(ADD_HOMOGENEOUS_LINE(run_), 0);
@@ -215,6 +215,19 @@ TEST_F(LineLoadBuilders, AHomogeneousLineComesBackFromItsGroup) {
   EXPECT_EQ(table().typeCounts[BRK], 1);
   EXPECT_EQ(next(), trimRight(withCb[1]));
   EXPECT_EQ(next(), "E");
+  for (const std::size_t cut : {1u, 2u, 6u}) {
+    SCOPED_TRACE(cut);
+    st_.macroLines.clear();
+    Strings lines(withoutCb.begin(), withoutCb.begin() + static_cast<std::ptrdiff_t>(cut));
+    lines.push_back("E");
+    openDeckBytes(run_, "T.NET", deckBytes(lines));
+    ASSERT_EQ(GET_LINE(run_), 0);
+    ASSERT_EQ(ADD_HOMOGENEOUS_LINE(run_), 0);
+    EXPECT_EQ(table().typeCounts[LIN], 0);
+    EXPECT_EQ(macro(), Strings{std::string(trimRight(withoutCb[0]))});
+    for (std::size_t i = 1; i < cut; ++i) EXPECT_EQ(next(), trimRight(withoutCb[i]));
+    EXPECT_EQ(next(), "E");
+  }
 }
 
 TEST_F(LineLoadBuilders, LoadCardsPowerASourceOrBecomeLoads) {
