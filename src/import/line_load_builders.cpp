@@ -271,7 +271,8 @@ std::string stemmed(std::string_view stem, std::string_view suffix) {
   return name + std::string(suffix);
 }
 
-// The first group's cards read so far fit it (all four when `count` is 4).
+// Whether the cards read so far, the first of them in hand, fit the group
+// of a line with Cb'.
 bool withCapacitance(const std::vector<PushedCard>& cards) {
   const std::string& first = cards[0].card;
   const std::string_view stem = cardColumns(first, 18, 23);
@@ -290,7 +291,8 @@ bool withCapacitance(const std::vector<PushedCard>& cards) {
   return true;
 }
 
-// The same for the second group, whose first card is the first "F" card.
+// The same for the group of a line written phase by phase, whose first
+// card is its first "F" card.
 bool phaseByPhase(const std::vector<PushedCard>& cards) {
   const std::string_view stem = cardColumns(cards[0].card, 2, 6);
   const auto phase = [&](char p, char end) { return stemmed(stem, std::string{'.', p, end}); };

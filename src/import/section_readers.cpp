@@ -352,8 +352,8 @@ int RD_NETWORK(ImportRun& run) {
       result = keepVoltageTransformerLink(run);
     } else if (mayLeadHomogeneousLine(card)) {
       result = ADD_HOMOGENEOUS_LINE(run);
-    } else if (letter == 'A' && feederOfImpedanceLink(run) != 0) {
-      result = ADD_FEEDER_IMPEDANCE(run, feederOfImpedanceLink(run));
+    } else if (const std::int32_t feeder = letter == 'A' ? feederOfImpedanceLink(run) : 0; feeder != 0) {
+      result = ADD_FEEDER_IMPEDANCE(run, feeder);
     } else if (letter == 'A' || letter == 'B' || letter == 'C' || letter == 'D' || letter == 'P' || letter == 'R' ||
                letter == 'X') {
       result = ADD_IMPED(run, letter);

@@ -15,13 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -38,6 +33,7 @@
 #include "support/menu_entries.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/import_user.h"
 #include "support/window_home.h"
 
 namespace kalviro {
@@ -394,43 +390,6 @@ class EveryKindRoundTrip : public ::testing::Test {
   fs::path nets() const { return tmp_.path() / "nets"; }
   fs::path deck() const { return nets() / (stem_ + ".NET"); }
 
-  // Plays the user at every modal window: chooses the deck in the file
-  // dialog, answers No to the positioning and Yes to overwriting, and
-  // closes every other window, remembering its text.
-  void playTheUser() {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        // Only the import chooses a file; a save that asks for a name
-        // means the drawing was not imported.
-        if (files->acceptMode() == QFileDialog::AcceptSave || !fs::exists(deck())) {
-          shown_.push_back("file dialog: " + files->windowTitle().toStdString());
-          static_cast<QDialog*>(files)->reject();
-          return;
-        }
-        files->selectFile(QString::fromStdString(deck().string()));
-        static_cast<QDialog*>(files)->accept();
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        const std::string text = box->text().toStdString();
-        QAbstractButton* button = nullptr;
-        if (text.find("Start topological positioning?") != std::string::npos) button = box->button(QMessageBox::No);
-        if (text.find("Overwrite file?") != std::string::npos) button = box->button(QMessageBox::Yes);
-        if (button == nullptr) shown_.push_back(text);
-        if (button != nullptr)
-          button->click();
-        else
-          box->reject();
-      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        shown_.push_back("dialog: " + dialog->windowTitle().toStdString());
-        dialog->reject();
-      }
-    });
-    timer->start();
-    timer_.reset(timer);
-  }
-
   // F2, File > Import of the file it wrote, File > Save; the lines of the
   // network file written.
   Lines exportImportSave(Application& app) {
@@ -472,17 +431,19 @@ class EveryKindRoundTrip : public ::testing::Test {
   }
 
   void roundTrip(Trip& trip) {
-    SCOPED_TRACE(trip.what);
     ScriptedInteraction ui;
     ASSERT_TRUE(SAVEDATA(trip.drawing.state, (nets() / "RT.KVR").string(), ui).saved());
     Application app(tmp_.path().string() + "/", (nets() / "RT.KVR").string());
     app.window().show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    playTheUser();
+    testing_support::ImportUser user([this] { return deck(); });
     AppState& s = app.state();
 
+    // What the export, the import and the save over the drawing ask.
+    const std::vector<std::string> asked = {"file dialog: Select VASTRON file", "Start topological positioning?",
+                                            "Filename already exists!\n\nOverwrite file?"};
     const Lines first = exportImportSave(app);
-    ASSERT_TRUE(shown_.empty()) << testing::PrintToString(shown_);
+    ASSERT_EQ(user.seen(), asked);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(s.file.savedFlag, 1);
     // Nothing comes back as an element of another kind.
@@ -494,7 +455,7 @@ class EveryKindRoundTrip : public ::testing::Test {
     // F2 again: nothing asked, the same cards.
     auto* f2 = app.window().findChild<QShortcut*>("F2");
     emit f2->activated();
-    EXPECT_TRUE(shown_.empty()) << shown_.front();
+    EXPECT_EQ(user.seen().size(), asked.size()) << testing::PrintToString(user.seen());
     const Lines second = linesOf(deck());
     EXPECT_EQ(std::count(second.begin(), second.end(), "#" + macro + ".MAC"), macro.empty() ? 0 : 1);
     const Units before = unitsOf(first);
@@ -515,67 +476,52 @@ class EveryKindRoundTrip : public ::testing::Test {
             fs::copy_file(nets() / (std::string(folder) + "RT" + extension),
                           nets() / (std::string(folder) + "RT2" + extension));
       stem_ = "RT2";
+      const std::size_t mark = user.seen().size();
       app.window().menuAction(entryOf(Command::Import))->trigger();
       app.window().menuAction(entryOf(Command::Savedat))->trigger();
-      EXPECT_TRUE(shown_.empty()) << shown_.front();
+      EXPECT_EQ(user.seenSince(mark), std::vector<std::string>(asked.begin(), asked.begin() + 2));
       const std::string again = importMacro(s);
       EXPECT_NE(again, macro);
       emit f2->activated();
-      EXPECT_TRUE(shown_.empty()) << shown_.front();
+      EXPECT_EQ(user.seenSince(mark).size(), 2u) << testing::PrintToString(user.seenSince(mark));
       EXPECT_EQ(unitsOf(withMacro(linesOf(deck()), again)), after);
     }
 
-    timer_.reset();
     s.file.savedFlag = 1;
     EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
   }
 
   testing_support::TempDir tmp_;
   testing_support::ScopedEnv env_;
-  std::vector<std::string> shown_;
-  std::unique_ptr<QTimer> timer_;
   std::string stem_ = "RT";
 };
 
-TEST_F(EveryKindRoundTrip, SourcesAndMachines) {
-  Trip t = sourcesAndMachines();
-  roundTrip(t);
+// The drawings, each sent round by a test of its own name.
+struct NamedTrip {
+  const char* name;
+  Trip (*make)();
+};
+constexpr NamedTrip kTrips[] = {
+    {"SourcesAndMachines", sourcesAndMachines},
+    {"TransformersBreakersSerialImpedancesAndLoads", transformersSwitchesAndLoads},
+    {"Lines", lines},
+    {"AFaultLocationAndASequentialFault", faultLocations},
+    {"AFaultLocationSweep", sweep},
+    {"AFaultedBusbar", faultedBusbar},
+    {"InstrumentTransformers", instrumentTransformers},
+    {"AMacro", macro},
+};
+
+class EveryKindRoundTripOf : public EveryKindRoundTrip, public ::testing::WithParamInterface<NamedTrip> {};
+
+TEST_P(EveryKindRoundTripOf, TheSecondFileHoldsTheCardsOfTheFirst) {
+  Trip trip = GetParam().make();
+  SCOPED_TRACE(trip.what);
+  roundTrip(trip);
 }
 
-TEST_F(EveryKindRoundTrip, TransformersBreakersSerialImpedancesAndLoads) {
-  Trip t = transformersSwitchesAndLoads();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, Lines) {
-  Trip t = lines();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, AFaultLocationAndASequentialFault) {
-  Trip t = faultLocations();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, AFaultLocationSweep) {
-  Trip t = sweep();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, AFaultedBusbar) {
-  Trip t = faultedBusbar();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, InstrumentTransformers) {
-  Trip t = instrumentTransformers();
-  roundTrip(t);
-}
-
-TEST_F(EveryKindRoundTrip, AMacro) {
-  Trip t = macro();
-  roundTrip(t);
-}
+INSTANTIATE_TEST_SUITE_P(Drawings, EveryKindRoundTripOf, ::testing::ValuesIn(kTrips),
+                         [](const ::testing::TestParamInfo<NamedTrip>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kalviro

@@ -8,14 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +26,7 @@
 #include "support/drawing_files.h"
 #include "support/menu_entries.h"
 #include "support/scoped_env.h"
+#include "support/import_user.h"
 #include "support/window_home.h"
 #include "support/temp_dir.h"
 
@@ -67,45 +63,14 @@ class ImportRoundTripInTheWindow : public ::testing::Test {
   std::string drawing() const { return (nets() / "RT.KVR").string(); }
   fs::path deck() const { return nets() / "RT.NET"; }
 
-  // Plays the user at every modal window: chooses the deck in the file
-  // dialog, answers No to the positioning and Yes to overwriting, and
-  // closes every other window, remembering its text.
+  std::vector<std::string> shownSince(std::size_t first) const { return user_->seenSince(first); }
   void playTheUser() {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        shown_.push_back("file dialog: " + files->windowTitle().toStdString());
-        files->selectFile(QString::fromStdString(deck().string()));
-        static_cast<QDialog*>(files)->accept();
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        const std::string text = box->text().toStdString();
-        shown_.push_back(text);
-        QAbstractButton* button = nullptr;
-        if (text.find("Start topological positioning?") != std::string::npos) button = box->button(QMessageBox::No);
-        if (text.find("Overwrite file?") != std::string::npos) button = box->button(QMessageBox::Yes);
-        if (button != nullptr)
-          button->click();
-        else
-          box->reject();
-      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        shown_.push_back("dialog: " + dialog->windowTitle().toStdString());
-        dialog->reject();
-      }
-    });
-    timer->start();
-    timer_.reset(timer);
-  }
-
-  std::vector<std::string> shownSince(std::size_t first) const {
-    return {shown_.begin() + static_cast<std::ptrdiff_t>(first), shown_.end()};
+    user_ = std::make_unique<testing_support::ImportUser>([this] { return deck(); });
   }
 
   testing_support::TempDir tmp_;
   testing_support::ScopedEnv env_;
-  std::vector<std::string> shown_;
-  std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<testing_support::ImportUser> user_;
 };
 
 TEST_F(ImportRoundTripInTheWindow, ExportImportSaveExportWritesTheSameNetworkFile) {
@@ -121,14 +86,14 @@ TEST_F(ImportRoundTripInTheWindow, ExportImportSaveExportWritesTheSameNetworkFil
   auto* f2 = app.window().findChild<QShortcut*>("F2");
   ASSERT_NE(f2, nullptr);
   emit f2->activated();
-  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  EXPECT_TRUE(user_->seen().empty()) << user_->seen().front();
   ASSERT_TRUE(fs::exists(deck()));
   const Lines first = linesOf(deck());
   for (const char* file : {"CTL/RT.CTL", "DIS/RT.DIS", "PLOT/RT.PLO"}) EXPECT_TRUE(fs::exists(nets() / file)) << file;
 
   // File > Import of that file: no arrangement.
   app.window().menuAction(entryOf(Command::Import))->trigger();
-  EXPECT_EQ(shown_, (std::vector<std::string>{"file dialog: Select VASTRON file", "Start topological positioning?"}));
+  EXPECT_EQ(user_->seen(), (std::vector<std::string>{"file dialog: Select VASTRON file", "Start topological positioning?"}));
   EXPECT_EQ(s.file.drawingPath, (nets() / "RT.kvr").string());
   std::int32_t macro = 0;
   s.doc.table.forEachLiveElement([&](std::int32_t h) {
@@ -138,14 +103,14 @@ TEST_F(ImportRoundTripInTheWindow, ExportImportSaveExportWritesTheSameNetworkFil
   const std::string macroName(s.doc.table.param(macro, 1).trimmed());
 
   // File > Save: over the drawing of the other spelling, every value whole.
-  std::size_t mark = shown_.size();
+  std::size_t mark = user_->seen().size();
   app.window().menuAction(entryOf(Command::Savedat))->trigger();
   EXPECT_EQ(shownSince(mark), (std::vector<std::string>{"Filename already exists!\n\nOverwrite file?"}));
   EXPECT_EQ(s.file.drawingPath, drawing());
   EXPECT_EQ(s.file.savedFlag, 1);
 
   // F2 again: nothing asked, the same cards.
-  mark = shown_.size();
+  mark = user_->seen().size();
   emit f2->activated();
   EXPECT_TRUE(shownSince(mark).empty()) << shownSince(mark).front();
   const Lines second = linesOf(deck());
@@ -175,7 +140,7 @@ TEST_F(ImportRoundTripInTheWindow, ExportImportSaveExportWritesTheSameNetworkFil
       << "the second file includes the macro once";
   EXPECT_EQ(secondWithout, firstWithout);
 
-  timer_.reset();
+  user_.reset();
   s.file.savedFlag = 1;
   EXPECT_EQ(app.commands().run(Command::Exitdraw), 0);
 }
