@@ -12,6 +12,8 @@
 #include "text/fortran_number.h"
 #include "import/builder_support.h"
 #include "import/card_reader.h"
+#include "import/import_macro.h"
+#include "import/kept_card_rename.h"
 
 namespace kalviro {
 
@@ -107,6 +109,11 @@ float busbarVoltage(const ElementTable& t, const Name8& node, std::int32_t excep
   return found;
 }
 
+std::string placeAgainText(Language language, std::string_view node) {
+  return language == Language::German ? "Bitte Knoten " + std::string(node) + " erneut positionieren."
+                                      : "Place node " + std::string(node) + " again.";
+}
+
 std::string refusedJoinText(Language language, const Name8& node, const Param6& voltage, const Name8& other,
                             const Param6& otherVoltage) {
   const std::string a = std::string(node.trimmed());
@@ -115,10 +122,23 @@ std::string refusedJoinText(Language language, const Name8& node, const Param6& 
   const std::string vb = shownVoltage(otherVoltage);
   if (language == Language::German)
     return "Knoten " + a + " (" + va + " kV) kann nicht mit Knoten " + b + " (" + vb +
-           " kV) verbunden werden:\rdie Spannungsebenen sind verschieden.\rDie Sammelschiene beh\xE4lt den Namen " + a +
-           ".";
+           " kV) verbunden werden:\rdie Spannungsebenen sind verschieden.\r" + placeAgainText(language, a);
   return "Node " + a + " (" + va + " kV) cannot be joined to node " + b + " (" + vb +
-         " kV):\rthe voltage levels differ.\rThe busbar keeps the name " + a + ".";
+         " kV):\rthe voltage levels differ.\r" + placeAgainText(language, a);
+}
+
+std::string uncertainCardText(Language language, const Name8& node, const Name8& other, std::string_view macro,
+                              std::string_view card) {
+  const std::string a = std::string(node.trimmed());
+  const std::string b = std::string(other.trimmed());
+  const std::string line(trimRight(card));
+  if (language == Language::German)
+    return "Knoten " + a + " kann nicht mit Knoten " + b + " verbunden werden:\rdas Import-Macro " +
+           std::string(macro) + " enth\xE4lt eine Karte, die " + a +
+           " nennt,\rwo sie nicht sicher umbenannt werden kann:\r" + line + "\r" + placeAgainText(language, a);
+  return "Node " + a + " cannot be joined to node " + b + ":\rthe import macro " + std::string(macro) +
+         " keeps a card that names " + a + "\rwhere it cannot be renamed with certainty:\r" + line + "\r" +
+         placeAgainText(language, a);
 }
 
 }  // namespace
@@ -282,15 +302,20 @@ class Arranger {
       return true;
     }
     std::optional<std::size_t> e = entryOf(n1);
-    if (e) {
+    bool found = e.has_value();
+    if (!e) {
+      const std::optional<Placed> placed = placeByUser(n1, t().param(h, 2), 1, 0);
+      if (!placed) return false;
+      e = placed->entry;
+      found = placed->joined;
+    }
+    if (found) {
       if (st_.busList[*e].lowerCount == 0)
         setP2(h, p2(busOf(*e)));
       else if (!ARR_BUSBAR(run_, *e, h, true))
         return false;
       ++st_.busList[*e].lowerCount;
     } else {
-      e = placeByUser(n1, t().param(h, 2), 1, 0);
-      if (!e) return false;
       setP2(h, p2(busOf(*e)));
     }
     const Pt p = p2(h);
@@ -320,17 +345,21 @@ class Arranger {
       t().attr(h, 3) = 1;
       return true;
     }
-    const Name8 n2 = t().name(h + 1, 1);
     const Param6 v1 = t().param(h, 2);
     const Param6 v2 = t().param(h + 1, 2);
-    const std::optional<std::size_t> e1 = entryOf(n1);
+    std::optional<std::size_t> e1 = entryOf(n1);
     if (!e1) {
-      const std::optional<std::size_t> placed = placeByUser(n1, v1, 1, 0);
+      const std::optional<Placed> placed = placeByUser(n1, v1, 1, 0);
       if (!placed) return false;
-      setP2(h, p2(busOf(*placed)));
-      hangBelow(h);
-      return newBusbar(t().name(h + 1, 1), v2, 1, p1(h), 0, 1).has_value();
+      if (!placed->joined) {
+        setP2(h, p2(busOf(placed->entry)));
+        hangBelow(h);
+        return newBusbar(t().name(h + 1, 1), v2, 1, p1(h), 0, 1).has_value();
+      }
+      e1 = placed->entry;
     }
+    // Read after a placement, which may have renamed it.
+    const Name8 n2 = t().name(h + 1, 1);
     const std::int32_t b1 = busOf(*e1);
     setP2(h, p2(b1));
     t().param(b1, 1) = v1;
@@ -417,9 +446,12 @@ class Arranger {
       }
       topPoint1 = 1;
     } else {
-      const std::optional<std::size_t> placed = placeByUser(a, v, 0, 1);
+      const std::optional<Placed> placed = placeByUser(a, v, 0, 1);
       if (!placed) return false;
-      setP2(h, p2(busOf(*placed)));
+      if (!placed->joined)
+        setP2(h, p2(busOf(placed->entry)));
+      else if (!upperSlot(placed->entry, h))
+        return false;
     }
     const Pt p = p2(h);
     setP1(h, {p.x, p.y - 3 * G});
@@ -448,13 +480,13 @@ class Arranger {
     }
     const Param6 v = t().param(h, 6);
     std::optional<std::size_t> ea = entryOf(a);
-    if (!ea) ea = placeByUser(a, v, 0, 0);
+    if (!ea) ea = placedEntry(placeByUser(a, v, 0, 0));
     if (!ea) return false;
     setP1(h, p2(busOf(*ea)));
     // Node 2 read again: placing node 1 may have renamed it too.
     const Name8 b2 = t().name(h, 2);
     std::optional<std::size_t> eb = entryOf(b2);
-    if (!eb) eb = placeByUser(b2, v, 0, 0);
+    if (!eb) eb = placedEntry(placeByUser(b2, v, 0, 0));
     if (!eb) return false;
     setP2(h, p2(busOf(*eb)));
     if (p2(h).y < p1(h).y) {
@@ -476,7 +508,15 @@ class Arranger {
       return true;
     }
     std::optional<std::size_t> e = entryOf(n);
-    if (e) {
+    bool found = e.has_value();
+    if (!e) {
+      const std::optional<Placed> placed =
+          placeByUser(n, t().param(h + k.voltageRow, k.voltageParam), k.lower ? 1 : 0, k.lower ? 0 : 1);
+      if (!placed) return false;
+      e = placed->entry;
+      found = placed->joined;
+    }
+    if (found) {
       std::int32_t& side = k.lower ? st_.busList[*e].lowerCount : st_.busList[*e].upperCount;
       const std::int32_t bus = busOf(*e);
       if (side == 0) {
@@ -489,8 +529,6 @@ class Arranger {
       if (k.type == NET) t().attr(h, 3) = 3;
       if (k.type == LOD) t().param(h, 8) = t().param(bus, 1);
     } else {
-      e = placeByUser(n, t().param(h + k.voltageRow, k.voltageParam), k.lower ? 1 : 0, k.lower ? 0 : 1);
-      if (!e) return false;
       setP2(h, p2(busOf(*e)));
     }
     // The node as it is now called: the user may have placed it under
@@ -529,20 +567,44 @@ class Arranger {
     t().attr(h, 3) = 1;
   }
 
+  // A node the user placed: the entry of the busbar placed, or, when the
+  // user joined the node to another node that has an entry, that entry
+  // (`joined`), whose busbar the element then hangs on like any other
+  // element of that node.
+  struct Placed {
+    std::size_t entry = 0;
+    bool joined = false;
+  };
+  // A line takes no slot: a joined node's entry serves it as any other.
+  static std::optional<std::size_t> placedEntry(const std::optional<Placed>& placed) {
+    return placed ? std::optional<std::size_t>(placed->entry) : std::nullopt;
+  }
+
   // The name and voltage text are copies: appending the busbar may move
   // the table rows they were read from, and renaming the node rewrites
   // them.  The node may carry another name afterwards (settleNodeName): a
   // step reads the names of the element in hand again from the table.
-  std::optional<std::size_t> placeByUser(Name8 node, Param6 voltage, std::int32_t lower, std::int32_t upper) {
+  std::optional<Placed> placeByUser(Name8 node, Param6 voltage, std::int32_t lower, std::int32_t upper) {
     // The user has the editor meanwhile and may rename anything.
     const std::uint64_t before = t().revision();
-    const std::int32_t row = place_ ? place_(node, voltage) : 0;
-    if (row > 0) settleNodeName(row, node, voltage);
+    std::optional<std::size_t> joinedEntry;
+    const AcceptBusbar accept = [&](std::int32_t row) {
+      joinedEntry.reset();
+      const Verdict verdict = settleNodeName(row, node, voltage);
+      if (verdict == Verdict::Refused) return false;
+      if (verdict == Verdict::Joined) {
+        lookups_.refileChangedSince(t(), st_.busList, before);
+        joinedEntry = entryOf(t().name(row, 1));
+      }
+      return true;
+    };
+    const std::int32_t row = place_ ? place_(node, voltage, accept) : 0;
     lookups_.refileChangedSince(t(), st_.busList, before);
     if (row <= 0) return std::nullopt;
+    if (joinedEntry) return Placed{*joinedEntry, true};
     st_.busList.push_back(BusEntry{row, lower, upper});
     lookups_.entryAdded(t(), st_.busList, st_.busList.size() - 1);
-    return st_.busList.size() - 1;
+    return Placed{st_.busList.size() - 1, false};
   }
 
   std::optional<std::size_t> newBusbar(Name8 node, Param6 voltage, std::int32_t orientation, Pt at,
@@ -558,32 +620,39 @@ class Arranger {
     return st_.busList.size() - 1;
   }
 
+  enum class Verdict { Kept, Joined, Refused };
+
   // The busbar the user placed for `node` carries another name when it was
   // dropped on another node's busbar and the user took that node's name
   // (or typed one into its dialog).  Then the deck's node is that node:
   // every element of it, this one and those still to come, is filed under
   // the name the busbar took, so that each hangs on a busbar of its own
-  // node's name.  Two voltage levels are not joined, and a busbar left
-  // without a name joins nothing: the busbar gets the deck's name back.
-  // Once per placement, so one walk over the table.
-  void settleNodeName(std::int32_t bus, const Name8& node, const Param6& voltage) {
+  // node's name, and the cards the import macro keeps and the name file
+  // follow.  Two voltage levels are not joined, nor is a node that a kept
+  // card names where it cannot be renamed with certainty, nor one whose
+  // files cannot be written again: the join is refused and the busbar
+  // goes.  A busbar left without a name joins nothing: it gets the deck's
+  // name back.  Once per placement, so one walk over the table.
+  Verdict settleNodeName(std::int32_t bus, const Name8& node, const Param6& voltage) {
     const ElementTable& ct = t();
     if (node.isBlank() || bus > ct.rowsInUse || bus > ct.capacity() || !ct.isLiveHead(bus) || ct.typeOf(bus) != BUS)
-      return;
+      return Verdict::Kept;
     const Name8 taken = ct.name(bus, 1);
-    if (taken == node) return;
+    if (taken == node) return Verdict::Kept;
     Document& doc = run_.s.doc;
-    Param6 otherVoltage;
-    const float other = taken.isBlank() ? 0.0f : busbarVoltage(ct, taken, bus, otherVoltage);
-    const float own = voltageValue(voltage);
-    if (taken.isBlank() || (own != 0.0f && other != 0.0f && own != other)) {
-      if (!taken.isBlank())
-        importMessage(run_, refusedJoinText(run_.s.language(), node, voltage, taken, otherVoltage));
-      // The other node keeps its busbar, so its name stays registered.
+    if (taken.isBlank()) {
       t().name(bus, 1) = node;
       ADDNAM(doc, node.view());
-      return;
+      return Verdict::Kept;
     }
+    Param6 otherVoltage;
+    const float other = busbarVoltage(ct, taken, bus, otherVoltage);
+    const float own = voltageValue(voltage);
+    if (own != 0.0f && other != 0.0f && own != other) {
+      importMessage(run_, refusedJoinText(run_.s.language(), node, voltage, taken, otherVoltage));
+      return Verdict::Refused;
+    }
+    if (!renameInWrittenFiles(node, taken)) return Verdict::Refused;
     t().forEachLiveElement([&](std::int32_t h) {
       for (const NodeCell& cell : nodeCellsOf(ct.typeOf(h))) {
         const std::int32_t r = h + cell.rowOffset;
@@ -593,6 +662,42 @@ class Arranger {
     DELNAM(doc, node.view());
     ADDNAM(doc, taken.view());
     CHGPLOT(doc.plot, PlotRename::Node, node, taken);
+    return Verdict::Joined;
+  }
+
+  // The import macro's cards and the name file with node `from` joined to
+  // node `to`, written again; false (after telling the user why) when a
+  // kept card names `from` where it cannot be renamed with certainty, or a
+  // file cannot be written.  Nothing is changed then.
+  bool renameInWrittenFiles(const Name8& from, const Name8& to) {
+    ImportState::WrittenFiles& written = st_.written;
+    const KeptNodeFields fields = nodeFieldsNaming(written.macroModel, from);
+    if (fields.uncertain) {
+      importMessage(run_, uncertainCardText(run_.s.language(), from, to, st_.macroName,
+                                            written.macroModel[*fields.uncertain]));
+      return false;
+    }
+    std::vector<std::string> nameLines = written.nameLines;
+    std::vector<bool> nodeLines = written.nameLineOfNode;
+    const bool names = renameNodeInNameLines(nameLines, nodeLines, from, to);
+    if (fields.fields.empty() && !names) return true;
+    std::vector<std::string> model;
+    if (!fields.fields.empty()) {
+      model = written.macroModel;
+      renameNodeFields(model, fields.fields, to);
+    }
+    std::vector<LineSink> files;
+    if (!fields.fields.empty()) files.push_back(importFileSink(run_, st_.macroPath, model));
+    if (names) files.push_back(importFileSink(run_, st_.nameFilePath, nameLines));
+    std::vector<LineSink*> sinks;
+    for (LineSink& file : files) sinks.push_back(&file);
+    if (!LineSink::commitTogether(sinks, run_.ui, run_.s.texts)) return false;
+    if (!fields.fields.empty()) written.macroModel = std::move(model);
+    if (names) {
+      written.nameLines = std::move(nameLines);
+      written.nameLineOfNode = std::move(nodeLines);
+    }
+    return true;
   }
 
   // The free test and mark of the upper side, else its next slot.

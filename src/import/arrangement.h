@@ -8,8 +8,12 @@
 // busbars of the positions file; a node without one is placed by the user.
 // When the user drops that busbar onto another node's and takes its name,
 // the two nodes are one from then on: the elements of the deck's node are
-// renamed to it, unless the two carry different voltages, which are not
-// joined (the busbar gets the deck's name back, and the user is told).
+// renamed to it, and so are the node fields of the cards the import macro
+// keeps and the node's line in the name file.  Two nodes of different
+// voltages are not joined, nor is a node that a kept card names where it
+// cannot be renamed with certainty: the user is told why, the busbar goes
+// and the same node is asked for again.  An element of a joined node takes
+// a slot of that node's busbar like every other element of it.
 // Where several elements hang on one busbar, each takes a slot two grid
 // steps along it and a short busbar piece of the same node is put there,
 // so that the node's bar grows without gaps.  Elements without a node
@@ -34,11 +38,18 @@
 
 namespace kalviro {
 
+// Whether the arrangement takes the busbar the user just placed (its head
+// row).  Refused, the busbar is taken away again and the same node asked
+// for once more.
+using AcceptBusbar = std::function<bool(std::int32_t busbar)>;
+
 // Asks the user to place a new busbar of node `node` with voltage text
-// `voltage`: the head row of the busbar placed, or 0 when the arrangement
-// was aborted meanwhile.  The busbar may carry another name by then (the
-// editor's connection gave it the name of the node it was dropped on).
-using PlaceNode = std::function<std::int32_t(const Name8& node, const Param6& voltage)>;
+// `voltage`: the head row of the busbar placed and accepted, or 0 when the
+// arrangement was aborted meanwhile.  The busbar may carry another name by
+// then (the editor's connection gave it the name of the node it was
+// dropped on).
+using PlaceNode =
+    std::function<std::int32_t(const Name8& node, const Param6& voltage, const AcceptBusbar& accept)>;
 
 // The arrangement's look-ups by node name, so that placing an element does
 // not walk the table or the positioned-node list: the entries of the list

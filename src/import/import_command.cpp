@@ -70,12 +70,6 @@ void removeMadeFolder(const fs::path& folder) {
     fs::remove(folder, ec);
 }
 
-LineSink sinkOf(const ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
-  LineSink sink(path.string(), ownFilesFolder(run.st.deckPath));
-  for (const std::string& line : lines) sink.line(line);
-  return sink;
-}
-
 // The name file and the macro with its element and description, all or
 // none: they are written together, so that one that is refused (a link in
 // its place, a full disk) leaves the others unwritten too.  False when the
@@ -83,18 +77,19 @@ LineSink sinkOf(const ImportRun& run, const fs::path& path, const std::vector<st
 bool writeImportFiles(ImportRun& run, bool nameFile) {
   ImportState& st = run.st;
   std::vector<LineSink> files;
-  if (nameFile) files.push_back(sinkOf(run, st.nameFilePath, st.nameLines));
+  if (nameFile) files.push_back(importFileSink(run, st.nameFilePath, st.nameLines));
   ElementTable& t = run.s.doc.table;
   const std::int32_t rowsBefore = t.rowsInUse;
   const std::int32_t currentRow = t.curRow;
   const std::int32_t currentType = run.s.edit.curType;
   if (st.unconverted) {
-    std::vector<std::string> model;
+    std::vector<std::string>& model = st.written.macroModel;
     model.reserve(st.macroLines.size() + 1);
     model.push_back(importMacroOwnerLine(utf8ToCp1252Lossy(fileName(st.deckPath, PathSource::Native))));
-    model.insert(model.end(), st.macroLines.begin(), st.macroLines.end());
-    files.push_back(sinkOf(run, st.macroPath, model));
-    files.push_back(sinkOf(run, st.descriptionPath, std::vector<std::string>(MACROTXT().begin(), MACROTXT().end())));
+    model.insert(model.end(), std::make_move_iterator(st.macroLines.begin()),
+                 std::make_move_iterator(st.macroLines.end()));
+    files.push_back(importFileSink(run, st.macroPath, model));
+    files.push_back(importFileSink(run, st.descriptionPath, std::vector<std::string>(MACROTXT().begin(), MACROTXT().end())));
     // The element first: a drawing without room for it fails before any
     // file is written.
     if (ADD_MACRO(run, st.macroName) != 0) return false;
@@ -110,6 +105,10 @@ bool writeImportFiles(ImportRun& run, bool nameFile) {
       run.s.edit.curType = currentType;
     }
     return false;
+  }
+  if (nameFile) {
+    st.written.nameLines = std::move(st.nameLines);
+    st.written.nameLineOfNode = std::move(st.nameLineOfNode);
   }
   if (!st.unconverted) {
     // Both files are this deck's own or do not exist (chooseImportMacroFiles).
@@ -128,9 +127,13 @@ void finishImport(ImportRun& run) {
   st.sources.clear();
   const bool nameFile = st.nameFileOpen;
   st.nameFileOpen = false;
-  if (!st.importFailed && !writeImportFiles(run, nameFile)) st.importFailed = true;
+  if (!st.importFailed && !writeImportFiles(run, nameFile)) {
+    st.importFailed = true;
+    st.written = {};
+  }
   st.macroLines.clear();
   st.nameLines.clear();
+  st.nameLineOfNode.clear();
 }
 
 // What the driver does once the macro folder is there.
@@ -231,8 +234,8 @@ void arrange(AppState& s, ImportState& st, ImportServices& sv) {
     RunningArrangement running(st);
     PlaceNode place;
     if (sv.view != nullptr)
-      place = [&st, &sv](const Name8& node, const Param6& voltage) {
-        return placeNodeByUser(st, *sv.view, sv.waitForEvents, node, voltage);
+      place = [&st, &sv](const Name8& node, const Param6& voltage, const AcceptBusbar& accept) {
+        return placeNodeByUser(st, *sv.view, sv.waitForEvents, node, voltage, accept);
       };
     TOPOLOGY2(run, place);
   }
@@ -256,6 +259,8 @@ void IMPORTNET(ImportRun& run) {
   st.bytesRead = 0;
   st.macroLines.clear();
   st.nameLines.clear();
+  st.nameLineOfNode.clear();
+  st.written = {};
   st.notes.clear();
   st.noteCount = 0;
   st.sources.clear();
@@ -392,6 +397,7 @@ int IMPORT(AppState& s, ImportState& st, ImportServices& sv) {
     if (ui.messageBox(kImportCaption, german(s) ? "Topologische Anordnung beginnen?" : "Start topological positioning?",
                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
       arrange(s, st, sv);
+    st.written = {};
     // Named, but not yet a file: it enters the recent files once it is
     // written (SAVEDAT).
     s.file.untitledFlag = 0;

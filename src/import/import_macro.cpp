@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/files/own_file.h"
 #include "core/model/app_state.h"
 #include "text/cp1252.h"
 #include "text/paths.h"
@@ -121,6 +122,12 @@ std::optional<ImportMacroFiles> chooseImportMacroFiles(const fs::path& macroFold
   return std::nullopt;
 }
 
+LineSink importFileSink(const ImportRun& run, const fs::path& path, const std::vector<std::string>& lines) {
+  LineSink sink(path.string(), ownFilesFolder(run.st.deckPath));
+  for (const std::string& line : lines) sink.line(line);
+  return sink;
+}
+
 const std::vector<std::string_view>& MACROTXT() {
   static const std::vector<std::string_view> lines = {
       "[Nodes]",      "[Branches]", "[Machines]", "[Variables]", "[Language=0]", "CARDNAME1=General",
@@ -157,14 +164,23 @@ std::string nameFileLine(std::string_view card) {
   return std::string(cardColumns(card, 71, 78)) + "  " + std::string(cardColumns(card, 8, 60));
 }
 
-int ADD_ZWEIG(ImportRun& run) {
+namespace {
+
+void addNameLine(ImportRun& run, bool node) {
   run.st.nameFileOpen = true;
   run.st.nameLines.push_back(nameFileLine(run.st.card));
+  run.st.nameLineOfNode.push_back(node);
+}
+
+}  // namespace
+
+int ADD_ZWEIG(ImportRun& run) {
+  addNameLine(run, false);
   return 0;
 }
 
 int ADD_KNOTEN(ImportRun& run) {
-  ADD_ZWEIG(run);
+  addNameLine(run, true);
   NodeRecord record;
   record.longName = FixedText<23>::truncated(cardColumns(run.st.card, 37, 59));
   record.shortName = nameColumns(run.st.card, 71, 78);

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/line_sink.h"
 #include "import/import_state.h"
 
 namespace kalviro {
@@ -78,6 +79,10 @@ struct ImportMacroFiles {
 // thousand tries.
 std::optional<ImportMacroFiles> chooseImportMacroFiles(const std::filesystem::path& macroFolder,
                                                        std::string_view name, std::string_view ownerLine);
+
+// A file the import writes beside the deck (the macro files, the name
+// file): its lines, written only below the deck's folder.
+LineSink importFileSink(const ImportRun& run, const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // The description file's 17 lines.
 const std::vector<std::string_view>& MACROTXT();

@@ -142,11 +142,21 @@ struct ImportState {
   // ---- What the import writes besides the drawing --------------------------
   std::vector<std::string> macroLines;
   std::vector<std::string> nameLines;
+  std::vector<bool> nameLineOfNode;  // per name line: of a node record
   // Notes for the user about cards not taken over as they stand (in
   // Windows-1252), shown together after the reading; noteCount counts
   // those that were not kept any more.
   std::vector<std::string> notes;
   std::size_t noteCount = 0;
+
+  // What was written of them, kept while the arrangement runs: a node the
+  // user joins to another node is renamed in the files too.
+  struct WrittenFiles {
+    std::vector<std::string> macroModel;  // the model file's lines; empty: none written
+    std::vector<std::string> nameLines;   // empty: no name file written
+    std::vector<bool> nameLineOfNode;
+  };
+  WrittenFiles written;
 
   // ---- Work lists ---------------------------------------------------------
   std::vector<std::int32_t> sources;   // MGENLIST: head rows in build order

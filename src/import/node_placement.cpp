@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/shell/menu_model.h"
+#include "editor/deletion.h"
 #include "editor/element_handoff.h"
 #include "editor/insertion.h"
 
@@ -29,7 +30,7 @@ bool placed(const AppState& s, std::int32_t h) {
 }  // namespace
 
 std::int32_t placeNodeByUser(ImportState& st, EditorView& view, const std::function<void()>& waitForEvents,
-                             const Name8& node, const Param6& voltage) {
+                             const Name8& node, const Param6& voltage, const AcceptBusbar& accept) {
   if (!waitForEvents) return 0;
   AppState& s = view.state();
   const std::string prompt =
@@ -51,7 +52,15 @@ std::int32_t placeNodeByUser(ImportState& st, EditorView& view, const std::funct
       // Another element was edited; this busbar still follows the pointer.
       s.edit.placementWaitFlag = 1;
     }
-    if (placed(s, h)) result = h;
+    if (!placed(s, h)) continue;
+    if (!accept || accept(h)) {
+      result = h;
+    } else if (placed(s, h)) {
+      // Refused: it goes as a deletion of the user's would, and the node
+      // is asked for again.
+      s.doc.table.curRow = h;
+      DELACTOBJ(view);
+    }
   }
   if (result == 0 && s.edit.editMode == EDIT_INSERTING) {
     dropUnplacedElement(view);

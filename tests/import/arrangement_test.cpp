@@ -9,6 +9,8 @@
 #include "core/model/field_labels.h"
 #include "import/builder_support.h"
 #include "import/import_fixture.h"
+#include "support/drawing_files.h"
+#include "support/temp_dir.h"
 
 namespace kalviro {
 namespace {
@@ -66,20 +68,11 @@ class Arrangement : public ImportFixture {
   }
   const BusEntry& entry(std::size_t i) { return st_.busList.at(i); }
 
-  // The user places every node asked for at the next of `at`.
+  // The user places every node asked for at the next of `at`; a busbar
+  // the arrangement refuses goes as the user's deletion would, and the
+  // node is asked for again.
   PlaceNode userPlacing(std::vector<Pt> at) {
-    return [this, at, n = std::size_t{0}](const Name8& node, const Param6& voltage) mutable -> std::int32_t {
-      asked.push_back(std::string(node.trimmed()));
-      if (n >= at.size()) return 0;
-      const std::int32_t h = appendImported(run_, BUS);
-      table().attr(h, 3) = 1;
-      table().attr(h, 6) = at[n].x;
-      table().attr(h, 7) = at[n].y;
-      table().name(h, 1) = node;
-      table().param(h, 1) = voltage;
-      ++n;
-      return h;
-    };
+    return userDropping(std::move(at), false);
   }
   int arrange(const PlaceNode& place = {}) { return TOPOLOGY2(run_, place); }
 
@@ -94,17 +87,33 @@ class Arrangement : public ImportFixture {
   // The user drops the busbar of each node asked for at the next of `at`.
   // Where it lands on another node's busbar, the editor asks whether to
   // take that node's name; on `yes` the busbar takes it and the editor
-  // registers it, as its connection and confirmation do.
+  // registers it, as its connection and confirmation do.  On No the editor
+  // puts no busbar down: the test's user places it where it is dropped
+  // under the deck's name instead.
   PlaceNode userDropping(std::vector<Pt> at, bool yes) {
-    return [this, yes, place = userPlacing(std::move(at))](const Name8& node, const Param6& voltage) mutable {
-      const std::int32_t h = place(node, voltage);
-      if (h == 0 || !yes) return h;
-      table().forEachLiveElement([&](std::int32_t other) {
-        if (other != h && table().typeOf(other) == BUS && p2(other) == p2(h))
-          table().name(h, 1) = table().name(other, 1);
-      });
-      ADDNAM(s_.doc, table().name(h, 1).view());
-      return h;
+    return [this, yes, at, n = std::size_t{0}](const Name8& node, const Param6& voltage,
+                                               const AcceptBusbar& accept) mutable -> std::int32_t {
+      for (asked.push_back(std::string(node.trimmed())); n < at.size(); asked.push_back(std::string(node.trimmed()))) {
+        const std::int32_t h = appendImported(run_, BUS);
+        table().attr(h, 3) = 1;
+        table().attr(h, 6) = at[n].x;
+        table().attr(h, 7) = at[n].y;
+        table().name(h, 1) = node;
+        table().param(h, 1) = voltage;
+        ++n;
+        if (yes) {
+          table().forEachLiveElement([&](std::int32_t other) {
+            if (other != h && table().typeOf(other) == BUS && p2(other) == p2(h))
+              table().name(h, 1) = table().name(other, 1);
+          });
+          ADDNAM(s_.doc, table().name(h, 1).view());
+        }
+        if (!accept || accept(h)) return h;
+        const Name8 taken = table().name(h, 1);
+        table().markDeleted(h);
+        DELNAM(s_.doc, taken.view());
+      }
+      return 0;
     };
   }
   // Every terminal of a line, generator or load lies on a busbar of the
@@ -368,9 +377,9 @@ TEST_F(Arrangement, UnknownNodesAreAskedForOnceAndAnAbortStopsTheSteps) {
   const std::int32_t l1 = add(LOD, "A");
   const std::int32_t l2 = add(LOD, "B");
   table().attr(l2, 6) = 42;
-  PlaceNode place = [&](const Name8& n, const Param6& v) {
+  PlaceNode place = [&](const Name8& n, const Param6& v, const AcceptBusbar& accept) {
     st_.arrangementRunning = false;
-    return userPlacing({{300, 300}})(n, v);
+    return userPlacing({{300, 300}})(n, v, accept);
   };
   EXPECT_EQ(arrange(place), 0);
   EXPECT_EQ(p2(l1), (Pt{300, 300})) << "the element in hand is finished";
@@ -453,12 +462,13 @@ TEST_F(Arrangement, ASourceJoinedToAnotherNodeTurnsAwayFromItsTransformer) {
     EXPECT_EQ(table().name(source, 1), "HV");
     EXPECT_EQ(p2(source), (Pt{300, 300}));
     EXPECT_EQ(table().attr(source, 3), 3) << "up, away from the transformer hanging below HV";
-    EXPECT_EQ(entry(2).upperCount, 2) << "the side it took and the transformer's";
+    EXPECT_EQ(entry(0).upperCount, 2) << "HV's: the side it took and the transformer's";
+    EXPECT_EQ(st_.busList.size(), 2u) << "the busbar dropped on HV's is no node of its own";
   }
 }
 
-// Joining two voltage levels is refused: the user is told, the busbar gets
-// the deck's name back and every element keeps its node.
+// Joining two voltage levels is refused: the user is told, the busbar goes
+// and the same node is asked for again; every element keeps its node.
 TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
   struct Case {
     Language language;
@@ -467,10 +477,10 @@ TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
   const Case cases[] = {
       {Language::English,
        "Node K10X (10 kV) cannot be joined to node K110 (110 kV):\rthe voltage levels differ.\r"
-       "The busbar keeps the name K10X."},
+       "Place node K10X again."},
       {Language::German,
        "Knoten K10X (10 kV) kann nicht mit Knoten K110 (110 kV) verbunden werden:\r"
-       "die Spannungsebenen sind verschieden.\rDie Sammelschiene beh\xE4lt den Namen K10X."},
+       "die Spannungsebenen sind verschieden.\rBitte Knoten K10X erneut positionieren."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
@@ -478,17 +488,21 @@ TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
     s_.currentLanguage = static_cast<std::int32_t>(c.language);
     const std::size_t before = ui_.records().size();
     ui_.queueAnswer(MessageAnswer::Ok);
-    const std::int32_t placed = table().rowsInUse + 1;
-    EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+    const std::int32_t refused = table().rowsInUse + 1;
+    // Dropped onto K110's busbar, then beside it.
+    EXPECT_EQ(arrange(userDropping({{300, 300}, {600, 600}}, true)), 0);
     ASSERT_EQ(ui_.records().size(), before + 1);
     const ScriptedInteraction::Record& message = ui_.records().back();
     EXPECT_EQ(message.title, "KALVIRO-Import");
     EXPECT_EQ(message.text, c.text);
     EXPECT_EQ(message.buttons, MessageButtons::Ok);
     EXPECT_TRUE(message.icon == MessageIcon::Stop || message.icon == MessageIcon::Exclamation);
-    EXPECT_EQ(table().typeOf(placed), BUS);
-    EXPECT_EQ(table().name(placed, 1), "K10X");
-    EXPECT_EQ(asked, std::vector<std::string>{"K10X"});
+    EXPECT_TRUE(table().isDeletedHead(refused)) << "no busbar is put down on K110's";
+    ASSERT_FALSE(busbars("K10X").empty());
+    EXPECT_EQ(busbars("K10X").front().first, (Pt{600, 600})) << "placed where it was dropped the second time";
+    EXPECT_EQ(busbars("K110"), (std::vector<std::pair<Pt, std::int32_t>>{{{300, 300}, 1}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"K10X", "K10X"}));
+    EXPECT_EQ(p1(d.line1), (Pt{600, 600}));
     for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), "K10X");
     EXPECT_EQ(table().name(d.line2, 2), "K10X");
     EXPECT_EQ(table().name(d.parked + 1, 1), "K10X");
@@ -500,8 +514,9 @@ TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
   EXPECT_EQ(ui_.pendingAnswers(), 0u);
 }
 
-// No to the editor's question: the busbar keeps the deck's name, though it
-// lies on the other node's busbar, and so does every element.
+// A busbar that lies on another node's busbar under the deck's name (the
+// name typed back into its dialog) is a node of its own: so is every
+// element of it.
 TEST_F(Arrangement, ANodeThatKeptItsNameOnAnotherNodesBusbarKeepsItsElements) {
   const Deck d = deckAround("K10B", "10.", "K10A", "10.");
   EXPECT_EQ(arrange(userDropping({{300, 300}}, false)), 0);
@@ -513,6 +528,90 @@ TEST_F(Arrangement, ANodeThatKeptItsNameOnAnotherNodesBusbarKeepsItsElements) {
   EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10B")));
   EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10B");
   EXPECT_TRUE(ui_.records().empty());
+}
+
+// The elements of a node joined to another take the free slots of that
+// node's busbar, each with a busbar piece of its own, as the elements
+// placed on it directly do; they never lie on another element.
+TEST_F(Arrangement, ElementsOfAJoinedNodeTakeFreeSlotsOfItsBusbar) {
+  bus("K10", {300, 300}, 1, "10.");
+  const std::int32_t own = add(GEN, "K10");
+  const std::int32_t joined = add(GEN, "K10X");
+  const std::int32_t later = add(GEN, "K10X");
+  const std::int32_t load = add(LOD, "K10X");
+  const std::int32_t breaker = add(BRK, "K10X", "K10Y");
+  for (const std::int32_t g : {own, joined, later}) table().param(g + 1, 3) = Param6::truncated("10.");
+  EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+  EXPECT_EQ(asked, std::vector<std::string>{"K10X"});
+  EXPECT_EQ(table().name(breaker, 1), "K10");
+  EXPECT_EQ(p2(breaker), (Pt{300, 300})) << "the upper side's first place";
+  EXPECT_EQ(p2(own), (Pt{270, 300}));
+  EXPECT_EQ(p2(joined), (Pt{330, 300}));
+  EXPECT_EQ(p2(later), (Pt{240, 300}));
+  EXPECT_EQ(p2(load), (Pt{300, 300})) << "the lower side's first place";
+  // Every element at a point of its own side, each on a piece of K10.
+  std::vector<Pt> upper = {p2(breaker), p2(own), p2(joined), p2(later)};
+  std::sort(upper.begin(), upper.end(), [](Pt a, Pt b) { return a.x < b.x; });
+  EXPECT_EQ(std::adjacent_find(upper.begin(), upper.end()), upper.end());
+  expectEveryTerminalOnItsNode();
+  EXPECT_EQ(entry(0).upperCount, 4);
+  EXPECT_EQ(entry(0).lowerCount, 1);
+}
+
+// What the import wrote besides the drawing follows a join: the macro's
+// cards name the joined node in their node fields, the name file lists it.
+// A card that names the node where that cannot be done with certainty
+// refuses the join: the user is told, the busbar goes, the node is asked
+// for again, and nothing is renamed, in the drawing or in the files.
+TEST_F(Arrangement, AJoinReachesTheMacrosCardsAndTheNameFile) {
+  TempDir dir;
+  const std::string link = padded(cardAt({{1, "R"}, {2, "K10B"}, {10, "CT1   .H"}, {18, "CT1"}, {34, "1.0E-6"}}));
+  const std::string earth = padded(cardAt({{1, "A"}, {2, "ST1"}, {10, "K10B"}, {26, "04"}, {34, "5."}}));
+  const std::string nodeLine = "K10B      NORTH K10B";
+  const std::string branchLine = "K10B      A BRANCH";
+  const auto prepare = [&](const std::vector<std::string>& macro) {
+    st_.deckPath = (dir.path() / "RT.NET").string();
+    st_.macroName = "R12345";
+    st_.macroPath = dir.path() / "R12345.MAC";
+    st_.nameFilePath = dir.path() / "RT.nam";
+    st_.written.macroModel = macro;
+    st_.written.nameLines = {nodeLine, branchLine};
+    st_.written.nameLineOfNode = {true, false};
+    writeBytes(st_.macroPath, "before");
+    writeBytes(st_.nameFilePath, "before");
+  };
+
+  prepare({"$ IMPORT RT.NET", link, earth});
+  const Deck d = deckAround("K10B", "10.", "K10A", "10.");
+  EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
+  EXPECT_EQ(table().name(d.gen, 1), "K10A");
+  EXPECT_EQ(fileLines(st_.macroPath),
+            (std::vector<std::string>{"$ IMPORT RT.NET",
+                                      cardAt({{1, "R"}, {2, "K10A"}, {10, "CT1   .H"}, {18, "CT1"}, {34, "1.0E-6"}}),
+                                      cardAt({{1, "A"}, {2, "ST1"}, {10, "K10A"}, {26, "04"}, {34, "5."}})}));
+  EXPECT_EQ(fileLines(st_.nameFilePath), (std::vector<std::string>{"K10A      NORTH K10B", branchLine}));
+  EXPECT_EQ(st_.written.macroModel[1].substr(1, 8), "K10A    ") << "a later join starts from what was written";
+  EXPECT_TRUE(ui_.records().empty());
+
+  // A controller names the node: no join.
+  const std::string controller = cardAt({{1, "K"}, {2, "REG1"}, {28, "U(K10B)"}});
+  prepare({"$ IMPORT RT.NET", link, "##8.2", controller, "##"});
+  const Deck e = deckAround("K10B", "10.", "K10A", "10.");
+  ui_.queueAnswer(MessageAnswer::Ok);
+  const std::int32_t refused = table().rowsInUse + 1;
+  EXPECT_EQ(arrange(userDropping({{300, 300}, {600, 600}}, true)), 0);
+  ASSERT_EQ(ui_.records().size(), 1u);
+  EXPECT_EQ(ui_.records().back().text,
+            "Node K10B cannot be joined to node K10A:\rthe import macro R12345 keeps a card that names K10B\r"
+            "where it cannot be renamed with certainty:\r" + controller + "\rPlace node K10B again.");
+  EXPECT_EQ(asked, (std::vector<std::string>{"K10B", "K10B"}));
+  EXPECT_TRUE(table().isDeletedHead(refused));
+  EXPECT_EQ(table().name(e.gen, 1), "K10B");
+  EXPECT_EQ(p1(e.line1), (Pt{600, 600}));
+  expectEveryTerminalOnItsNode();
+  EXPECT_EQ(readBytes(st_.macroPath), "before");
+  EXPECT_EQ(readBytes(st_.nameFilePath), "before");
+  EXPECT_EQ(st_.written.macroModel[1], link);
 }
 
 // The arrangement's look-ups by node name answer as the looks through the

@@ -22,6 +22,7 @@
 #include "import/card_reader.h"
 #include "import/import_command.h"
 #include "import/import_fixture.h"
+#include "import/network_file_export.h"
 #include "import/typed_drawing.h"
 #include "support/drawing_files.h"
 #include "support/temp_dir.h"
@@ -39,17 +40,7 @@ class ExportRoundTrip : public testing::Test {
   // The network file the simulation export writes for `s` (a dynamic
   // simulation, file only), as the drawing RT.KVR in the test folder.
   std::string exportNet(AppState& s) {
-    s.file.drawingPath = (dir_.path() / "RT.KVR").string();
-    s.file.savedFlag = 1;
-    s.file.untitledFlag = 0;
-    s.config.paths.vastron = "/bin/sh";  // any program that is there
-    testing_support::RunStarter starter;
-    ScriptedInteraction ui;
-    FileCommandServices files{ui, &starter};
-    SimulationRunServices services{ui, starter, files};
-    VASTRON(s, services, SIM_FILES_ONLY, KIND_DYNAMIC);
-    EXPECT_EQ(s.exportWork.abortFlag, 0);
-    EXPECT_TRUE(ui.records().empty());
+    testing_support::exportNetworkFile(s, (dir_.path() / "RT.KVR").string());
     const std::string net = readBytes(dir_.path() / "RT.NET");
     fs::remove(dir_.path() / "RT.NET");
     return net;

@@ -22,10 +22,13 @@
 #include "editor/editing.h"
 #include "editor/element_handoff.h"
 #include "elements/element_kinds.h"
+#include "editor/connection/node_connection.h"
 #include "export/simulation_run.h"
 #include "external_runs/run_fixture.h"
 #include "import/import_fixture.h"
 #include "import/import_macro.h"
+#include "import/network_file_export.h"
+#include "import/typed_drawing.h"
 #include "platform/recording_device.h"
 #include "support/drawing_files.h"
 #include "support/scoped_env.h"
@@ -786,6 +789,118 @@ TEST_F(ImportArrangement, ACancelledBusbarIsOfferedAgainAndEscAbortsTheWait) {
   EXPECT_TRUE(s_.status.arrangePrompt.isBlank());
   EXPECT_EQ(s_.edit.editMode, EDIT_MODIFY);
   EXPECT_FALSE(st_.arranging || st_.arrangementRunning);
+}
+
+// The user joins a node of the deck to another node while placing it: the
+// editor asks whether the busbar takes the other node's name, and after
+// Yes the deck's node is that node.  Dropped on a node of another voltage
+// first, the join is refused, the busbar goes and the node is asked for
+// again; dropped on a node of its own level, the generator of the deck's
+// node takes a free slot of that busbar, the cards of the instrument
+// transformers that the import macro keeps name that node, and the next
+// export names the deck's node nowhere.
+TEST_F(ImportArrangement, AJoinedNodeReachesTheMacroAndARefusedJoinPutsNoBusbarDown) {
+  TypedDrawing d;
+  d.add(BUS).name(1, 1, "K110").param(1, 1, "110.");
+  d.add(BUS).name(1, 1, "K10").param(1, 1, "10.");
+  d.add(BUS).name(1, 1, "K10X").param(1, 1, "10.");
+  d.add(BUS).name(1, 1, "K10Y").param(1, 1, "10.");
+  d.add(TRF).name(1, 1, "K110").name(1, 3, "T1").mid(1, "Yd").params(1, {"110.", "110.", "40.", ".5", "12."});
+  d.name(2, 1, "K10").mid(2, "05").params(2, {"10.5", "10."});
+  for (const auto& [node, name] : {std::pair{"K10", "G1"}, std::pair{"K10X", "G2"}}) {
+    d.add(GEN).name(1, 1, node).name(1, 3, name).params(1, {"1.02", "", "40."});
+    d.params(2, {"50.", "10.", "10.", ".8", "", "", "50."});
+    d.param(3, 1, "6.").param(3, 3, ".003").param(3, 5, ".15");
+    d.params(4, {".03", ".2", "1.", ".3", "2."}).params(5, {".03", ".2", "1.", ".3", "1.8"});
+  }
+  // A current and a voltage transformer at K10X, towards a load at K10Y.
+  d.add(WDL).name(1, 1, "K10X").name(1, 2, "K10Y").name(1, 3, "CT1").code(1, "1");
+  d.params(1, {"10.", "", "", "400.", "1.", ".1", ".2", "50."});
+  d.name(2, 2, "VT2").name(2, 3, "VT2").param(2, 2, ".1");
+  d.add(LOD).name(1, 1, "K10Y").name(1, 3, "LD1").params(1, {"5.", "2."});
+  exportNetworkFile(d.state, nets() + "/RT.KVR");
+  const std::string net = readBytes(nets() + "/RT.NET");
+  ASSERT_NE(net.find("RK10X    CT1   .HCT1"), std::string::npos);
+  ASSERT_NE(net.find("RK10X    VT2   .R"), std::string::npos);
+  // The run files beside it, as a run leaves them.
+  for (const char* file : {"CTL/RT.CTL", "DIS/RT.DIS", "PLOT/RT.PLO"}) {
+    fs::create_directories((fs::path(nets()) / file).parent_path());
+    if (!fs::exists(fs::path(nets()) / file)) writeBytes(fs::path(nets()) / file, "");
+  }
+
+  struct Silence : SoundPlayer {
+    void play(Sound) override {}
+  } silence;
+  NodeConnection connection(s_, ui_, silence);
+  editor_.services().connect = [&](AppState&, EditorView&) { return connection.connectCurrentElement(); };
+  const ModelPoint k110{300, 300};
+  const ModelPoint k10{300, 375};  // where the transformer puts K10's busbar
+  std::vector<std::string> prompts;
+  const auto place = [&](ModelPoint at) {
+    turns_.push_back([this, &prompts, at] {
+      prompts.emplace_back(s_.status.arrangePrompt.trimmed());
+      press(at.x, at.y, kLeftButton);
+    });
+  };
+  place(k110);
+  place(k110);  // K10X onto K110's busbar: Yes, refused
+  place(k10);   // then onto K10's: Yes, joined
+  place({600, 600});
+  ui_.queueOpenFile(nets() + "/RT.NET");
+  ui_.queueAnswer(MessageAnswer::Yes);  // positioning
+  ui_.queueAnswer(MessageAnswer::Yes);  // K110's name
+  ui_.queueAnswer(MessageAnswer::Ok);   // the refusal
+  ui_.queueAnswer(MessageAnswer::Yes);  // K10's name
+  IMPORT(s_, st_, sv_);
+
+  EXPECT_EQ(turn_, turns_.size());
+  EXPECT_EQ(prompts, (Strings{"Position Node K110", "Position Node K10X", "Position Node K10X", "Position Node K10Y"}));
+  const Strings shown = messages();
+  ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
+  EXPECT_EQ(shown[0], "Different node names:\rOld:K10X     - New: K110    \rTake the new name?");
+  EXPECT_EQ(shown[2], "Different node names:\rOld:K10X     - New: K10     \rTake the new name?");
+  EXPECT_EQ(shown[1], "Node K10X (10 kV) cannot be joined to node K110 (110 kV):\rthe voltage levels differ.\r"
+                      "Place node K10X again.");
+  const ElementTable& t = s_.doc.table;
+  // Only K110's busbar stands at K110's point.
+  std::map<std::string, int> atK110;
+  t.forEachLiveElement([&](std::int32_t h) {
+    if (t.typeOf(h) == BUS && point(h, 6) == k110) ++atK110[std::string(t.name(h, 1).trimmed())];
+  });
+  EXPECT_EQ(atK110, (std::map<std::string, int>{{"K110", 1}}));
+  // The generators of K10 at points of their own on K10's busbar.
+  const std::int32_t g1 = headNamed(GEN, "G1");
+  const std::int32_t g2 = headNamed(GEN, "G2");
+  ASSERT_TRUE(g1 != 0 && g2 != 0);
+  EXPECT_EQ(t.name(g2, 1), "K10");
+  EXPECT_EQ(point(g2, 6).y, k10.y);
+  std::set<std::pair<std::int32_t, std::int32_t>> terminals;
+  for (const std::int32_t h : {g1, g2, headNamed(TRF, "T1")}) {
+    const ModelPoint p = point(h, h == g1 || h == g2 ? 6 : 4);
+    EXPECT_TRUE(terminals.insert({p.x, p.y}).second) << "row " << h << " lies on another element";
+    bool onK10 = false;
+    t.forEachLiveElement([&](std::int32_t b) {
+      if (t.typeOf(b) == BUS && t.name(b, 1) == "K10" && point(b, 6) == p) onK10 = true;
+    });
+    EXPECT_TRUE(onK10) << "row " << h;
+  }
+  // The macro's cards name K10 where they named K10X.
+  std::string macro;
+  t.forEachLiveElement([&](std::int32_t h) {
+    if (t.typeOf(h) == MAC) macro = std::string(t.param(h, 1).trimmed());
+  });
+  ASSERT_FALSE(macro.empty());
+  const Strings kept = linesOf(macroFolder() / (macro + ".MAC"));
+  EXPECT_NE(std::find(kept.begin(), kept.end(), "RK10     CT1   .HCT1             1.0E-6                  10."), kept.end())
+      << testing::PrintToString(kept);
+  for (const std::string& line : kept)
+    if (!line.starts_with("$")) EXPECT_EQ(line.find("K10X"), std::string::npos) << line;
+
+  // The next export names K10X in no card, and every node its cards name
+  // at a generator or the transformer is a busbar's.
+  exportNetworkFile(s_, nets() + "/RT.kvr");
+  for (const std::string& line : linesOf(nets() + "/RT.NET"))
+    if (!line.starts_with("$")) EXPECT_EQ(line.find("K10X"), std::string::npos) << line;
 }
 
 }  // namespace
