@@ -47,19 +47,31 @@ phase tests
 
 # The readers' fuzz targets, each run a few seconds on its seed corpus.
 # What they find new goes to a scratch folder, so the corpora in the tree
-# stay as they are.
+# stay as they are.  A target may have libFuzzer flags of its own in
+# fuzz/<target>.options, one a line ("#" begins a comment line), for
+# instance a -max_len above its largest seed: without one, libFuzzer keeps
+# the inputs about as long as the largest seed.
 phase fuzzing
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
+  flags=()
+  if [ -f "fuzz/$name.options" ]; then
+    while read -r flag || [ -n "$flag" ]; do
+      case $flag in '' | '#'*) continue ;; esac
+      flags+=("$flag")
+    done <"fuzz/$name.options"
+  fi
   scratch=$(mktemp -d)
   # An input that makes a target fail is kept in the build folder.
-  if ! "$BUILD/fuzz/$name" -max_total_time="${KALVIRO_FUZZ_SECONDS:-5}" -timeout=20 \
+  if ! "$BUILD/fuzz/$name" "${flags[@]}" -max_total_time="${KALVIRO_FUZZ_SECONDS:-5}" -timeout=20 \
       -artifact_prefix="$BUILD/$name-" "$scratch" "fuzz/corpus/${name%_fuzz}" >"$scratch.log" 2>&1; then
     tail -n 60 "$scratch.log" >&2
     echo "$name failed; the input is in $BUILD" >&2
     exit 1
   fi
-  echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log" | tail -n 1)"
+  # The longest input it kept shows whether its inputs grew past the seeds.
+  longest=$(find "$scratch" -type f -printf '%s\n' | sort -n | tail -n 1)
+  echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log" | tail -n 1), longest new input ${longest:-0} bytes"
   rm -rf "$scratch" "$scratch.log"
 done
 phase end
