@@ -352,6 +352,65 @@ Trip macro() {
   return t;
 }
 
+// Two-winding transformers in each form and winding order: "T" cards of
+// Yy with ratios, of an autotransformer, of the high-voltage side on
+// winding 2 with and without ratios; "Q" cards with the high-voltage side
+// on winding 2, with and without ratios; tap changers on either side of
+// both forms, one of code 12 with an angle, some without a control node;
+// reactors at a low-voltage and a high-voltage star point.  (Where the
+// cards cannot tell which winding holds the high voltage, the import puts
+// it on winding 1: the cards are the same.)
+Trip twoWindingForms() {
+  Trip t{"two-winding transformers of every form and winding order", {}, {{"TRF", 15}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N110", "110.");
+  busbar(d, "N20", "20.");
+  const auto transformer = [&](std::string_view name, std::string_view group, std::string_view clock,
+                               bool highOnTwo, std::initializer_list<std::string_view> values) {
+    d.add(TRF).name(1, 1, highOnTwo ? "N20" : "N110").name(1, 3, name).mid(1, group).params(1, values);
+    d.name(2, 1, highOnTwo ? "N110" : "N20").mid(2, clock);
+    if (highOnTwo) {
+      d.param(1, 1, "21.").param(1, 2, "20.").params(2, {"110.", "110."});
+    } else {
+      d.param(1, 1, "110.").param(1, 2, "110.").params(2, {"21.", "20."});
+    }
+  };
+  transformer("TYY", "Yy", "00", false, {"", "", "40.", ".5", "12.", "", "", "3.", "1."});
+  transformer("TY0", "Y0", "", false, {"", "", "100.", ".3", "10."});
+  transformer("TT2", "Dy", "05", true, {"", "", "40.", ".5", "12."});
+  transformer("TT2M", "Dy", "05", true, {"", "", "40.", ".5", "12.", "", "", "3.", "1."});
+  transformer("TQ2", "Dy", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  transformer("TQ2M", "Dy", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4", "3.", "1."});
+  // Tap changers: on the high side with code 12 and an angle; on the low
+  // side of a "T" pair without a control node; on the low side of a "Q"
+  // pair.
+  transformer("TP12", "Yd", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(4, 2, "N110").name(4, 3, "1").mid(4, "OS").code(4, "12");
+  d.params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25", "30.", "20."});
+  transformer("TPL", "Yd", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TQL", "Yd", "05", false, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 2, "N20").name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // With the high-voltage side on winding 2: tap changers on the high
+  // side of a "Q" pair without a control node and of a "T" pair, on the
+  // low side of a "Q" pair.
+  transformer("TQ2H", "Yd", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 3, "1").mid(4, "OS").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TT2H", "Yd", "05", true, {"", "", "40.", ".5", "12."});
+  d.name(4, 2, "N110").name(4, 3, "1").mid(4, "OS").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TQ2L", "Yd", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 2, "N20").name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // Reactors at the star point of the low-voltage winding of a "T" and a
+  // "Q" pair, and at the high-voltage one on winding 2.
+  transformer("TRL", "Dy", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(2, 2, "STL").name(3, 1, "EL").name(3, 3, "NRL").mid(3, "US").params(3, {"5.", "20."});
+  transformer("TQRL", "Yy", "00", false, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(2, 2, "STQ").name(3, 3, "NRQ").mid(3, "US").params(3, {"5.", "20."});
+  transformer("TRH2", "Yy", "00", true, {"", "", "40.", ".5", "12."});
+  d.name(2, 2, "STH").name(3, 1, "EH").name(3, 3, "NRH").mid(3, "OS").params(3, {"5.", "20."});
+  return t;
+}
+
 // ---- The window ----------------------------------------------------------------
 
 class EveryKindRoundTrip : public ::testing::Test {
@@ -510,6 +569,7 @@ constexpr NamedTrip kTrips[] = {
     {"AFaultedBusbar", faultedBusbar},
     {"InstrumentTransformers", instrumentTransformers},
     {"AMacro", macro},
+    {"TwoWindingTransformersOfEveryFormAndWindingOrder", twoWindingForms},
 };
 
 class EveryKindRoundTripOf : public EveryKindRoundTrip, public ::testing::WithParamInterface<NamedTrip> {};
