@@ -392,8 +392,9 @@ int ADD_TRAF3(ImportRun& run) {
   }
 
   // The third card names no node: a two-winding transformer, winding 1
-  // on the card of the higher voltage; on a tie the first card's, as the
-  // export writes winding 1 first then.
+  // on the card of the higher voltage (on a tie the first card's, as the
+  // export writes winding 1 first then) unless the names tell that the
+  // high voltage is winding 2's (below).
   const bool firstIsHigh = !(u[1] > u[0]);
   const std::string& high = firstIsHigh ? cards[0] : cards[1];
   const std::string& low = firstIsHigh ? cards[1] : cards[0];
@@ -414,28 +415,40 @@ int ADD_TRAF3(ImportRun& run) {
     refuseGroup(run, group, values.reason());
     return 0;
   }
+  // The export writes the high-voltage card first and names the other
+  // card after its branch (".2") when winding 2 holds the high voltage, or
+  // when that card needs a name of its own: for its zero-sequence card or
+  // for the regulator card of a low-side tap changer.  Without either, the
+  // name tells that the high-voltage card is winding 2's (whose voltage
+  // is then above winding 1's, never equal).
+  const std::optional<std::size_t> regulated = regulatedCard(tapCard, cards, 2);
+  const std::size_t lowIndex = 1 - highIndex;
+  const bool highOnTwo = u[0] > u[1] && branchOfCard(cardColumns(high, 18, 25), 1) == cardColumns(low, 18, 25) &&
+                         !zeroSequence[0] && !zeroSequence[1] && regulated != lowIndex;
   const std::int32_t h = appendImported(run, TRF);
   if (h == 0) return 1;
   placeTwoWinding(run, h);
-  t.name(h, 1) = nameColumns(high, 2, 9);
-  t.name(h, 2) = nameColumns(high, 10, 17);
   if (lastNamed && *lastNamed < 2) t.name(h, 3) = nameColumns(cards[*lastNamed], 18, 25);
+  // The vector group names the high-voltage winding first, whichever
+  // winding that is.
   std::string group12(cardColumns(cards[0], 74, 75));
   if (!firstIsHigh) std::swap(group12[0], group12[1]);
   group12[1] = asciiLowerChar(group12[1]);
   t.midcode(h) = Code2::truncated(group12);
-  t.param(h, 1) = paramColumns(high, 28, 33);
-  t.param(h, 2) = paramColumns(high, 34, 39);
   t.param(h, 3) = paramColumns(high, 40, 45);
   t.param(h, 4) = resistive;
   t.param(h, 5) = shortCircuit;
   t.param(h, 6) = ironLosses;
   t.param(h, 7) = noLoadCurrent;
-  t.name(h + 1, 1) = nameColumns(low, 2, 9);
-  t.name(h + 1, 2) = nameColumns(low, 10, 17);
   t.midcode(h + 1) = codeColumns(cards[0], 76, 77);
-  t.param(h + 1, 1) = paramColumns(low, 28, 33);
-  t.param(h + 1, 2) = paramColumns(low, 34, 39);
+  const auto winding = [&t](std::int32_t row, const std::string& card) {
+    t.name(row, 1) = nameColumns(card, 2, 9);
+    t.name(row, 2) = nameColumns(card, 10, 17);
+    t.param(row, 1) = paramColumns(card, 28, 33);
+    t.param(row, 2) = paramColumns(card, 34, 39);
+  };
+  winding(highOnTwo ? h + 1 : h, high);
+  winding(highOnTwo ? h : h + 1, low);
   if (t.midcode(h).isBlank()) {
     t.midcode(h) = Code2::truncated("Yy");
     t.midcode(h + 1) = Code2::truncated("00");
@@ -448,7 +461,7 @@ int ADD_TRAF3(ImportRun& run) {
     // card the tap-changer card followed (behind the third card: the
     // low-voltage side).
     bool highSide = false;
-    if (const std::optional<std::size_t> regulated = regulatedCard(tapCard, cards, 2))
+    if (regulated)
       highSide = *regulated == highIndex;
     else if (!blankColumns(cards[0], 18, 25))
       highSide = true;

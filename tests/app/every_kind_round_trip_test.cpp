@@ -4,7 +4,10 @@
 // without a voltage card, two- and three-winding transformers, breakers,
 // serial impedances and loads of each letter and connection, lines of each
 // equivalent circuit with their ratios, a fault location and a sweep,
-// instrument transformers of each kind, a macro.
+// instrument transformers of each kind, a macro; then the forms within
+// each kind (a feeder at a second node, the network cards of generators,
+// motors of every form, transformers of every form and winding order),
+// faults from the start of every type on lines and busbars, and sweeps.
 //
 // The two network files hold the same cards, in any order, once the
 // import's own macro stands in place of its include line.  A card is
@@ -352,6 +355,326 @@ Trip macro() {
   return t;
 }
 
+// Feeders at a second node in each load-flow shape, and one behind an
+// internal impedance without a voltage; generators of every network card
+// ("S", "V", and "G" with the limits of the voltage regulation), one with
+// a no-load characteristic.
+Trip secondNodesAndNetworkCards() {
+  Trip t{"feeders at a second node, generators of every network card", {}, {{"NET", 5}, {"GEN", 3}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N110", "110.");
+  busbar(d, "N10", "10.");
+  const auto feeder = [&](std::string_view name, std::string_view second, std::initializer_list<std::string_view> flow,
+                          std::string_view r0, std::string_view x0) {
+    d.add(NET).name(1, 1, "N110").name(1, 2, second).name(1, 3, name).params(1, flow);
+    d.params(2, {"110.", "110.", "5000.", ".1", r0, x0, "1.1"});
+  };
+  feeder("FS", "NS", {"1.", "5."}, "", "");
+  feeder("FG", "NG", {"1.", "", "20."}, "", "");
+  feeder("FGQ", "NGQ", {"1.", "", "20.", "", "", "10.", "-5."}, "", "");
+  feeder("FV", "NV", {"", "", "20.", "5."}, "", "");
+  feeder("FZ", "NZ", {}, "2.", "3.");
+  const auto generator = [&](std::string_view name, std::initializer_list<std::string_view> flow) {
+    d.add(GEN).name(1, 1, "N10").name(1, 3, name).params(1, flow);
+    d.params(2, {"50.", "10.", "10.", ".8", "1.1", ".9", "50."});
+    d.param(3, 1, "6.").param(3, 3, ".003").param(3, 5, ".15");
+    d.params(4, {".03", ".2", "1.", ".3", "2."}).params(5, {".03", ".2", "1.", ".3", "1.8"});
+  };
+  generator("GS", {"1.02", "5."});
+  generator("GV", {"", "", "40.", "10."});
+  generator("GG", {"1.02", "", "40.", "", "", "20.", "-10."});
+  d.params(6, {".2", ".4", ".6", ".8", "1.", "1.1", "1.15", "1.2"});
+  d.params(7, {".2", ".4", ".6", ".8", "1.", "1.3", "1.6", "2."});
+  return t;
+}
+
+// Induction motors: with a torque curve, with speed and power worked out
+// from the other data at a neutral point, with the rotor of leakage field
+// effects; starting motors and others.
+Trip motors() {
+  Trip t{"motors of every kind and form", {}, {{"MOT", 4}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N10", "10.");
+  const auto motor = [&](std::string_view name, std::string_view neutral, std::string_view kind,
+                         std::initializer_list<std::string_view> rated, std::initializer_list<std::string_view> data) {
+    d.add(MOT).name(1, 1, "N10").name(1, 2, neutral).name(1, 3, name).mid(1, kind).code(1, "1");
+    d.params(1, rated).params(2, data);
+  };
+  motor("MT", "", "A", {"2.", "1.8", "10.", "10.", ".85", "", "50.", ".95"},
+        {".5", "", ".01", ".05", ".1", "", ".01", ".8"});
+  d.params(3, {".02", ".1", ".04", ".12", "3."});
+  d.params(5, {"1.", ".9", ".8", ".7", ".6", ".5", ".4", ".3"});
+  d.params(6, {"0.", ".2", ".4", ".6", ".8", ".9", ".95", "1."});
+  motor("MS", "NM", "", {"", "1.8", "10.", "10.", ".85", "2", "50.", ".95"},
+        {"", "5.", "", "", ".1", "", ".01", ".8"});
+  d.params(3, {".02", ".1", ".04", ".12", "3."});
+  motor("ML", "", "A", {"2.", "1.8", "10.", "10.", ".85", "", "50.", ".95"},
+        {".5", "", ".01", ".05", ".1", "", ".02", ".9"});
+  d.params(4, {".02", ".1", ".04", ".12", "3.", ".1", ".2", ".3"});
+  motor("MN", "NN", "", {"2.", "1.8", "10.", "10.", ".85", "", "50.", ".95"},
+        {".5", "", ".01", ".05", ".1", "", ".01", ".8"});
+  d.params(3, {".02", ".1", ".04", ".12", "3."});
+  return t;
+}
+
+// Two-winding transformers in each form and winding order: "T" cards of
+// Yy with ratios, of an autotransformer, of the high-voltage side on
+// winding 2 with and without ratios; "Q" cards with the high-voltage side
+// on winding 2, with and without ratios; tap changers on either side of
+// both forms, one of code 12 with an angle, some without a control node;
+// reactors at a low-voltage and a high-voltage star point.  (Where the
+// cards cannot tell which winding holds the high voltage, the import puts
+// it on winding 1: the cards are the same.)
+Trip twoWindingForms() {
+  Trip t{"two-winding transformers of every form and winding order", {}, {{"TRF", 15}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N110", "110.");
+  busbar(d, "N20", "20.");
+  const auto transformer = [&](std::string_view name, std::string_view group, std::string_view clock,
+                               bool highOnTwo, std::initializer_list<std::string_view> values) {
+    d.add(TRF).name(1, 1, highOnTwo ? "N20" : "N110").name(1, 3, name).mid(1, group).params(1, values);
+    d.name(2, 1, highOnTwo ? "N110" : "N20").mid(2, clock);
+    if (highOnTwo) {
+      d.param(1, 1, "21.").param(1, 2, "20.").params(2, {"110.", "110."});
+    } else {
+      d.param(1, 1, "110.").param(1, 2, "110.").params(2, {"21.", "20."});
+    }
+  };
+  transformer("TYY", "Yy", "00", false, {"", "", "40.", ".5", "12.", "", "", "3.", "1."});
+  transformer("TY0", "Y0", "", false, {"", "", "100.", ".3", "10."});
+  transformer("TT2", "Dy", "05", true, {"", "", "40.", ".5", "12."});
+  transformer("TT2M", "Dy", "05", true, {"", "", "40.", ".5", "12.", "", "", "3.", "1."});
+  transformer("TQ2", "Dy", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  transformer("TQ2M", "Dy", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4", "3.", "1."});
+  // Tap changers: on the high side with code 12 and an angle; on the low
+  // side of a "T" pair without a control node; on the low side of a "Q"
+  // pair.
+  transformer("TP12", "Yd", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(4, 2, "N110").name(4, 3, "1").mid(4, "OS").code(4, "12");
+  d.params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25", "30.", "20."});
+  transformer("TPL", "Yd", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TQL", "Yd", "05", false, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 2, "N20").name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // With the high-voltage side on winding 2: tap changers on the high
+  // side of a "Q" pair without a control node and of a "T" pair, on the
+  // low side of a "Q" pair.
+  transformer("TQ2H", "Yd", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 3, "1").mid(4, "OS").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TT2H", "Yd", "05", true, {"", "", "40.", ".5", "12."});
+  d.name(4, 2, "N110").name(4, 3, "1").mid(4, "OS").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  transformer("TQ2L", "Yd", "05", true, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(4, 2, "N20").name(4, 3, "1").mid(4, "US").params(4, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // Reactors at the star point of the low-voltage winding of a "T" and a
+  // "Q" pair, and at the high-voltage one on winding 2.
+  transformer("TRL", "Dy", "05", false, {"", "", "40.", ".5", "12."});
+  d.name(2, 2, "STL").name(3, 1, "EL").name(3, 3, "NRL").mid(3, "US").params(3, {"5.", "20."});
+  transformer("TQRL", "Yy", "00", false, {"", "", "40.", ".5", "12.", "25.", ".4"});
+  d.name(2, 2, "STQ").name(3, 3, "NRQ").mid(3, "US").params(3, {"5.", "20."});
+  transformer("TRH2", "Yy", "00", true, {"", "", "40.", ".5", "12."});
+  d.name(2, 2, "STH").name(3, 1, "EH").name(3, 3, "NRH").mid(3, "OS").params(3, {"5.", "20."});
+  return t;
+}
+
+// Three-winding transformers: neutral reactors at several windings, the
+// tap changer on the middle winding, windings numbered out of their
+// voltage order.
+Trip threeWindingForms() {
+  Trip t{"three-winding transformers with reactors, a middle tap and windings out of order", {}, {{"TR3", 3}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N110", "110.");
+  busbar(d, "N20", "20.");
+  busbar(d, "N10", "10.");
+  // Winding data on page `page`; the clock number is that of the pair the
+  // winding's card stands for.
+  const auto winding = [&](int page, std::string_view node, std::string_view star,
+                           std::initializer_list<std::string_view> values) {
+    d.name(page, 1, node).name(page, 2, star).params(page, values);
+  };
+  // In voltage order, reactors at windings 1 and 2, the tap changer on
+  // the middle winding.
+  d.add(TR3).name(1, 3, "T3R");
+  winding(1, "N110", "SA1", {"110.", "110.", "100.", ".3", "11.", "30.", ".2", "Y", "00"});
+  d.name(2, 1, "EA1").name(2, 2, "5.").name(2, 3, "20.");
+  winding(3, "N20", "SA2", {"20.", "20.", "60.", ".4", "9.", "", "", "Y", "05"});
+  d.name(4, 2, "2.").name(4, 3, "8.");
+  winding(5, "N10", "", {"10.5", "10.", "50.", ".5", "8.", "", "", "D", "05"});
+  d.name(7, 2, "N20").name(7, 3, "1").mid(7, "2").params(7, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // The middle voltage on winding 1, the highest on winding 2; reactors
+  // at both, the tap changer on the middle winding without a control node.
+  d.add(TR3).name(1, 3, "T3O");
+  winding(1, "N20", "SB1", {"20.", "20.", "60.", ".4", "9.", "30.", ".2", "Y", "05"});
+  d.name(2, 2, "3.").name(2, 3, "9.");
+  winding(3, "N110", "SB2", {"110.", "110.", "100.", ".3", "11.", "", "", "Y", "00"});
+  d.name(4, 1, "EB2").name(4, 2, "4.").name(4, 3, "16.").param(4, 2, ".7");
+  winding(5, "N10", "", {"10.5", "10.", "50.", ".5", "8.", "", "", "D", "05"});
+  d.name(7, 3, "1").mid(7, "2").params(7, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  // The highest voltage on winding 3, the lowest on winding 1: the
+  // zero-sequence data and a reactor of every winding, the tap changer on
+  // the lowest-voltage winding.
+  d.add(TR3).name(1, 3, "T3Z");
+  winding(1, "N10", "SC1", {"10.5", "10.", "50.", ".5", "8.", "30.", ".2", "Y", "00"});
+  d.name(2, 2, "3.").name(2, 3, "9.").params(2, {"", ".8", ".9", "1.", "", "", "1.1", "1.2", "1.3"});
+  winding(3, "N20", "SC2", {"20.", "20.", "60.", ".4", "9.", "", "", "Y", "00"});
+  d.name(4, 1, "EC2").name(4, 2, "4.").name(4, 3, "16.").params(4, {"", ".7", ".8", ".9"});
+  winding(5, "N110", "SC3", {"110.", "110.", "100.", ".3", "11.", "", "", "Y", "00"});
+  d.name(6, 2, "1.").name(6, 3, "2.").params(6, {"", ".6", ".5", ".4"});
+  d.name(7, 3, "1").mid(7, "3").params(7, {"102.", "90.", "110.", "-10", "10", "0", "1.25"});
+  return t;
+}
+
+// Serial impedances of X with L, of A with L, one with saturation; loads
+// of every letter in delta, in delta at a neutral point, powers of either
+// sign of the reactive power and a capacitive load of the impedance model
+// ("I").
+Trip serialImpedancesAndDeltaLoads() {
+  // The macro keeps the saturation curve.
+  Trip t{"serial impedances with L and saturation, loads in delta", {}, {{"SER", 3}, {"LOD", 13}, {"MAC", 1}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  d.state.doc.control.record(CTL_SIMULATION).param[1] = Param6::truncated(".001");
+  busbar(d, "N20", "20.");
+  busbar(d, "N20B", "20.");
+  busbar(d, "N10", "10.");
+  const auto serial = [&](std::string_view name, std::initializer_list<std::string_view> values) {
+    d.add(SER).name(1, 1, "N20").name(1, 2, "N20B").name(1, 3, name).params(1, values);
+  };
+  serial("SXL", {"", "3.", "", "", "12.", "20."});
+  serial("SAL", {"1.", "3.", "", "", "12.", "20."});
+  serial("SSAT", {"", "3.", "", "", "", "20."});
+  d.params(3, {"1.", "2.", "3."}).params(4, {"1.", "1.1", "1.15"});
+  const auto load = [&](std::string_view name, std::string_view neutral, std::string_view circuit,
+                        std::initializer_list<std::string_view> values) {
+    d.add(LOD).name(1, 1, "N10").name(1, 2, neutral).name(1, 3, name).mid(1, "2").code(1, circuit).params(1, values);
+  };
+  load("DI", "", "", {"5.", "-2."});
+  load("DIQ", "", "", {"", "3."});
+  load("DV", "", "", {"5.", "-2.", "", "", "", "", "", "", "V"});
+  load("DR", "", "", {"", "", "", "80.", "", "", "", "10."});
+  load("DX", "", "", {"", "", "", "", "40.", "", "", "10."});
+  load("DL", "", "", {"", "", "", "", "", "120.", "", "10."});
+  load("DP", "", "", {"", "", "", "80.", "40.", "", "", "10."});
+  load("DA", "", "S", {"", "", "", "80.", "40.", "", "", "10."});
+  load("DC", "", "", {"", "", "", "", "", "", "300.", "10.", "I"});
+  load("DB", "", "", {"", "", "", "80.", "", "", "300.", "10."});
+  load("DD", "", "S", {"", "", "", "80.", "", "", "300.", "10."});
+  load("DN", "STD", "", {"", "", "", "80.", "40.", "", "", "10."});
+  load("DNI", "STI", "", {"5.", "2."});
+  return t;
+}
+
+// Lines without a name, of the T and the homogeneous circuit with
+// parallel systems, homogeneous with and without Cb'.
+Trip moreLines() {
+  Trip t{"lines without a name and with parallel systems", {}, {{"LIN", 6}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  const auto line = [&](std::string_view name, std::string_view circuit, std::string_view parallel,
+                        std::initializer_list<std::string_view> values) {
+    d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, name).mid(1, parallel).code(1, circuit).params(1, values);
+  };
+  line("", "", "", {"10.", ".1", ".4", "9.", "5.", "110."});
+  line("", "P", "2", {"11.", ".1", ".4", "9.", "5.", "110."});
+  line("LT2", "T", "2", {"12.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  line("LH2", "H", "2", {"20.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  line("LHP", "H", "3", {"20.", ".1", ".4", "", "5.", "110."});
+  line("LHR", "H", "", {"20.", ".1", ".4", "9.", "5.", "110.", "", "3.2"});
+  return t;
+}
+
+// A fault from the start (no time of its own) on a line of the PI circuit
+// or on a busbar, with fault resistances or without.
+Trip faultFromTheStart(const char* what, bool onLine, std::string_view type, bool resistances) {
+  Trip t{what, {}, {}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  if (onLine) {
+    busbar(d, "N2", "110.");
+    d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LF");
+    d.params(1, {"10.", ".1", ".4", "9.", "5.", "110."});
+    d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {type, "3.", "", "1"});
+  } else {
+    d.name(2, 1, "FY").name(2, 2, "N1").name(2, 3, "FX").params(2, {type, "", "", "1"});
+  }
+  if (resistances) d.param(2, 8, "2.").param(2, 9, "3.");
+
+  // The line comes back as its two sections.  The fault resistance comes
+  // back as a serial impedance, or, carrying the share 0.5 of a two-phase
+  // fault without earth, as a line of 0.5 km (as in the sequential fault
+  // above).
+  const std::string node = onLine ? "F1" : "N1";
+  const std::string branch = onLine ? "FB1" : "FX";
+  const auto named = [&](std::string_view suffix) {
+    return branch + std::string(6 - branch.size(), ' ') + std::string(suffix);
+  };
+  if (onLine) t.kinds["LIN"] += 2;
+  if (resistances && type == "bc") {
+    t.kinds["LIN"] += 1;
+    t.onlyFirst.insert(card({{1, "R"}, {2, node}, {10, named(".F")}, {28, "0.5"}, {34, "2."}, {58, "110."}}));
+    t.onlySecond.insert(card({{1, "L"}, {2, node}, {10, named(".F")}, {28, "0.5"}, {34, "2."}, {58, "110."}}));
+  } else if (resistances) {
+    t.kinds["SER"] += 1;
+  }
+  if (type.starts_with("abc")) {
+    // The closed branch of a three-phase fault has the code of a load.
+    t.kinds["LOD"] += 1;
+  } else {
+    // The phases' card "F" and the phases' branches to earth or to the
+    // star point stay in the macro.  The closed branch from the fault point
+    // to the first phase, 1.0E-6 ohm, comes back as the closed breaker it
+    // is, written 1.0E-8.
+    t.kinds["BRK"] += 1;
+    t.kinds["MAC"] += 1;
+    const std::string point = resistances ? named(".F") : node;
+    t.onlyFirst.insert(card({{1, "R"}, {2, point}, {10, named(".R")}, {18, branch}, {34, "1.0E-6"}, {58, "110."}}));
+    t.onlySecond.insert(card({{1, "R"}, {2, point}, {10, named(".R")}, {18, branch}, {34, "1.0E-8"}, {58, "110."}}));
+  }
+  return t;
+}
+
+// Both fault locations of a line at one point: two sections; the fault
+// resistance of the first comes back as a serial impedance, the open
+// branches as loads.
+Trip twoFaultsAtOnePoint() {
+  Trip t{"two faults at one point of a line", {}, {{"LIN", 2}, {"SER", 1}, {"LOD", 2}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LF");
+  d.params(1, {"10.", ".1", ".4", "9.", "5.", "110."});
+  d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {"aG", "4.", ".1", "1"}).param(2, 8, "2.");
+  d.name(3, 1, "F1").name(3, 2, "N1").name(3, 3, "FB2").params(3, {"bc", "4.", ".1", "1"});
+  return t;
+}
+
+// A fault on a homogeneous line: its sections' cards stay in the macro,
+// the open fault branch comes back as a load.
+Trip homogeneousFault() {
+  Trip t{"a fault on a homogeneous line", {}, {{"LOD", 1}, {"MAC", 1}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LH").code(1, "H");
+  d.params(1, {"20.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {"abcG", "5.", ".1", "1"});
+  return t;
+}
+
+// A fault-location sweep along a line of the circuit `circuit`, from
+// `from` km: as in the sweep above, the blocks stay in the macro and the
+// open fault branch comes back as a load.
+Trip sweepAlong(const char* what, std::string_view circuit, std::string_view from) {
+  Trip t{what, {}, {{"LOD", 1}, {"MAC", 1}}, {}, {}};
+  TypedDrawing& d = t.drawing;
+  busbar(d, "N1", "110.");
+  busbar(d, "N2", "110.");
+  d.add(LIN).name(1, 1, "N1").name(1, 2, "N2").name(1, 3, "LS").code(1, circuit);
+  d.params(1, {"10.", ".1", ".4", "9.", "5.", "110.", "3.", "3.2"});
+  d.name(2, 1, "F1").name(2, 2, "N1").name(2, 3, "FB1").params(2, {"aG", from, ".1", "1"});
+  d.params(4, {"2.", "6."});
+  return t;
+}
+
 // ---- The window ----------------------------------------------------------------
 
 class EveryKindRoundTrip : public ::testing::Test {
@@ -510,6 +833,38 @@ constexpr NamedTrip kTrips[] = {
     {"AFaultedBusbar", faultedBusbar},
     {"InstrumentTransformers", instrumentTransformers},
     {"AMacro", macro},
+    {"FeedersAtASecondNodeAndGeneratorsOfEveryNetworkCard", secondNodesAndNetworkCards},
+    {"MotorsOfEveryKindAndForm", motors},
+    {"TwoWindingTransformersOfEveryFormAndWindingOrder", twoWindingForms},
+    {"ThreeWindingTransformers", threeWindingForms},
+    {"SerialImpedancesAndDeltaLoads", serialImpedancesAndDeltaLoads},
+    {"LinesWithoutANameAndWithParallelSystems", moreLines},
+    {"AnEarthFaultFromTheStartOnALine",
+     [] { return faultFromTheStart("aG from the start on a line", true, "aG", false); }},
+    {"ATwoPhaseFaultFromTheStartOnALine",
+     [] { return faultFromTheStart("bc from the start on a line", true, "bc", true); }},
+    {"ATwoPhaseEarthFaultFromTheStartOnALine",
+     [] { return faultFromTheStart("bcG from the start on a line", true, "bcG", true); }},
+    {"AThreePhaseFaultFromTheStartOnALine",
+     [] { return faultFromTheStart("abc from the start on a line", true, "abc", false); }},
+    {"AThreePhaseEarthFaultFromTheStartOnALine",
+     [] { return faultFromTheStart("abcG from the start on a line", true, "abcG", true); }},
+    {"AnEarthFaultFromTheStartOnABusbar",
+     [] { return faultFromTheStart("aG from the start on a busbar", false, "aG", true); }},
+    {"ATwoPhaseFaultFromTheStartOnABusbar",
+     [] { return faultFromTheStart("bc from the start on a busbar", false, "bc", false); }},
+    {"ATwoPhaseEarthFaultFromTheStartOnABusbar",
+     [] { return faultFromTheStart("bcG from the start on a busbar", false, "bcG", false); }},
+    {"AThreePhaseFaultFromTheStartOnABusbar",
+     [] { return faultFromTheStart("abc from the start on a busbar", false, "abc", true); }},
+    {"AThreePhaseEarthFaultFromTheStartOnABusbar",
+     [] { return faultFromTheStart("abcG from the start on a busbar", false, "abcG", false); }},
+    {"TwoFaultsAtOnePointOfALine", twoFaultsAtOnePoint},
+    {"AFaultOnAHomogeneousLine", homogeneousFault},
+    {"ASweepAlongAHomogeneousLine",
+     [] { return sweepAlong("a sweep along a homogeneous line", "H", "1."); }},
+    {"ASweepAlongAPiLineFromItsStart",
+     [] { return sweepAlong("a sweep along a PI line from its start", "P", "0."); }},
 };
 
 class EveryKindRoundTripOf : public EveryKindRoundTrip, public ::testing::WithParamInterface<NamedTrip> {};

@@ -338,5 +338,75 @@ TEST_F(TransformerBuilders, AThirdCardWithoutNodeMakesATwoWindingTransformer) {
   }
 }
 
+TEST_F(TransformerBuilders, AQPairWhoseOtherCardIsNamedOnlyForWinding2KeepsItsWindingsInOrder) {
+  // As the export writes a pair: the high-voltage card first, the other
+  // card named after its branch when winding 2 is the high-voltage one, or
+  // when a zero-sequence card or a low-side regulator card needs the name.
+  const std::string high = cardAt({{1, "Q"}, {2, "N110"}, {18, "TQ"}, {28, "110."}, {34, "110."}, {40, "40."},
+                                   {46, ".25"}, {52, "6."}, {58, "110."}, {64, "25."}, {69, ".4"}, {74, "Dy05"}});
+  const auto low = [](std::string_view name, std::string_view kv = "20.") {
+    return cardAt({{1, "Q"}, {2, "N20"}, {10, "ST2"}, {18, name}, {28, "21."}, {34, kv}, {40, "40."},
+                   {46, ".25"}, {52, "6."}, {58, "21."}});
+  };
+  const auto zero = [](std::string_view name) { return cardAt({{1, "M"}, {18, name}, {28, "3."}, {34, "1."}}); };
+  const auto tap = [](std::string_view node, std::string_view name) {
+    return cardAt({{1, "1"}, {2, node}, {10, "1.02"}, {18, name}, {28, ".9"}, {34, "1.1"}, {40, "+1."},
+                   {46, "-10"}, {52, " .0125"}, {58, " 0.0"}, {64, "10"}, {69, ".0125"}, {74, "0.0"}});
+  };
+  struct Case {
+    const char* what;
+    Strings cards;
+    std::string winding1, tapSide, name = "TQ", lowKv = "20.";
+  };
+  const Case cases[] = {
+      {"named for winding 2 alone", {high, low("TQ    .2"), "Q"}, "N20", ""},
+      {"named for winding 2, with a high-side tap changer", {high, low("TQ    .2"), tap("N110", "TQ"), "Q"}, "N20",
+       "HV"},
+      {"named for its zero-sequence card", {high, zero("TQ"), low("TQ    .2"), zero("TQ    .2"), "Q"}, "N110", ""},
+      {"named for a low-side tap changer", {high, low("TQ    .2"), tap("N20", "TQ    .2"), "Q"}, "N110", "LV"},
+      {"not named", {high, low(""), "Q"}, "N110", ""},
+      // Winding 2's voltage would be above winding 1's.
+      {"named, of equal voltages", {high, low("TQ    .2", "110."), "Q"}, "N110", "", "TQ", "110."},
+      // The name of the last named card is the transformer's.
+      {"named otherwise", {high, low("OTHER"), "Q"}, "N110", "", "OTHER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState s;
+    ImportState st;
+    ImportRun run{s, st, ui_, {}};
+    Strings lines = c.cards;
+    lines.push_back("NEXT");
+    openDeckBytes(run, "T.NET", deckBytes(lines));
+    ASSERT_EQ(GET_LINE(run), 0);
+    ASSERT_EQ(ADD_TRAF3(run), 0);
+    const ElementTable& t = s.doc.table;
+    ASSERT_EQ(t.typeOf(1), TRF);
+    const bool highOnTwo = c.winding1 == "N20";
+    const std::int32_t highRow = highOnTwo ? 2 : 1;
+    const std::int32_t lowRow = highOnTwo ? 1 : 2;
+    EXPECT_EQ(t.name(1, 1), c.winding1);
+    EXPECT_EQ(t.name(highRow, 1), "N110");
+    EXPECT_EQ(t.name(highRow, 2), "");
+    EXPECT_EQ(t.param(highRow, 1), "110.");
+    EXPECT_EQ(t.param(highRow, 2), "110.");
+    EXPECT_EQ(t.name(lowRow, 1), "N20");
+    EXPECT_EQ(t.name(lowRow, 2), "ST2");
+    EXPECT_EQ(t.param(lowRow, 1), "21.");
+    EXPECT_EQ(t.param(lowRow, 2), c.lowKv);
+    // What belongs to the whole transformer stays on page 1.
+    EXPECT_EQ(t.name(1, 3), c.name);
+    EXPECT_EQ(t.midcode(1), "Dy");
+    EXPECT_EQ(t.midcode(2), "05");
+    EXPECT_EQ(t.param(1, 3), "40.");
+    EXPECT_EQ(t.param(1, 5), "12.");
+    EXPECT_EQ(t.param(1, 6), "25.");
+    EXPECT_EQ(t.param(1, 7), ".4");
+    EXPECT_EQ(t.midcode(4), c.tapSide);
+    ASSERT_EQ(GET_LINE(run), 0);
+    EXPECT_EQ(trimRight(st.card), "NEXT");
+  }
+}
+
 }  // namespace
 }  // namespace kalviro
