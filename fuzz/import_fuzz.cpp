@@ -12,10 +12,12 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/drawing_file.h"
 #include "import/card_reader.h"
 #include "import/import_command.h"
+#include "import/kept_card_rename.h"
 #include "import/sheet_placement.h"
 #include "platform/user_interaction.h"
 
@@ -73,6 +75,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readSections(run);
   for (const std::string& line : st.macroLines)
     if (line.find('\n') != std::string::npos) __builtin_trap();
+  // A node joined to another during the arrangement is renamed in the
+  // kept cards: only in node fields, and so that no card names it after.
+  for (std::int32_t i = 1; i <= state.doc.nodeNames.count() && i <= 3; ++i) {
+    const Name8 from = state.doc.nodeNames.entry(i);
+    const KeptNodeFields fields = nodeFieldsNaming(st.macroLines, from);
+    if (fields.uncertain) continue;
+    std::vector<std::string> lines = st.macroLines;
+    renameNodeFields(lines, fields.fields, Name8::truncated("JOINED"));
+    const KeptNodeFields after = nodeFieldsNaming(lines, from);
+    if (!after.fields.empty() || after.uncertain) __builtin_trap();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      // Columns 2-25 are the name fields; nothing else changes.
+      const std::string& a = st.macroLines[k];
+      const std::string& b = lines[k];
+      if (a.size() > 25 ? b.size() != a.size() || b.compare(25, std::string::npos, a, 25) != 0 : b.size() > 25)
+        __builtin_trap();
+      if (!a.empty() && b[0] != a[0]) __builtin_trap();
+    }
+  }
   placeOnSheet(state.doc.table);
 
   if (unstorableField(state)) return 0;
