@@ -1,6 +1,7 @@
 #include "import/arrangement.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -671,27 +672,38 @@ class Arranger {
   // file cannot be written.  Nothing is changed then.
   bool renameInWrittenFiles(const Name8& from, const Name8& to) {
     ImportState::WrittenFiles& written = st_.written;
-    const KeptNodeFields fields = nodeFieldsNaming(written.macroModel, from);
-    if (fields.uncertain) {
-      importMessage(run_, uncertainCardText(run_.s.language(), from, to, st_.macroName,
-                                            written.macroModel[*fields.uncertain]));
+    KeptNodeFields fields;
+    std::vector<std::string> nameLines;
+    std::vector<bool> nodeLines;
+    std::vector<std::string> model;
+    bool names = false;
+    // The copies of a large macro may not fit: the join is refused then,
+    // with nothing changed, instead of ending the import.
+    try {
+      fields = nodeFieldsNaming(written.macroModel, from);
+      if (fields.uncertain) {
+        importMessage(run_, uncertainCardText(run_.s.language(), from, to, st_.macroName,
+                                              written.macroModel[*fields.uncertain]));
+        return false;
+      }
+      nameLines = written.nameLines;
+      nodeLines = written.nameLineOfNode;
+      names = renameNodeInNameLines(nameLines, nodeLines, from, to);
+      if (fields.fields.empty() && !names) return true;
+      if (!fields.fields.empty()) {
+        model = written.macroModel;
+        renameNodeFields(model, fields.fields, to);
+      }
+      std::vector<LineSink> files;
+      if (!fields.fields.empty()) files.push_back(importFileSink(run_, st_.macroPath, model));
+      if (names) files.push_back(importFileSink(run_, st_.nameFilePath, nameLines));
+      std::vector<LineSink*> sinks;
+      for (LineSink& file : files) sinks.push_back(&file);
+      if (!LineSink::commitTogether(sinks, run_.ui, run_.s.texts)) return false;
+    } catch (const std::bad_alloc&) {
+      ALLOCERR(run_.ui);
       return false;
     }
-    std::vector<std::string> nameLines = written.nameLines;
-    std::vector<bool> nodeLines = written.nameLineOfNode;
-    const bool names = renameNodeInNameLines(nameLines, nodeLines, from, to);
-    if (fields.fields.empty() && !names) return true;
-    std::vector<std::string> model;
-    if (!fields.fields.empty()) {
-      model = written.macroModel;
-      renameNodeFields(model, fields.fields, to);
-    }
-    std::vector<LineSink> files;
-    if (!fields.fields.empty()) files.push_back(importFileSink(run_, st_.macroPath, model));
-    if (names) files.push_back(importFileSink(run_, st_.nameFilePath, nameLines));
-    std::vector<LineSink*> sinks;
-    for (LineSink& file : files) sinks.push_back(&file);
-    if (!LineSink::commitTogether(sinks, run_.ui, run_.s.texts)) return false;
     if (!fields.fields.empty()) written.macroModel = std::move(model);
     if (names) {
       written.nameLines = std::move(nameLines);

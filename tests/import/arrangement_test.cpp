@@ -169,6 +169,17 @@ class Arrangement : public ImportFixture {
     s_.doc.plot.curve(1).firstName = Name8::truncated(node);
     return d;
   }
+  // Every element of the deck and its time curve name `node` where they
+  // named the deck's node, each terminal on a busbar of that name, and the
+  // node is registered.
+  void expectDeckOn(const Deck& d, std::string_view node) {
+    for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), node);
+    EXPECT_EQ(table().name(d.line2, 2), node);
+    EXPECT_EQ(table().name(d.parked + 1, 1), node);
+    expectEveryTerminalOnItsNode();
+    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated(node)));
+    EXPECT_EQ(s_.doc.plot.curve(1).firstName, node);
+  }
 
   std::vector<std::string> asked;
 };
@@ -430,15 +441,8 @@ TEST_F(Arrangement, ANodeThatTookAnotherNodesNameIsThatNodeFromThenOn) {
     EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
     EXPECT_EQ(asked, std::vector<std::string>{"K10B"}) << "the joined node is found, not asked for again";
     EXPECT_FALSE(named("K10B"));
-    EXPECT_EQ(table().name(d.line1, 1), "K10A");
-    EXPECT_EQ(table().name(d.line2, 2), "K10A");
-    EXPECT_EQ(table().name(d.gen, 1), "K10A");
-    EXPECT_EQ(table().name(d.load, 1), "K10A");
-    EXPECT_EQ(table().name(d.parked + 1, 1), "K10A");
-    expectEveryTerminalOnItsNode();
     EXPECT_FALSE(s_.doc.nodeNames.contains(Name8::truncated("K10B")));
-    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10A")));
-    EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10A");
+    expectDeckOn(d, "K10A");
   }
   EXPECT_TRUE(ui_.records().empty());
 }
@@ -503,13 +507,8 @@ TEST_F(Arrangement, NodesOfDifferentVoltagesAreNotJoined) {
     EXPECT_EQ(busbars("K110"), (std::vector<std::pair<Pt, std::int32_t>>{{{300, 300}, 1}}));
     EXPECT_EQ(asked, (std::vector<std::string>{"K10X", "K10X"}));
     EXPECT_EQ(p1(d.line1), (Pt{600, 600}));
-    for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), "K10X");
-    EXPECT_EQ(table().name(d.line2, 2), "K10X");
-    EXPECT_EQ(table().name(d.parked + 1, 1), "K10X");
-    expectEveryTerminalOnItsNode();
-    EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10X")));
+    expectDeckOn(d, "K10X");
     EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K110")));
-    EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10X");
   }
   EXPECT_EQ(ui_.pendingAnswers(), 0u);
 }
@@ -521,12 +520,7 @@ TEST_F(Arrangement, ANodeThatKeptItsNameOnAnotherNodesBusbarKeepsItsElements) {
   const Deck d = deckAround("K10B", "10.", "K10A", "10.");
   EXPECT_EQ(arrange(userDropping({{300, 300}}, false)), 0);
   EXPECT_EQ(asked, std::vector<std::string>{"K10B"});
-  for (const std::int32_t h : {d.line1, d.gen, d.load}) EXPECT_EQ(table().name(h, 1), "K10B");
-  EXPECT_EQ(table().name(d.line2, 2), "K10B");
-  EXPECT_EQ(table().name(d.parked + 1, 1), "K10B");
-  expectEveryTerminalOnItsNode();
-  EXPECT_TRUE(s_.doc.nodeNames.contains(Name8::truncated("K10B")));
-  EXPECT_EQ(s_.doc.plot.curve(1).firstName, "K10B");
+  expectDeckOn(d, "K10B");
   EXPECT_TRUE(ui_.records().empty());
 }
 
@@ -584,7 +578,7 @@ TEST_F(Arrangement, AJoinReachesTheMacrosCardsAndTheNameFile) {
   prepare({"$ IMPORT RT.NET", link, earth});
   const Deck d = deckAround("K10B", "10.", "K10A", "10.");
   EXPECT_EQ(arrange(userDropping({{300, 300}}, true)), 0);
-  EXPECT_EQ(table().name(d.gen, 1), "K10A");
+  expectDeckOn(d, "K10A");
   EXPECT_EQ(fileLines(st_.macroPath),
             (std::vector<std::string>{"$ IMPORT RT.NET",
                                       cardAt({{1, "R"}, {2, "K10A"}, {10, "CT1   .H"}, {18, "CT1"}, {34, "1.0E-6"}}),
@@ -606,10 +600,27 @@ TEST_F(Arrangement, AJoinReachesTheMacrosCardsAndTheNameFile) {
             "where it cannot be renamed with certainty:\r" + controller + "\rPlace node K10B again.");
   EXPECT_EQ(asked, (std::vector<std::string>{"K10B", "K10B"}));
   EXPECT_TRUE(table().isDeletedHead(refused));
-  EXPECT_EQ(table().name(e.gen, 1), "K10B");
   EXPECT_EQ(p1(e.line1), (Pt{600, 600}));
-  expectEveryTerminalOnItsNode();
+  expectDeckOn(e, "K10B");
   EXPECT_EQ(readBytes(st_.macroPath), "before");
+  EXPECT_EQ(readBytes(st_.nameFilePath), "before");
+  EXPECT_EQ(st_.written.macroModel[1], link);
+
+  // A link in the macro file's place: the files cannot be written, so the
+  // join is refused as well, after the writer's message.
+  prepare({"$ IMPORT RT.NET", link});
+  const std::filesystem::path elsewhere = dir.path() / "elsewhere.MAC";
+  writeBytes(elsewhere, "other");
+  std::filesystem::remove(st_.macroPath);
+  std::filesystem::create_symlink(elsewhere, st_.macroPath);
+  const Deck f = deckAround("K10B", "10.", "K10A", "10.");
+  ui_.queueAnswer(MessageAnswer::Ok);
+  const std::size_t shown = ui_.records().size();
+  EXPECT_EQ(arrange(userDropping({{300, 300}, {600, 600}}, true)), 0);
+  EXPECT_EQ(ui_.records().size(), shown + 1);
+  EXPECT_EQ(asked, (std::vector<std::string>{"K10B", "K10B"}));
+  expectDeckOn(f, "K10B");
+  EXPECT_EQ(readBytes(elsewhere), "other");
   EXPECT_EQ(readBytes(st_.nameFilePath), "before");
   EXPECT_EQ(st_.written.macroModel[1], link);
 }
