@@ -73,8 +73,9 @@ std::int32_t countElementLines(const ElementTable& t) {
 
 std::string trimmed(const std::string& s) { return std::string(trimRight(s)); }
 
-// The Part's save message, then the path and the system's reason, so that
-// a missing folder or a refused permission is told as what it is.
+// The message that the file could not be saved, then the path and the
+// system's reason, so that a missing folder or a refused permission is told
+// as what it is.
 void showSaveError(const AppState& state, UserInteraction& ui, const std::string& path, int errnum) {
   std::string text = trimmed(state.texts.saveMessages(5)) + "\r\r" + utf8ToCp1252Lossy(path);
   if (errnum != 0) text += "\r" + utf8ToCp1252Lossy(std::system_category().message(errnum));

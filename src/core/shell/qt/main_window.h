@@ -67,10 +67,10 @@ class MainWindow : public QMainWindow {
   DrawingArea* drawingArea() const { return drawingArea_; }
   const WindowGeometry& startGeometry() const { return geometry_; }
 
-  // The widgets behind the tables, for the tests and the issues that plug
-  // in: the action of entry i of mainMenu() (the submenu's action for a
-  // Menu entry, nullptr for a separator), toolbar button 1 to 15, status-bar
-  // arrow 1 to 4 (up, left, right, down).
+  // The widgets behind the tables, for the tests and the parts of the
+  // program that plug in: the action of entry i of mainMenu() (the
+  // submenu's action for a Menu entry, nullptr for a separator), toolbar
+  // button 1 to 15, status-bar arrow 1 to 4 (up, left, right, down).
   QAction* menuAction(std::size_t entry) const;
   QToolButton* toolbarButton(int button) const;
   QToolButton* arrowButton(int arrow) const;
